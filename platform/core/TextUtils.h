@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+// Text helpers with the original platform's rules, which stored texts rely on.
+
+// Delimited-text split: items end at the delimiter and at any character up to and including
+// the blank (control characters too); blanks around an item are no items of their own, but two
+// delimiters in a row give an empty item. An item that starts with '"' runs to the closing quote,
+// keeping blanks and delimiters, with "" standing for one quote inside.
+// splitDelimited(u"a b;\"c d\";;e", ';') gives a, b, c d, (empty), e.
+QStringList splitDelimited(QStringView text, QChar delimiter);
+
+// Upper-cases a to z only; every other character, Chinese and accented letters included, stays.
+QString upperAscii(QStringView text);
+
+// Whole decimal numbers with an optional sign, blanks around allowed. Empty when the text is
+// anything else or out of range.
+std::optional<std::int64_t> parseInt64(QStringView text);
+std::optional<std::int32_t> parseInt32(QStringView text);
+// Decimal numbers with '.' as separator (see Decimal::parse).
+std::optional<Decimal> parseDecimal(QStringView text);
+// Floating numbers: decimal notation with optional exponent; blanks around allowed.
+std::optional<double> parseDouble(QStringView text);

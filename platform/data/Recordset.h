@@ -1,0 +1,134 @@
+#pragma once
+
+#include "DataErrors.h"
+#include "FieldDef.h"
+#include "core/Variant.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// The in-memory ADO-style table. Rows live in a table shared by a recordset and its clones;
+// each recordset has its own view of them: the rows that pass its filter, in its sort order
+// (insertion order without a sort), and a cursor on that view.
+//
+// Semantics kept from ADO because callers rely on them:
+// - Editing a row does not re-evaluate the filter or the sort: the row stays where it is in every
+//   view until that view's filter or sort is set again (setting the same text again re-evaluates).
+// - A row added through a recordset joins the end of its view; deleted rows leave every view.
+// - Positions are counted from 1 in the view.
+// Values are stored typed, column by column: numbers of exact types never pass through double,
+// NULL is distinct from every value. Equality filters and find() use hash indexes built on first
+// use and kept current by edits, so they cost what the answer costs.
+// Not thread-safe; one thread owns a recordset and its clones.
+class Recordset {
+public:
+    static RecordsetPtr create();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // --- Schema: fields are appended before open().
+    void appendField(const FieldDef& def);       // EDatabaseError when open or the name exists
+    void open();                                 // an empty table with the appended fields
+    bool isOpen() const;
+    int fieldCount() const;
+    const FieldDef& fieldDef(int field) const;
+    int fieldIndex(QStringView name) const;      // ignoring case; -1 when absent
+    int requireField(QStringView name) const;    // EDatabaseError naming the field when absent
+
+    // --- The view and its cursor.
+    int recordCount() const;                     // rows in the view
+    bool isEmpty() const { return recordCount() == 0; }
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();                             // past the last row: eof()
+    void movePrevious();                         // before the first row: bof()
+    int absolutePosition() const;                // 1..recordCount, 0 at BOF/EOF
+    void setAbsolutePosition(int position);      // EDatabaseError outside 1..recordCount
+
+    // --- Values. The current row's (EDatabaseError at BOF/EOF), or any row of the view by
+    // position without moving the cursor.
+    Variant value(int field) const;
+    bool isNull(int field) const;
+    Variant valueAt(int position, int field) const;
+    bool isNullAt(int position, int field) const;
+
+    // --- Changes; EDatabaseError on a read-only clone. Values are converted to the field's type;
+    // a value that does not convert or fit raises EVariantError/EDatabaseError and changes nothing.
+    void setValue(int field, const Variant& value);
+    // All or nothing: every value is converted first, then the row is changed.
+    void setValues(const std::vector<std::pair<int, Variant>>& values);
+    void addNew();                               // a row of NULLs, current, at the end of the view
+    void deleteCurrent();                        // then current: the row that followed, or the last row
+
+    // --- Filter and sort. A text that does not parse or names an unknown field raises
+    // EFilterError and leaves the previous filter or sort in place. Both move to the first row.
+    void setFilter(const QString& criteria);     // "" shows every row
+    const QString& filter() const;
+    void setSort(const QString& sortText);       // "vc_code", "VC_NAME DESC, vc_code ASC"; "" = insertion order
+    const QString& sort() const;
+
+    // A recordset over the same rows with its own cursor (on the first row), no filter, no sort.
+    RecordsetPtr clone(bool readOnly = true) const;
+    bool isReadOnly() const;
+
+    // First row of the view, from position `from` on, whose fields equal the values. Texts match
+    // exactly, or ignoring case (Unicode simple case folding) with caseInsensitive; with
+    // partialKey a text matches when it begins with the value. Numbers compare by value; a value
+    // is converted to the field's type first, and one that does not convert matches nothing.
+    // A Null value matches NULL fields only. Returns the position, 0 when none.
+    struct FindOptions {
+        bool caseInsensitive = false;
+        bool partialKey = false;
+    };
+    int find(const std::vector<int>& fields, const std::vector<Variant>& values, FindOptions options,
+             int from = 1) const;
+
+    // --- Bulk load, for readers of recordset files and for copying one recordset into another.
+    // Faster than addNew/setValue: values go straight into column storage, no Variant.
+    class RowAppender {
+    public:
+        explicit RowAppender(Recordset& target);  // open and writable
+        ~RowAppender();
+        void setNull(int field);
+        void setBool(int field, bool value);
+        void setInt64(int field, std::int64_t value);
+        void setDouble(int field, double value);
+        void setDecimal(int field, const Decimal& value);
+        void setText(int field, QStringView value);
+        void setTextUtf8(int field, std::string_view value);
+        void setDateTime(int field, TDateTime value);
+        void setBytes(int field, QByteArrayView value);
+        void setValue(int field, const Variant& value); // converting, as setValue
+        void endRow();                                  // fields not set are NULL; joins the view
+    private:
+        struct Private;
+        std::unique_ptr<Private> d;
+    };
+    // Appends every row of the source's view, in view order: source field i into field i for
+    // i < source.fieldCount(); further fields stay NULL. Types must have the same storage kind.
+    void appendRowsFrom(const Recordset& source);
+
+    // Increases with every change of rows or values of the shared table.
+    std::uint64_t generation() const;
+    // Bytes held for the rows (storage, indexes, views) and bytes of the values themselves
+    // (numbers at their natural width, texts as UTF-16, one byte per Boolean).
+    std::size_t bytesHeld() const;
+    std::size_t valueBytes() const;
+
+private:
+    Recordset();
+    struct Private;
+    std::unique_ptr<Private> d;
+};

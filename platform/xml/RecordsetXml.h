@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Exception.h"
+#include "data/FieldDef.h"
+#include "data/Recordset.h"
+
+#include <QByteArray>
+#include <QStringView>
+#include <string_view>
+#include <vector>
+
+// The recordset text that business methods return: the ADO persisted-XML rowset format
+// (xmlns:s="uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882", xmlns:dt="uuid:C2F41010-65B3-11d1-A29F-00AA00C14882",
+// xmlns:rs="urn:schemas-microsoft-com:rowset", xmlns:z="#RowsetSchema").
+
+// Malformed text, an unknown type, a value that does not fit its type: the message says which
+// row (from 1) and column, or where in the text.
+class EXmlError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Reads a whole recordset text; pending changes are applied (inserted and updated rows with their
+// current values, no deleted rows). Returns an open recordset, or raises EXmlError; nothing
+// half-built is returned.
+RecordsetPtr readRecordsetXml(std::string_view utf8Text);
+RecordsetPtr readRecordsetXml(QStringView text);
+
+// Writes the rows of the recordset's view, in view order, as UTF-8.
+QByteArray writeRecordsetXml(const Recordset& recordset);
+
+// Writes a recordset text row by row without building a recordset (for servers that stream
+// query results). Values are given in field order; a Variant is converted to the field's type.
+class RecordsetXmlWriter {
+public:
+    explicit RecordsetXmlWriter(std::vector<FieldDef> fields);
+    ~RecordsetXmlWriter();
+    void beginRow();
+    void addNull();
+    void addValue(const Variant& value);
+    void addText(QStringView value);
+    void addInt64(std::int64_t value);
+    void endRow();                 // EXmlError when the row has not exactly one value per field
+    QByteArray finish();           // the whole text; the writer is then spent
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
