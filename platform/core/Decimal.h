@@ -13,21 +13,24 @@ class Decimal {
 public:
     static constexpr int MaxPrecision = 38;
     static constexpr int MaxScale = 38;
+    // The unit count; the alias keeps -Wpedantic quiet about the compiler's 128-bit integer.
+    __extension__ typedef __int128 Units;
 
     Decimal() = default;
     Decimal(std::int64_t integer) : m_units(integer) {}
-    // units * 10^-scale; scale must be in 0..MaxScale.
-    static Decimal fromUnits(__int128 units, int scale);
+    // units * 10^-scale; scale must be in 0..MaxScale and units at most 38 digits.
+    static Decimal fromUnits(Units units, int scale);
 
     // Parses "-12.340", "+7", ".00", "5."; blanks around the number are allowed, nothing else
     // (no exponent, no thousands separator). Empty optional when the text is not such a number
     // or does not fit 38 digits.
     static std::optional<Decimal> parse(QStringView text);
-    // The shortest exact decimal of a finite double (as printed with 17 significant digits,
-    // trailing zeros removed); empty for NaN, infinities or values that do not fit.
+    // The shortest decimal that reads back as the same double (at most 17 significant digits,
+    // so 0.1 gives 0.1); empty for NaN, infinities or values that need a scale above 38 or
+    // more than 38 digits.
     static std::optional<Decimal> fromDouble(double value);
 
-    __int128 units() const { return m_units; }
+    Units units() const { return m_units; }
     int scale() const { return m_scale; }
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
@@ -49,6 +52,6 @@ public:
 
 private:
     static int compare(const Decimal& a, const Decimal& b);
-    __int128 m_units = 0;
+    Units m_units = 0;
     std::uint8_t m_scale = 0;
 };

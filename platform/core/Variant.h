@@ -34,29 +34,32 @@ public:
     Type type() const { return static_cast<Type>(m_value.index()); }
     bool isNull() const { return type() == Type::Null; }
     bool isArray() const { return type() == Type::Array; }
-    bool isNumeric() const;     // Integer, Double or Decimal
-    QString typeName() const;   // "Null", "Boolean", "Integer" ... as used in error texts
+    bool isNumeric() const;   // Integer, Double or Decimal
+    QString typeName() const; // "Null", "Boolean", "Integer" ... as used in error texts
 
     // Conversions. Each raises EVariantError with the value and both type names when the value
     // does not convert: Null to anything but text, a text that is not a number, an array to a scalar.
-    bool toBool() const;               // numbers: non-zero; texts "true"/"false" in any case, or numbers
-    std::int64_t toInt64() const;      // doubles and decimals round half to even; texts must be integers
-    int toInt() const;                 // as toInt64, and must fit 32 bits
+    // Boolean converts to the numbers 1 and 0; DateTime converts to Double only (its days).
+    bool toBool() const;          // numbers: non-zero; texts "true"/"false" in any case, or numbers
+    std::int64_t toInt64() const; // doubles and decimals round half to even; texts must be integers
+    int toInt() const;            // as toInt64, and must fit 32 bits
     double toDouble() const;
-    Decimal toDecimal() const;
-    TDateTime toDateTime() const;      // numbers are days since 1899-12-30; texts are ISO dates
-    QByteArray toBytes() const;        // bytes only
+    Decimal toDecimal() const;    // a Double gives its shortest decimal (Decimal::fromDouble)
+    TDateTime toDateTime() const; // numbers are days since 1899-12-30; texts are ISO dates
+    QByteArray toBytes() const;   // bytes only
     // Never fails for scalars: Null gives "", Boolean "True"/"False", Double the shortest text
-    // that reads back the same, Decimal every stored digit, DateTime TDateTime::toIsoString.
-    // An array raises EVariantError.
+    // that reads back the same ("NaN", "INF", "-INF" otherwise), Decimal every stored digit,
+    // DateTime TDateTime::toIsoString, Bytes their hexadecimal digits. An array raises EVariantError.
     QString toString() const;
 
-    const Array& elements() const;     // raises EVariantError unless an array
+    const Array& elements() const; // raises EVariantError unless an array
     std::size_t size() const { return isArray() ? elements().size() : 0; }
     const Variant& operator[](std::size_t i) const { return elements().at(i); }
 
     // Same value: Null equals Null; Integer, Double and Decimal compare by numeric value; texts
     // exactly; arrays element by element; values of other different types are unequal.
+    // An Integer equals a Double only when the double is exactly that whole number; a Double
+    // equals a Decimal when its shortest text is that decimal (0.1 == Decimal 0.10).
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
