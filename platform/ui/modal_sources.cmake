@@ -1,0 +1,3 @@
+target_sources(qeplatform PRIVATE
+  ui/ModalHook.cpp
+)
