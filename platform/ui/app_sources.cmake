@@ -1,0 +1,4 @@
+target_sources(qeplatform PRIVATE
+  ui/TApplication.cpp
+  ui/SharedMemoryBlock.cpp
+)

@@ -1,0 +1,3 @@
+target_sources(qeplatform PRIVATE
+  xml/XmlDocument.cpp
+)
