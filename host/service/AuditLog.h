@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The audit trail: one row per change, verification or rejection, accepted or refused.
+
+enum class AuditOutcome { Accepted, Refused };
+
+struct AuditEntry {
+    qint64 id = 0;
+    QString loggedAt;              // database clock, "YYYY-MM-DDTHH:MM:SS.zzz"
+    std::optional<int> operatorId; // none when nobody was logged in
+    QString method;
+    std::optional<int> fundId; // none when the parameter text did not name one
+    QString code;              // the account, empty for calls on a whole set
+    AuditOutcome outcome = AuditOutcome::Refused;
+    QString detail; // what was done, or why it was refused
+};
+
+// Writes one row inside the caller's transaction.
+void writeAudit(Database& db, const AuditEntry& entry);
+// The newest rows first, at most `limit`, optionally of one account set.
+std::vector<AuditEntry> readAudit(Database& db, std::optional<int> fundId, int limit);

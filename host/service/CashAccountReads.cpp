@@ -1,0 +1,137 @@
+#include "AccountSets.h"
+#include "CashEntries.h"
+#include "Database.h"
+#include "MethodCall.h"
+#include "ParamText.h"
+#include "ResultText.h"
+#include "TextLimits.h"
+#include "Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Record states of a row, as the list frame shows them.
+enum RecordState { Verified = 1, Added = 2, Changed = 3, Deleted = 4 };
+
+// Record types, 0 for no entry.
+int rowState(bool verifiedCopy, int unverifiedType, int verifiedType)
+{
+    if (verifiedCopy || unverifiedType == verifiedType)
+        return Verified;
+    if (verifiedType == 0)
+        return Added;
+    return unverifiedType == 0 ? Deleted : Changed;
+}
+
+int typeOf(const QVariant& value)
+{
+    return value.isNull() ? 0 : value.toInt();
+}
+
+void addOptionalId(RecordsetXmlWriter& writer, const QVariant& id)
+{
+    if (id.isNull())
+        writer.addNull();
+    else
+        writer.addInt64(id.toLongLong());
+}
+
+std::vector<FieldDef> accountFields()
+{
+    return {textField("VC_CODE", MaxCodeLength),
+            textField("VC_Name", MaxNameLength),
+            textField("vc_parent", MaxCodeLength),
+            integerField("L_Level"),
+            integerField("L_Leaf"),
+            integerField("l_fundid"),
+            integerField("XZ"),
+            integerField("XS"),
+            integerField("state"),
+            integerField("VC_LLR", true),
+            integerField("VC_FHR", true)};
+}
+
+} // namespace
+
+void listCashAccounts(MethodCall& call)
+{
+    const int fundId = call.params.fundId();
+    const bool verified = call.params.verifiedFlag();
+    Transaction transaction(call.db, Transaction::Kind::Read);
+    const AccountSetState set = loadAccountSet(call.db, fundId, false);
+    requireAccess(call.db, call.operatorId, fundId);
+
+    RecordsetXmlWriter writer(accountFields());
+    {
+        QSqlQuery rows = call.db.run(
+            u"SELECT a.code, a.name, a.parent_code, a.level, a.leaf, u.jllx, v.jllx, u.modifier_id, "
+            u"v.modifier_id,"
+            " v.verifier_id FROM qe_account a"
+            " LEFT JOIN qe_cash_entry u ON u.fund_id = a.fund_id AND u.verified = 0 AND u.code = a.code"
+            " LEFT JOIN qe_cash_entry v ON v.fund_id = a.fund_id AND v.verified = 1 AND v.code = a.code"
+            " WHERE a.fund_id = ? ORDER BY a.code"_s,
+            {fundId});
+        const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
+        while (rows.next()) {
+            const int unverifiedType = typeOf(rows.value(5));
+            const int verifiedType = typeOf(rows.value(6));
+            const int typeNumber = verified ? verifiedType : unverifiedType;
+            const int state = rowState(verified, unverifiedType, verifiedType);
+            writer.beginRow();
+            writer.addText(rows.value(0).toString());
+            writer.addText(rows.value(1).toString());
+            writer.addText(rows.value(2).toString());
+            writer.addInt64(rows.value(3).toInt());
+            writer.addInt64(rows.value(4).toInt());
+            writer.addInt64(fundId);
+            writer.addInt64(typeNumber == 1 ? 1 : 0);
+            writer.addInt64(typeNumber != 0 ? 1 : 0);
+            writer.addInt64(state);
+            // A pending deletion has no entry left to name its maker; by the one-editor rule it is
+            // the set's pending editor.
+            addOptionalId(writer, verified           ? rows.value(8)
+                                  : state == Deleted ? pendingEditor
+                                                     : rows.value(7));
+            addOptionalId(writer, verified || state == Verified ? rows.value(9) : QVariant());
+            writer.endRow();
+        }
+    }
+    transaction.commit();
+    call.result = resultText(writer);
+}
+
+void compareCopies(MethodCall& call)
+{
+    const int fundId = call.params.fundId();
+    Transaction transaction(call.db, Transaction::Kind::Read);
+    loadAccountSet(call.db, fundId, false);
+    requireAccess(call.db, call.operatorId, fundId);
+    const bool equal = copiesEqual(call.db, fundId);
+    transaction.commit();
+
+    RecordsetXmlWriter writer({integerField("CC")});
+    writer.beginRow();
+    writer.addInt64(equal ? 0 : 1);
+    writer.endRow();
+    call.result = resultText(writer);
+}
+
+void pendingEditor(MethodCall& call)
+{
+    RecordsetXmlWriter writer({integerField("vc_llr")});
+    // The frame asks once before it knows its account set; no set has no pending edits.
+    if (!call.params.required("FundID").trimmed().isEmpty()) {
+        const int fundId = call.params.fundId();
+        Transaction transaction(call.db, Transaction::Kind::Read);
+        const AccountSetState set = loadAccountSet(call.db, fundId, false);
+        requireAccess(call.db, call.operatorId, fundId);
+        transaction.commit();
+        if (set.pendingEditor) {
+            writer.beginRow();
+            writer.addInt64(*set.pendingEditor);
+            writer.endRow();
+        }
+    }
+    call.result = resultText(writer);
+}

@@ -1,0 +1,151 @@
+#include "Database.h"
+
+#include "Schema.h"
+#include "ServiceError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString newConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return u"qeservice-%1"_s.arg(++counter);
+}
+
+QString driverText(const QSqlError& error)
+{
+    return error.text().trimmed();
+}
+
+} // namespace
+
+Database::Database(const DatabaseLocation& location)
+    : m_location(location), m_backend(location.backend), m_connectionName(newConnectionName())
+{
+    if (m_backend == Backend::Sqlite)
+        openSqlite();
+    else
+        openPostgres();
+    ensureSchema(*this);
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::openSqlite()
+{
+    const QFileInfo file(m_location.target);
+    if (!QDir().mkpath(file.absolutePath()))
+        throw ServiceError(u"无法创建数据库文件夹 %1"_s.arg(file.absolutePath()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+    db.setDatabaseName(file.absoluteFilePath());
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_s);
+    if (!db.open())
+        throw ServiceError(u"无法打开数据库 %1：%2"_s.arg(m_location.target, driverText(db.lastError())));
+    run(u"PRAGMA journal_mode=WAL"_s);
+    run(u"PRAGMA foreign_keys=ON"_s);
+    run(u"PRAGMA synchronous=NORMAL"_s);
+}
+
+void Database::openPostgres()
+{
+    const QUrl url(m_location.target, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"postgresql"_s && url.scheme() != u"postgres"_s))
+        throw ServiceError(u"数据库连接地址无效：%1"_s.arg(m_location.displayName()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, m_connectionName);
+    db.setHostName(url.host());
+    if (url.port() > 0)
+        db.setPort(url.port());
+    db.setUserName(url.userName());
+    db.setPassword(url.password());
+    db.setDatabaseName(url.path().mid(1));
+
+    // Only options whose values cannot reach into another option pass to the driver.
+    QStringList options;
+    const QUrlQuery query(url);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == u"host"_s) {
+            db.setHostName(value);
+        } else if ((key == u"sslmode"_s || key == u"connect_timeout"_s || key == u"application_name"_s) &&
+                   !value.contains(u';') && !value.contains(u'=')) {
+            options.append(key + u'=' + value);
+        } else {
+            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
+        }
+    }
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw ServiceError(
+            u"无法连接数据库 %1：%2"_s.arg(m_location.displayName(), driverText(db.lastError())));
+    run(u"SET client_min_messages TO WARNING"_s);
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& values) const
+{
+    if (!values.isEmpty()) {
+        QSqlQuery query = prepare(sql);
+        execute(query, values);
+        return query;
+    }
+    // Without values the text goes as it is: PostgreSQL cannot prepare BEGIN, COMMIT or SET.
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw ServiceError(u"数据库错误：%1"_s.arg(driverText(query.lastError())));
+    return query;
+}
+
+QSqlQuery Database::prepare(const QString& sql) const
+{
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw ServiceError(u"数据库错误：%1"_s.arg(driverText(query.lastError())));
+    return query;
+}
+
+void Database::execute(QSqlQuery& query, const QVariantList& values) const
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        throw ServiceError(u"数据库错误：%1"_s.arg(driverText(query.lastError())));
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) const
+{
+    QSqlQuery query = run(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QString Database::nowExpression() const
+{
+    if (m_backend == Backend::Sqlite)
+        return u"strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime')"_s;
+    return u"to_char(LOCALTIMESTAMP, 'YYYY-MM-DD\"T\"HH24:MI:SS.MS')"_s;
+}
+
+QString Database::rowLockClause() const
+{
+    return m_backend == Backend::Postgres ? u" FOR UPDATE"_s : QString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Passwords.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+// Operators and their rights, inside the caller's transaction. Failures raise ServiceError.
+
+// Adds an operator with the next free id and returns it. Without a password the operator exists
+// (and shows in the operator list) but cannot log in until one is set.
+int addOperator(Database& db, const QString& name, const std::optional<QString>& password,
+                int iterations = DefaultPasswordIterations);
+void setOperatorPassword(Database& db, const QString& name, const QString& password,
+                         int iterations = DefaultPasswordIterations);
+// Sets the operator's right bits on an account set (Rights.h), replacing earlier ones; 0 leaves
+// the set visible without rights.
+void grantRights(Database& db, const QString& operatorName, int fundId, int rights);
+
+// The operator's id when the name exists, has a password and the password matches.
+std::optional<int> authenticateOperator(Database& db, const QString& name, const QString& password);
+// "name (id)" for messages; just the id when the operator is unknown.
+QString operatorLabel(Database& db, int operatorId);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The parameter text of a business call, parsed as XML: exactly one element named Param whose
+// attributes carry the arguments (<Param FundID="3" vc_fhbz="0"/>). Attribute names match exactly,
+// as the module writes them. Raises ServiceError for text that is not well-formed XML, a root other
+// than one Param element, or an attribute given twice.
+class ParamText {
+public:
+    explicit ParamText(const QString& xml);
+
+    std::optional<QString> value(const char* name) const;
+    QString required(const char* name) const; // ServiceError naming the missing attribute
+
+    // The account set: an integer (blanks around allowed); ServiceError otherwise.
+    int fundId() const;
+    // vc_fhbz: true for "1" (the verified copy), false for "0"; ServiceError otherwise.
+    bool verifiedFlag() const;
+
+private:
+    std::vector<std::pair<QString, QString>> m_attributes;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class Database;
+
+// The tables of the business data, the same on every backend:
+// - qe_operator: operators (id, name, salted password hash or NULL for "cannot log in").
+// - qe_account_set: account sets (id, code, name) and the operator holding pending edits of the
+//   unverified copy (NULL when the two copies are equal).
+// - qe_grant: right bits of an operator on an account set (1 change, 4 verify, 8 reject); a row,
+//   even with no bit, lets the operator see the set.
+// - qe_account: the chart of accounts per set (code, name, parent code, level from 0, leaf flag).
+// - qe_cash_entry: cash-position entries per set and copy (verified 0/1): account code, record
+//   type (1 counts as available position and is shown, 2 shown only), modifier, verifier, times.
+// - qe_sys_param: system parameters per account set (0 holds the system-wide ones).
+// - qe_audit: every change, verification and rejection, accepted or refused.
+// Codes compare byte-wise on both backends, so lists come back in the same order everywhere.
+inline constexpr int SchemaVersion = 1;
+
+// Creates the tables of a new database or upgrades an older one to SchemaVersion, in one
+// transaction. A database written by a newer program raises ServiceError and is left alone.
+void ensureSchema(Database& db);

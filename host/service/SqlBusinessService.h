@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AuditLog.h"
+#include "Database.h"
+#include "qefaLib/BusinessService.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The server side of the business methods over Qt SQL, for the host process. Synchronous, on the
+// thread that created it, with one connection of its own; several objects (in several processes
+// or threads) may share one database.
+//
+// Methods the module calls: "qeZEPLO_PLUS_CashAccount_List", "..._Add", "..._Del", "..._Edt",
+// "..._Verify", "..._changed_userid", "..._is_no_same", "Get_Account_SysParam"; and the host's own
+// "qeHost_BookList", "qeHost_Dictionary", "qeHost_DatabaseDate" (BusinessService.h).
+//
+// Every call acts as the logged-in operator (login()), never as an operator named in the
+// parameter text; without a login every method is refused. Each call is one transaction; a
+// refused call changes nothing and returns -1 with a Chinese error text. Changes, verifications
+// and rejections are written to the audit table whether accepted or refused.
+//
+// What the server enforces, as the screen does: the operator's right bits on the account set
+// (1 change, 4 verify, 8 reject; a viewer may read only); one operator at a time holds pending
+// edits of an unverified copy; the maker never verifies or rejects the maker's own edits; the
+// verified copy changes directly only while verification is off (VerificationRule.h). A change
+// whose entry no longer is as the screen showed it (another desktop came first) is refused.
+class SqlBusinessService : public IBusinessService {
+public:
+    explicit SqlBusinessService(std::unique_ptr<Database> database);
+    ~SqlBusinessService() override;
+
+    // Checks the password against the operator's salted hash. On success the service acts as
+    // that operator; on failure nobody is logged in and errorText says so, with one text for an
+    // unknown name and a wrong password.
+    bool login(const QString& operatorName, const QString& password, QString& errorText);
+    void logout() { m_operatorId.reset(); }
+    std::optional<int> operatorId() const { return m_operatorId; }
+
+    Database& database() { return *m_database; }
+
+    int call(const QString& method, const QString& paramXml, Variant& result, QString& errorText) override;
+
+private:
+    void recordRefusal(AuditEntry& audit, const QString& errorText);
+
+    std::unique_ptr<Database> m_database;
+    std::optional<int> m_operatorId;
+};

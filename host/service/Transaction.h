@@ -1,0 +1,22 @@
+#pragma once
+
+class Database;
+
+// One transaction on a Database, rolled back on destruction unless committed.
+// A write transaction takes SQLite's write lock at once (BEGIN IMMEDIATE, waiting up to the busy
+// timeout), so that what the call checks is still true when it commits; on PostgreSQL writers
+// serialise per account set through the row lock of that set (Database::rowLockClause).
+class Transaction {
+public:
+    enum class Kind { Read, Write };
+    Transaction(Database& db, Kind kind); // raises ServiceError when the transaction cannot begin
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit(); // raises ServiceError; the transaction is then over either way
+
+private:
+    Database& m_db;
+    bool m_open = false;
+};

@@ -1,0 +1,169 @@
+#include "PostgresTestServer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVersionNumber>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString serverBinDirectory()
+{
+    const QDir root(u"/usr/lib/postgresql"_s);
+    QString best;
+    QVersionNumber bestVersion;
+    for (const QString& version : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QVersionNumber number = QVersionNumber::fromString(version);
+        const QString bin = root.filePath(version + u"/bin"_s);
+        if (QFileInfo::exists(bin + u"/initdb"_s) && QFileInfo::exists(bin + u"/pg_ctl"_s) &&
+            number > bestVersion) {
+            best = bin;
+            bestVersion = number;
+        }
+    }
+    return best;
+}
+
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("no free loopback port");
+    const int port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+std::unique_ptr<PostgresTestServer>& serverSlot()
+{
+    static std::unique_ptr<PostgresTestServer> server;
+    return server;
+}
+
+} // namespace
+
+struct PostgresTestServer::Private {
+    QString bin;
+    QTemporaryDir folder{QDir::tempPath() + u"/qe-pg-XXXXXX"_s};
+    QString data;
+    int port = 0;
+    int databases = 0;
+    bool started = false;
+    QString adminConnection = u"qe-test-pg-admin"_s;
+
+    // Runs a server program, as the postgres user when we are root (the server refuses root).
+    void runServerProgram(const QString& program, const QStringList& arguments) const
+    {
+        QString command = bin + u'/' + program;
+        QStringList args = arguments;
+        if (::geteuid() == 0) {
+            args.prepend(command);
+            args.prepend(u"--"_s);
+            args.prepend(u"postgres"_s);
+            args.prepend(u"-u"_s);
+            command = u"runuser"_s;
+        }
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(command, args);
+        const bool finished = process.waitForFinished(120000);
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            QString log = QString::fromLocal8Bit(process.readAll());
+            QFile serverLog(folder.filePath(u"server.log"_s));
+            if (serverLog.open(QIODevice::ReadOnly))
+                log += QString::fromLocal8Bit(serverLog.readAll());
+            throw std::runtime_error(QString(program + u" failed: "_s + log).toStdString());
+        }
+    }
+};
+
+PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
+{
+    d->bin = serverBinDirectory();
+    if (!d->folder.isValid())
+        throw std::runtime_error("cannot create a temporary folder for PostgreSQL");
+    if (::geteuid() == 0) {
+        const passwd* postgres = ::getpwnam("postgres");
+        if (!postgres ||
+            ::chown(QFile::encodeName(d->folder.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0)
+            throw std::runtime_error("cannot give the temporary folder to the postgres user");
+    }
+    d->data = d->folder.filePath(u"data"_s);
+    d->port = freeLoopbackPort();
+    d->runServerProgram(u"initdb"_s, {u"-D"_s, d->data, u"-U"_s, u"qe"_s, u"-A"_s, u"trust"_s, u"-E"_s,
+                                      u"UTF8"_s, u"--no-locale"_s, u"--no-sync"_s});
+    d->runServerProgram(
+        u"pg_ctl"_s,
+        {u"-D"_s, d->data, u"-l"_s, d->folder.filePath(u"server.log"_s), u"-w"_s, u"-o"_s,
+         u"-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off"_s.arg(d->port).arg(d->folder.path()),
+         u"start"_s});
+    d->started = true;
+
+    QSqlDatabase admin = QSqlDatabase::addDatabase(u"QPSQL"_s, d->adminConnection);
+    admin.setHostName(d->folder.path());
+    admin.setPort(d->port);
+    admin.setUserName(u"qe"_s);
+    admin.setDatabaseName(u"postgres"_s);
+    if (!admin.open())
+        throw std::runtime_error("cannot connect to the test server: " +
+                                 admin.lastError().text().toStdString());
+}
+
+PostgresTestServer::~PostgresTestServer()
+{
+    QSqlDatabase::database(d->adminConnection, false).close();
+    QSqlDatabase::removeDatabase(d->adminConnection);
+    if (d->started) {
+        try {
+            d->runServerProgram(u"pg_ctl"_s, {u"-D"_s, d->data, u"-m"_s, u"immediate"_s, u"-w"_s, u"stop"_s});
+        } catch (const std::exception&) {
+            // The folder goes anyway; a server left behind dies with its files.
+        }
+    }
+}
+
+PostgresTestServer* PostgresTestServer::instance()
+{
+    if (serverBinDirectory().isEmpty())
+        return nullptr;
+    if (!serverSlot())
+        serverSlot().reset(new PostgresTestServer());
+    return serverSlot().get();
+}
+
+QString PostgresTestServer::skipReason()
+{
+    return serverBinDirectory().isEmpty()
+               ? u"no PostgreSQL server binary is installed (/usr/lib/postgresql/*/bin); PostgreSQL tests skipped"_s
+               : QString();
+}
+
+void PostgresTestServer::shutdown()
+{
+    serverSlot().reset();
+}
+
+QString PostgresTestServer::createDatabase()
+{
+    const QString name = u"qe_test_%1"_s.arg(++d->databases);
+    QSqlQuery query(QSqlDatabase::database(d->adminConnection));
+    if (!query.exec(u"CREATE DATABASE "_s + name))
+        throw std::runtime_error("CREATE DATABASE failed: " + query.lastError().text().toStdString());
+    return u"postgresql://qe@localhost:%1/%2?host=%3"_s.arg(d->port).arg(name, d->folder.path());
+}

@@ -1,0 +1,200 @@
+// Chart import and export, synthetic and demo account sets, schema versions.
+#include "AccountSets.h"
+#include "ChartImport.h"
+#include "DemoDatabase.h"
+#include "Operators.h"
+#include "Schema.h"
+#include "ServiceError.h"
+#include "ServiceFixture.h"
+#include "SettingsExport.h"
+#include "SyntheticChart.h"
+#include "Transaction.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Administration : public ServiceFixture {
+protected:
+    int accountCount(int fundId)
+    {
+        return admin().scalar(u"SELECT COUNT(*) FROM qe_account WHERE fund_id = ?"_s, {fundId}).toInt();
+    }
+    QStringList chartRows(int fundId)
+    {
+        const CallOutcome list =
+            call(u"maker"_s, u"qeZEPLO_PLUS_CashAccount_List"_s, listParams(fundId, u"0"_s));
+        EXPECT_EQ(list.code, 0) << list.error.toStdString();
+        return recordsetRows(list.text,
+                             {u"VC_CODE"_s, u"VC_Name"_s, u"vc_parent"_s, u"L_Level"_s, u"L_Leaf"_s});
+    }
+};
+QE_ON_BOTH_BACKENDS(Administration);
+
+TEST_P(Administration, ImportBuildsLevelsAndLeavesFromTheParents)
+{
+    // Children before parents, a header, quoted fields, CR LF line ends, a byte-order mark.
+    const QByteArray csv = "\xEF\xBB\xBF"
+                           "code,name,parent\r\n"
+                           "100101,\"库存现金, 人民币\",1001\r\n"
+                           "1001,库存现金,\r\n"
+                           "\r\n"
+                           "10020201,\"招商\"\"银行\"\"\",100202\r\n"
+                           " 100202 , 定期存款 , 1002 \r\n";
+    const ChartImportReport report = importChartCsv(admin(), 2, csv);
+    EXPECT_TRUE(report.badLines.empty());
+    EXPECT_EQ(report.imported, 4);
+    EXPECT_EQ(chartRows(2), (QStringList{u"1001|库存现金||0|0"_s, u"100101|库存现金, 人民币|1001|1|1"_s,
+                                         u"1002|银行存款||0|0"_s, u"100202|定期存款|1002|1|0"_s,
+                                         u"10020201|招商\"银行\"|100202|2|1"_s}));
+}
+
+TEST_P(Administration, ImportWithBadLinesReportsEachAndImportsNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray csv;
+        QStringList badLines; // "line:part of the reason"
+    };
+    const Case cases[] = {
+        {"column counts", "2001,应付账款\n2002,应付票据,,多余\n2003,预收账款,\n", {u"1:3 列"_s, u"2:3 列"_s}},
+        {"empty fields", ",无代码,\n2001,,\n", {u"1:科目代码为空"_s, u"2:科目名称为空"_s}},
+        {"duplicates",
+         "2001,甲,\n2001,乙,\n1002,重复的已有科目,\n",
+         {u"2:与第 1 行重复"_s, u"3:已在账套中"_s}},
+        {"unknown parent", "2001,甲,\n200101,乙,2009\n", {u"2:上级科目 2009 不存在"_s}},
+        {"own parent", "2001,甲,2001\n", {u"1:自身"_s}},
+        {"cycle", "3001,甲,3002\n3002,乙,3001\n3003,丙,\n", {u"1:成环"_s, u"2:成环"_s}},
+        {"open quote", "2001,甲,\n2002,\"乙,\n2003,丙,\n", {u"2:引号没有结束"_s}},
+        {"text after a quote", "2001,\"甲\"x,\n", {u"1:多余的字符"_s}},
+        {"not UTF-8", "2001,\xD2\xF8\xD0\xD0,\n", {u"1:UTF-8"_s}},
+        {"control character", "2001,甲\x01,\n", {u"1:控制字符"_s}},
+        {"code too long", QByteArray(65, '9') + ",甲,\n", {u"1:超过 64 个字符"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChartImportReport report = importChartCsv(admin(), 2, c.csv);
+        EXPECT_EQ(report.imported, 0);
+        QStringList lines;
+        for (const ChartProblem& problem : report.badLines)
+            lines.append(QString::number(problem.line) + u':' + problem.reason);
+        ASSERT_EQ(lines.size(), c.badLines.size()) << lines.join(u'\n').toStdString();
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString expected = c.badLines[i];
+            EXPECT_TRUE(lines[i].startsWith(expected.section(u':', 0, 0) + u':') &&
+                        lines[i].contains(expected.section(u':', 1)))
+                << lines[i].toStdString() << " expected " << expected.toStdString();
+        }
+        EXPECT_EQ(accountCount(2), 1);
+    }
+}
+
+TEST_P(Administration, ImportUnderAnExistingAccountMakesItAParent)
+{
+    const ChartImportReport report = importChartCsv(admin(), 2, "100201,活期存款,1002\n");
+    ASSERT_TRUE(report.badLines.empty());
+    EXPECT_EQ(chartRows(2), (QStringList{u"1002|银行存款||0|0"_s, u"100201|活期存款|1002|1|1"_s}));
+}
+
+TEST_P(Administration, ExportWritesOneCopysSwitches)
+{
+    const QString add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
+    ASSERT_EQ(call(u"maker"_s, add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)).code, 0);
+    ASSERT_EQ(call(u"maker"_s, add, changeParams(1, u"102101"_s, u"2"_s, u"0"_s)).code, 0);
+    EXPECT_EQ(exportSettingsCsv(admin(), 1, false), QByteArray("code,name,parent,level,leaf,xz,xs\n"
+                                                               "1002,银行存款,,0,0,0,0\n"
+                                                               "100201,活期存款,1002,1,0,0,0\n"
+                                                               "10020101,中国工商银行,100201,2,1,1,1\n"
+                                                               "10020102,中国建设银行,100201,2,1,0,0\n"
+                                                               "1021,结算备付金,,0,0,0,0\n"
+                                                               "102101,上海证券交易所,1021,1,1,0,1\n"));
+    EXPECT_TRUE(exportSettingsCsv(admin(), 1, true).contains("10020101,中国工商银行,100201,2,1,0,0\n"));
+    EXPECT_THROW(exportSettingsCsv(admin(), 42, true), ServiceError);
+}
+
+TEST_P(Administration, SyntheticSetHasTheAskedNumberOfAccounts)
+{
+    generateSyntheticAccountSet(admin(), 9, 1234);
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        grantRights(admin(), u"maker"_s, 9, 1);
+        transaction.commit();
+    }
+    const QStringList rows = chartRows(9);
+    ASSERT_EQ(rows.size(), 1234);
+    QStringList codes;
+    int deepest = 0;
+    for (const QString& line : rows) {
+        codes.append(line.section(u'|', 0, 0));
+        deepest = std::max(deepest, line.section(u'|', 3, 3).toInt());
+    }
+    QStringList sorted = codes;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(codes, sorted);
+    EXPECT_EQ(deepest, 4);
+    EXPECT_THROW(generateSyntheticAccountSet(admin(), 9, 10), ServiceError);
+}
+
+TEST_P(Administration, DemoDatabaseHasThreeFundsAndThreeOperators)
+{
+    TestDatabase fresh(GetParam());
+    Database db(fresh.location());
+    const QString credentialsPath = m_database->folder() + u"/demo.operators"_s;
+    const DemoCredentials credentials = fillDemoDatabase(db, credentialsPath, TestIterations);
+
+    QFile file(credentialsPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+    const QString text = QString::fromUtf8(file.readAll());
+    ASSERT_EQ(credentials.operators.size(), 3u);
+    SqlBusinessService service(std::make_unique<Database>(fresh.location()));
+    for (const DemoOperator& op : credentials.operators) {
+        SCOPED_TRACE(op.name.toStdString());
+        EXPECT_TRUE(
+            text.contains(op.name + u'\t' + QString::number(op.rights) + u'\t' + op.password + u'\n'));
+        QString error;
+        EXPECT_TRUE(service.login(op.name, op.password, error)) << error.toStdString();
+    }
+
+    Variant result;
+    QString error;
+    ASSERT_EQ(service.call(u"qeHost_BookList"_s, u"<Param/>"_s, result, error), 0) << error.toStdString();
+    EXPECT_EQ(recordsetRows(result.toString(), {u"L_FUNDID"_s, u"L_GRANT"_s}),
+              (QStringList{u"101|0"_s, u"102|0"_s, u"103|0"_s}));
+    for (int fundId : {101, 102, 103}) {
+        SCOPED_TRACE(fundId);
+        ASSERT_EQ(service.call(u"qeZEPLO_PLUS_CashAccount_List"_s, listParams(fundId, u"1"_s), result, error),
+                  0);
+        const QStringList rows =
+            recordsetRows(result.toString(), {u"L_Level"_s, u"XZ"_s, u"XS"_s, u"VC_Name"_s});
+        EXPECT_GE(rows.size(), 150);
+        EXPECT_TRUE(rows.contains(u"4|1|1|托管账户"_s));
+        EXPECT_TRUE(rows.filter(QRegularExpression(u"^\\d\\|0\\|1\\|"_s)).size() > 0);
+        ASSERT_EQ(service.call(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, fundParams(fundId), result, error),
+                  0);
+        EXPECT_EQ(recordsetRows(result.toString(), {u"CC"_s}), QStringList{u"0"_s});
+    }
+    EXPECT_THROW(fillDemoDatabase(db, credentialsPath, TestIterations), ServiceError);
+}
+
+TEST_P(Administration, NewerSchemaIsRefusedAndLeftAlone)
+{
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        admin().run(u"UPDATE qe_schema SET version = ?"_s, {SchemaVersion + 1});
+        transaction.commit();
+    }
+    try {
+        Database newer(m_database->location());
+        FAIL() << "a newer schema was opened";
+    } catch (const ServiceError& error) {
+        EXPECT_TRUE(error.message().contains(u"比本程序支持的版本"_s)) << error.message().toStdString();
+    }
+    EXPECT_EQ(accountCount(1), 6);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Operators' passwords and login.
+#include "Operators.h"
+#include "Passwords.h"
+#include "ServiceFixture.h"
+#include "Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(Passwords, HashesAreSaltedAndVerifyOnlyTheirPassword)
+{
+    const QString hash = hashPassword(u"секрет 密码"_s, TestIterations);
+    EXPECT_TRUE(hash.startsWith(u"pbkdf2-sha256$1000$"_s)) << hash.toStdString();
+    EXPECT_NE(hashPassword(u"секрет 密码"_s, TestIterations), hash);
+    EXPECT_TRUE(verifyPassword(u"секрет 密码"_s, hash));
+
+    struct Case {
+        const char* name;
+        QString password;
+        QString stored;
+    };
+    QString tampered = hash;
+    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == u'A' ? u'B' : u'A';
+    const Case refused[] = {
+        {"wrong password", u"секрет 密"_s, hash},
+        {"empty password", u""_s, hash},
+        {"tampered key", u"секрет 密码"_s, tampered},
+        {"empty hash", u"секрет 密码"_s, u""_s},
+        {"clear text stored", u"секрет 密码"_s, u"секрет 密码"_s},
+        {"unknown scheme", u"x"_s, u"md5$1$abc$def"_s},
+        {"zero iterations", u"x"_s, hashPassword(u"x"_s, 1).replace(u"$1$"_s, u"$0$"_s)},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(verifyPassword(c.password, c.stored));
+    }
+}
+
+TEST(Passwords, GeneratedPasswordsAreRandomAndUnambiguous)
+{
+    const QString first = generatePassword();
+    EXPECT_EQ(first.size(), 16);
+    EXPECT_NE(generatePassword(), first);
+    for (QChar c : generatePassword(2000))
+        EXPECT_FALSE(QStringView(u"0O1lI").contains(c)) << c.toLatin1();
+}
+
+class OperatorLogin : public ServiceFixture {};
+QE_ON_BOTH_BACKENDS(OperatorLogin);
+
+TEST_P(OperatorLogin, OnlyTheRightPasswordLogsIn)
+{
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        addOperator(admin(), u"no-password"_s, std::nullopt);
+        addOperator(admin(), u"strong"_s, u"长密码 with blanks "_s); // the production iteration count
+        transaction.commit();
+    }
+    struct Case {
+        const char* name;
+        QString operatorName;
+        QString password;
+        std::optional<int> operatorId;
+    };
+    const Case cases[] = {
+        {"right password", u"maker"_s, u"maker-pw"_s, 1},
+        {"production hash", u"strong"_s, u"长密码 with blanks "_s, 10},
+        {"wrong password", u"maker"_s, u"maker-pw2"_s, std::nullopt},
+        {"another operator's password", u"maker"_s, u"checker-pw"_s, std::nullopt},
+        {"empty password", u"maker"_s, u""_s, std::nullopt},
+        {"name in another case", u"Maker"_s, u"maker-pw"_s, std::nullopt},
+        {"unknown operator", u"nobody"_s, u"maker-pw"_s, std::nullopt},
+        {"operator without a password", u"no-password"_s, u""_s, std::nullopt},
+    };
+    SqlBusinessService service(std::make_unique<Database>(m_database->location()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_EQ(service.login(c.operatorName, c.password, error), c.operatorId.has_value());
+        EXPECT_EQ(service.operatorId(), c.operatorId);
+        EXPECT_EQ(error.isEmpty(), c.operatorId.has_value()) << error.toStdString();
+    }
+}
+
+TEST_P(OperatorLogin, AFailedLoginEndsTheEarlierOne)
+{
+    SqlBusinessService service(std::make_unique<Database>(m_database->location()));
+    QString error;
+    ASSERT_TRUE(service.login(u"maker"_s, u"maker-pw"_s, error));
+    EXPECT_FALSE(service.login(u"checker"_s, u"wrong"_s, error));
+    Variant result;
+    EXPECT_LT(service.call(u"qeHost_BookList"_s, u"<Param/>"_s, result, error), 0);
+    EXPECT_TRUE(error.contains(u"尚未登录"_s)) << error.toStdString();
+}
+
+} // namespace
