@@ -23,7 +23,9 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 // Semantics kept from ADO because callers rely on them:
 // - Editing a row does not re-evaluate the filter or the sort: the row stays where it is in every
 //   view until that view's filter or sort is set again (setting the same text again re-evaluates).
-// - A row added through a recordset joins the end of its view; deleted rows leave every view.
+// - A row added through a recordset joins the end of its view (other recordsets over the same
+//   rows show it once their filter or sort is set again); deleted rows leave every view, also
+//   views built before, and a cursor on a deleted row moves to the row that followed.
 // - Positions are counted from 1 in the view.
 // Values are stored typed, column by column: numbers of exact types never pass through double,
 // NULL is distinct from every value. Equality filters and find() use hash indexes built on first
@@ -74,12 +76,16 @@ public:
 
     // --- Filter and sort. A text that does not parse or names an unknown field raises
     // EFilterError and leaves the previous filter or sort in place. Both move to the first row.
+    // Criteria: FilterParser.h; texts compare ignoring case, NULL satisfies no comparison. The
+    // last views evaluated are kept per criteria and sort until the rows change, so switching a
+    // filter off and on again costs nothing.
     void setFilter(const QString& criteria);     // "" shows every row
     const QString& filter() const;
     void setSort(const QString& sortText);       // "vc_code", "VC_NAME DESC, vc_code ASC"; "" = insertion order
     const QString& sort() const;
 
     // A recordset over the same rows with its own cursor (on the first row), no filter, no sort.
+    // A clone of a read-only recordset is read-only whatever is asked.
     RecordsetPtr clone(bool readOnly = true) const;
     bool isReadOnly() const;
 
@@ -97,6 +103,9 @@ public:
 
     // --- Bulk load, for readers of recordset files and for copying one recordset into another.
     // Faster than addNew/setValue: values go straight into column storage, no Variant.
+    // A typed setter given a field of another kind converts as setValue does. A row that is not
+    // ended when the appender goes is dropped; while a row is begun, make no other change to
+    // the rows.
     class RowAppender {
     public:
         explicit RowAppender(Recordset& target);  // open and writable
@@ -118,6 +127,7 @@ public:
     };
     // Appends every row of the source's view, in view order: source field i into field i for
     // i < source.fieldCount(); further fields stay NULL. Types must have the same storage kind.
+    // All or nothing: a value that does not fit its field (EDatabaseError) appends no row.
     void appendRowsFrom(const Recordset& source);
 
     // Increases with every change of rows or values of the shared table.

@@ -1,0 +1,220 @@
+// The recordset operations the account screen repeats, on the synthetic chart of accounts, each
+// against a baseline measured in the same run: re-applying "B_Visible=true" against a plain loop
+// over the same flags, a parent's children and a case-insensitive find at 1,000,000 rows against
+// 10,000 rows, a sort by code against std::stable_sort of the same codes, and the bytes held per
+// row against the bytes of the values.
+#include "RatioReporter.h"
+#include "SyntheticChart.h"
+
+#include <QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::size_t Large = 1000000;
+constexpr std::size_t Small = 10000;
+constexpr int CodeField = 0;
+constexpr int VisibleField = 9;
+
+struct Chart {
+    std::vector<SyntheticChart::Account> accounts;
+    RecordsetPtr rows;
+    std::vector<QString> parents; // accounts with exactly 10 children, spread over the chart
+    std::vector<Variant> codes;   // codes spread over the chart
+
+    explicit Chart(std::size_t count)
+        : accounts(SyntheticChart::accounts(count)), rows(SyntheticChart::screenRecordset(accounts))
+    {
+        rows->setSort(u"vc_code"_s); // as the screen shows them
+        std::map<QString, int> children;
+        for (const SyntheticChart::Account& a : accounts)
+            ++children[a.parent];
+        std::vector<QString> full;
+        for (const auto& [parent, count] : children) {
+            if (count == 10 && !parent.isEmpty())
+                full.push_back(parent);
+        }
+        for (std::size_t i = 0; i < 64; ++i)
+            parents.push_back(full[i * full.size() / 64]);
+        for (std::size_t i = 0; i < 1024; ++i)
+            codes.emplace_back(accounts[i * accounts.size() / 1024].code.toLower());
+    }
+};
+
+Chart& chart(std::size_t count)
+{
+    static std::map<std::size_t, std::unique_ptr<Chart>> charts;
+    std::unique_ptr<Chart>& c = charts[count];
+    if (!c)
+        c = std::make_unique<Chart>(count);
+    return *c;
+}
+
+void BM_VisibleFilter(benchmark::State& state)
+{
+    Chart& c = chart(Large);
+    RecordsetPtr editor = c.rows->clone(false);
+    editor->setAbsolutePosition(int(Large / 2));
+    bool flag = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        flag = !flag;
+        editor->setValue(VisibleField, flag); // a change, so the filter is evaluated again
+        state.ResumeTiming();
+        c.rows->setFilter(u"B_Visible=true"_s);
+        benchmark::DoNotOptimize(c.rows->recordCount());
+    }
+}
+
+void BM_VisibleLoop(benchmark::State& state)
+{
+    Chart& c = chart(Large);
+    std::vector<char> flags;
+    for (const SyntheticChart::Account& a : c.accounts)
+        flags.push_back(a.level <= 2 ? 1 : 0);
+    for (auto _ : state) {
+        std::vector<std::uint32_t> positions;
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (flags[i])
+                positions.push_back(std::uint32_t(i));
+        }
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void children(benchmark::State& state, std::size_t count)
+{
+    Chart& c = chart(count);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        c.rows->setFilter(u"vc_parent='"_s + c.parents[i++ % c.parents.size()] + u'\'');
+        if (c.rows->recordCount() != 10)
+            state.SkipWithError("a parent without 10 children");
+    }
+    c.rows->setFilter(QString());
+}
+
+void BM_ChildrenLarge(benchmark::State& state)
+{
+    children(state, Large);
+}
+
+void BM_ChildrenSmall(benchmark::State& state)
+{
+    children(state, Small);
+}
+
+void locate(benchmark::State& state, std::size_t count)
+{
+    Chart& c = chart(count);
+    c.rows->setFilter(QString());
+    const std::vector<int> fields = {CodeField};
+    std::vector<Variant> key(1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        key[0] = c.codes[i++ % c.codes.size()];
+        if (c.rows->find(fields, key, {true, false}) == 0)
+            state.SkipWithError("a code not found");
+    }
+}
+
+void BM_LocateLarge(benchmark::State& state)
+{
+    locate(state, Large);
+}
+
+void BM_LocateSmall(benchmark::State& state)
+{
+    locate(state, Small);
+}
+
+// The chart in a shuffled order, so that sorting has work to do.
+struct ShuffledChart {
+    std::vector<SyntheticChart::Account> accounts = SyntheticChart::accounts(Large);
+    RecordsetPtr rows;
+    ShuffledChart()
+    {
+        std::shuffle(accounts.begin(), accounts.end(), std::mt19937(42));
+        rows = SyntheticChart::hostRecordset(accounts);
+    }
+};
+
+ShuffledChart& shuffled()
+{
+    static ShuffledChart s;
+    return s;
+}
+
+void BM_SortByCode(benchmark::State& state)
+{
+    ShuffledChart& s = shuffled();
+    RecordsetPtr editor = s.rows->clone(false);
+    const Variant code = editor->value(CodeField);
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = !changed;
+        editor->setValue(CodeField,
+                         changed ? Variant(code.toString() + u'x') : code); // the sort must be redone
+        state.ResumeTiming();
+        s.rows->setSort(u"vc_code"_s);
+    }
+}
+
+void BM_StableSortOfCodes(benchmark::State& state)
+{
+    ShuffledChart& s = shuffled();
+    // Fresh copies, allocated in the shuffled order as the recordset's texts are stored.
+    std::vector<QString> codes;
+    for (const SyntheticChart::Account& a : s.accounts)
+        codes.push_back(QString(a.code.constData(), a.code.size()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> sorted = codes;
+        state.ResumeTiming();
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const QString& a, const QString& b) { return QStringView(a).compare(b) < 0; });
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+
+BENCHMARK(BM_VisibleFilter)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_VisibleLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ChildrenLarge)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ChildrenSmall)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LocateLarge)->Unit(benchmark::kNanosecond)->MinTime(1.0);
+BENCHMARK(BM_LocateSmall)->Unit(benchmark::kNanosecond)->MinTime(1.0);
+BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StableSortOfCodes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // The large recordset as the screen leaves it: sorted, filtered, with the indexes the
+    // benchmarks above built.
+    Chart& large = chart(Large);
+    large.rows->setFilter(u"B_Visible=true"_s);
+    const double heldPerRow = double(large.rows->bytesHeld()) / double(Large);
+    const double valuePerRow = double(large.rows->valueBytes()) / double(Large);
+    std::printf("memory: %.1f bytes held per row, %.1f bytes of values per row\n", heldPerRow, valuePerRow);
+
+    RatioReporter::printTarget("visible", reporter.ratio("BM_VisibleFilter", "BM_VisibleLoop"), 3.0);
+    RatioReporter::printTarget("children", reporter.ratio("BM_ChildrenLarge", "BM_ChildrenSmall"), 3.0);
+    RatioReporter::printTarget("locate", reporter.ratio("BM_LocateLarge", "BM_LocateSmall"), 2.0);
+    RatioReporter::printTarget("sort", reporter.ratio("BM_SortByCode", "BM_StableSortOfCodes"), 2.0);
+    RatioReporter::printTarget("memory", heldPerRow / valuePerRow, 2.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "FilterExpression.h"
+
+using namespace Qt::StringLiterals;
+
+QString filterOpSymbol(FilterOp op)
+{
+    switch (op) {
+    case FilterOp::Equal:
+        return u"="_s;
+    case FilterOp::NotEqual:
+        return u"<>"_s;
+    case FilterOp::Less:
+        return u"<"_s;
+    case FilterOp::Greater:
+        return u">"_s;
+    case FilterOp::LessEqual:
+        return u"<="_s;
+    case FilterOp::GreaterEqual:
+        return u">="_s;
+    case FilterOp::Like:
+        return u"like"_s;
+    }
+    return QString();
+}
+
+namespace {
+
+QString printLiteral(const FilterLiteral& literal)
+{
+    switch (literal.kind) {
+    case FilterLiteral::Kind::Text:
+        return u'\'' + QString(literal.text).replace(u'\'', u"''"_s) + u'\'';
+    case FilterLiteral::Kind::Number:
+        return literal.number.toString();
+    case FilterLiteral::Kind::Boolean:
+        return literal.boolean ? u"true"_s : u"false"_s;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString FilterNode::print() const
+{
+    if (kind == Kind::Compare)
+        return u'(' + filterOpSymbol(op) + u" [" + field + u"] " + printLiteral(literal) + u')';
+    QString out = kind == Kind::And ? u"(and"_s : u"(or"_s;
+    for (const FilterNode& child : children)
+        out += u' ' + child.print();
+    return out + u')';
+}

@@ -1,0 +1,116 @@
+#include "HashIndex.h"
+
+#include "CaseFold.h"
+
+namespace {
+
+constexpr double BuildLoad = 0.7;
+constexpr double MaxLoad = 0.8;
+
+// Equal as the index sees it: texts ignoring case, numbers by value.
+bool sameKey(const Column& column, std::uint32_t a, std::uint32_t b)
+{
+    if (column.kind() == StorageKind::Text)
+        return CaseFold::equal(column.textAt(a), column.textAt(b));
+    return compareCells(column, a, b) == 0;
+}
+
+std::size_t capacityFor(std::size_t values)
+{
+    return std::max<std::size_t>(16, std::size_t(double(values) / BuildLoad) + 1);
+}
+
+} // namespace
+
+HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(column), m_deleted(deleted)
+{
+    const std::uint32_t rows = column.rows();
+    m_next.assign(rows, End);
+    m_slots.resize(capacityFor(rows));
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        if (!column.isNull(row) && !deleted.test(row))
+            insert(row);
+    }
+    if (capacityFor(m_distinct) * 2 < m_slots.size())
+        rehash(capacityFor(m_distinct));
+}
+
+std::size_t HashIndex::slotOfRow(std::uint32_t row, std::uint32_t hash) const
+{
+    return findSlot(hash, [&](std::uint32_t head) { return sameKey(m_column, head, row); });
+}
+
+void HashIndex::insert(std::uint32_t row)
+{
+    if (m_column.isNull(row))
+        return;
+    if (row >= m_next.size())
+        m_next.resize(std::size_t(row) + 1, End);
+    const std::uint32_t hash = cellHash(m_column, row);
+    const std::size_t found = slotOfRow(row, hash);
+    if (found != NoSlot) {
+        m_next[row] = m_slots[found].head;
+        m_slots[found].head = row;
+        return;
+    }
+    if (double(m_distinct + m_tombstones + 1) > MaxLoad * double(m_slots.size()))
+        rehash(capacityFor(std::max<std::size_t>(m_distinct * 3 / 2, 16)));
+    std::size_t i = bucket(hash);
+    while (m_slots[i].head != Empty && m_slots[i].head != Tombstone)
+        i = i + 1 == m_slots.size() ? 0 : i + 1;
+    if (m_slots[i].head == Tombstone)
+        --m_tombstones;
+    m_slots[i] = {row, hash};
+    m_next[row] = End;
+    ++m_distinct;
+}
+
+void HashIndex::remove(std::uint32_t row)
+{
+    if (m_column.isNull(row) || row >= m_next.size())
+        return;
+    const std::size_t slot = slotOfRow(row, cellHash(m_column, row));
+    if (slot == NoSlot)
+        return;
+    std::uint32_t previous = End;
+    for (std::uint32_t at = m_slots[slot].head; at != End; previous = at, at = m_next[at]) {
+        if (at == row) {
+            unlink(slot, previous, row);
+            return;
+        }
+    }
+}
+
+void HashIndex::unlink(std::size_t slot, std::uint32_t previous, std::uint32_t row)
+{
+    if (previous == End)
+        m_slots[slot].head = m_next[row];
+    else
+        m_next[previous] = m_next[row];
+    m_next[row] = End;
+    if (m_slots[slot].head == End) {
+        m_slots[slot].head = Tombstone;
+        ++m_tombstones;
+        --m_distinct;
+    }
+}
+
+void HashIndex::rehash(std::size_t capacity)
+{
+    std::vector<Slot> old(capacity);
+    old.swap(m_slots);
+    m_tombstones = 0;
+    for (const Slot& s : old) {
+        if (s.head == Empty || s.head == Tombstone)
+            continue;
+        std::size_t i = bucket(s.hash);
+        while (m_slots[i].head != Empty)
+            i = i + 1 == m_slots.size() ? 0 : i + 1;
+        m_slots[i] = s;
+    }
+}
+
+std::size_t HashIndex::bytesHeld() const
+{
+    return m_slots.capacity() * sizeof(Slot) + m_next.capacity() * sizeof(std::uint32_t);
+}

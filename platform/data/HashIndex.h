@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Bitmap.h"
+#include "CellCompare.h"
+#include "Column.h"
+
+#include <cstdint>
+#include <vector>
+
+// The rows of each value of one column (texts case-folded), for equality filters and find().
+// Open addressing over the distinct values; the rows of one value form a chain through a
+// per-row link, in no particular order. NULL cells are not indexed. The owner keeps it current:
+// remove() before a cell changes, insert() after. Deleted rows may stay linked; walks skip them
+// and unlink them on the way.
+class HashIndex {
+public:
+    HashIndex(const Column& column, const Bitmap& deleted);
+
+    void insert(std::uint32_t row);
+    void remove(std::uint32_t row);
+
+    // Calls f(row) for every live row whose cell equals the value.
+    template <typename F> void forEachEqual(const Comparable& value, F&& f)
+    {
+        const std::optional<std::uint32_t> hash = comparableHash(value);
+        if (!hash)
+            return;
+        const std::size_t slot = findSlot(*hash, [&](std::uint32_t head) {
+            return cellEquals(m_column, head, value, TextMatch::IgnoreCase);
+        });
+        if (slot == NoSlot)
+            return;
+        std::uint32_t previous = End;
+        for (std::uint32_t row = m_slots[slot].head; row != End;) {
+            const std::uint32_t next = m_next[row];
+            if (m_deleted.test(row)) {
+                unlink(slot, previous, row);
+            } else {
+                f(row);
+                previous = row;
+            }
+            row = next;
+        }
+    }
+
+    std::size_t distinctValues() const { return m_distinct; }
+    std::size_t bytesHeld() const;
+
+private:
+    static constexpr std::uint32_t End = 0xFFFFFFFF;
+    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+    static constexpr std::uint32_t Tombstone = 0xFFFFFFFE;
+    static constexpr std::size_t NoSlot = ~std::size_t{0};
+    struct Slot {
+        std::uint32_t head = Empty;
+        std::uint32_t hash = 0;
+    };
+
+    std::size_t bucket(std::uint32_t hash) const
+    {
+        return std::size_t((std::uint64_t(hash) * m_slots.size()) >> 32);
+    }
+    template <typename Equal> std::size_t findSlot(std::uint32_t hash, Equal&& equal) const
+    {
+        for (std::size_t i = bucket(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
+            const Slot& s = m_slots[i];
+            if (s.head == Empty)
+                return NoSlot;
+            if (s.head != Tombstone && s.hash == hash && equal(s.head))
+                return i;
+        }
+    }
+    std::size_t slotOfRow(std::uint32_t row, std::uint32_t hash) const;
+    void unlink(std::size_t slot, std::uint32_t previous, std::uint32_t row);
+    void rehash(std::size_t capacity);
+
+    const Column& m_column;
+    const Bitmap& m_deleted;
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_next;
+    std::size_t m_distinct = 0;
+    std::size_t m_tombstones = 0;
+};

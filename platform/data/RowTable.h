@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Bitmap.h"
+#include "Column.h"
+#include "HashIndex.h"
+#include "SortOrder.h"
+#include "ViewCache.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The rows shared by a recordset and its clones: the columns, which rows are deleted, the
+// indexes and sort orders built over them, and the views evaluated last.
+// Row ids are insertion order and never reused; a deleted row keeps its values (indexes still
+// find their chains by them) but is part of no view.
+class RowTable {
+public:
+    // --- Schema
+    void appendField(const FieldDef& def); // EDatabaseError when open, for a duplicate name or a refused type
+    void open();
+    bool isOpen() const { return m_open; }
+    int fieldCount() const { return int(m_defs.size()); }
+    const FieldDef& fieldDef(int field) const { return m_defs[std::size_t(field)]; }
+    int fieldIndex(QStringView name) const;
+    const std::vector<Column>& columns() const { return m_columns; }
+    const Column& column(int field) const { return m_columns[std::size_t(field)]; }
+    Column& column(int field) { return m_columns[std::size_t(field)]; }
+
+    // --- Rows
+    std::uint32_t rows() const { return m_rows; } // deleted ones included
+    bool isDeleted(std::uint32_t row) const { return m_deleted.test(row); }
+    const Bitmap& deleted() const { return m_deleted; }
+    std::uint64_t generation() const { return m_generation; }
+    std::uint64_t deletions() const { return m_deletions; }
+
+    // Appending: rows begun are NULL and outside the table until committed; nothing else may
+    // change the table in between.
+    struct AppendMark {
+        std::vector<Column::Mark> columns;
+        std::uint32_t rows;
+    };
+    void markAppend(AppendMark& into) const; // reuses the mark's storage
+    std::uint32_t beginRow();
+    void commitRows(); // every begun row joins the table
+    void rollbackAppend(const AppendMark& mark);
+    void reserve(std::uint32_t moreRows, const std::vector<std::size_t>& moreVarUnits);
+    void squeeze();
+
+    // Values already converted for their fields; one generation step for all of them, none
+    // when nothing changes.
+    void setCells(std::uint32_t row, const std::vector<std::pair<int, Variant>>& converted);
+    void deleteRow(std::uint32_t row);
+
+    // --- Access paths
+    HashIndex& index(int field); // built on first use; the field must be indexable
+    // The index to answer an equality on the field with, when one is worth it: the field holds
+    // many distinct values (a sample tells before an index is built). Null otherwise.
+    HashIndex* equalityIndex(int field);
+    std::shared_ptr<const SortOrder> sortOrder(const std::vector<SortKey>& keys);
+    ViewCache& viewCache() { return m_viewCache; }
+
+    std::size_t bytesHeld(const ViewRows* ownView) const;
+    std::size_t valueBytes() const;
+
+private:
+    bool isCurrent(const SortOrder& order) const;
+    bool looksSelective(int field) const;
+
+    bool m_open = false;
+    std::vector<FieldDef> m_defs;
+    std::vector<Column> m_columns;
+    std::vector<std::uint64_t> m_columnChanged; // generation of each column's last change
+    std::uint32_t m_rows = 0;
+    Bitmap m_deleted;
+    std::size_t m_deletedValueBytes = 0;
+    std::uint64_t m_generation = 0;
+    std::uint64_t m_deletions = 0;
+    std::vector<std::unique_ptr<HashIndex>> m_indexes;
+    std::vector<std::shared_ptr<const SortOrder>> m_sortOrders; // most recent last
+    ViewCache m_viewCache;
+};

@@ -1,0 +1,22 @@
+target_sources(qeplatform PRIVATE
+  data/CaseFold.cpp
+  data/CellCompare.cpp
+  data/Column.cpp
+  data/ColumnType.cpp
+  data/DataErrors.cpp
+  data/FieldConversion.cpp
+  data/FilterBinder.cpp
+  data/FilterEvaluator.cpp
+  data/FilterExpression.cpp
+  data/FilterLexer.cpp
+  data/FilterParser.cpp
+  data/HashIndex.cpp
+  data/LikePattern.cpp
+  data/Recordset.cpp
+  data/RecordsetBulk.cpp
+  data/RecordsetFind.cpp
+  data/RowTable.cpp
+  data/SortOrder.cpp
+  data/ViewBuilder.cpp
+  data/ViewCache.cpp
+)

@@ -1,0 +1,612 @@
+#include "RecordsetFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using fixture::column;
+
+namespace {
+
+Variant code(const Recordset& rs)
+{
+    return rs.value(fixture::Code);
+}
+
+TEST(Recordset, CursorWalksTheViewBetweenBofAndEof)
+{
+    RecordsetPtr rs = fixture::chart();
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(rs->absolutePosition(), 1);
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    EXPECT_THROW(rs->value(0), EDatabaseError);
+    rs->moveNext();
+    EXPECT_EQ(code(*rs), Variant(u"1001"_s));
+    rs->moveLast();
+    EXPECT_EQ(rs->absolutePosition(), 8);
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    rs->moveNext(); // stays past the end
+    EXPECT_TRUE(rs->eof());
+    rs->movePrevious();
+    EXPECT_EQ(code(*rs), Variant(u"2001"_s));
+    rs->setAbsolutePosition(3);
+    EXPECT_EQ(code(*rs), Variant(u"100201"_s));
+    EXPECT_THROW(rs->setAbsolutePosition(9), EDatabaseError);
+    EXPECT_THROW(rs->setAbsolutePosition(0), EDatabaseError);
+    EXPECT_EQ(rs->absolutePosition(), 3);
+    EXPECT_EQ(rs->valueAt(6, fixture::Code), Variant(u"100202"_s));
+    EXPECT_TRUE(rs->isNullAt(1, fixture::Parent));
+    EXPECT_THROW(rs->valueAt(9, 0), EDatabaseError);
+    EXPECT_THROW(rs->value(42), EDatabaseError);
+}
+
+TEST(Recordset, EmptyAndClosedRecordsetsHaveNoCurrentRow)
+{
+    RecordsetPtr closed = Recordset::create();
+    closed->appendField(fixture::field(u"a"_s, AdoType::Integer));
+    EXPECT_TRUE(closed->bof() && closed->eof());
+    EXPECT_THROW(closed->addNew(), EDatabaseError);
+    EXPECT_THROW(closed->setFilter(u"a=1"_s), EDatabaseError);
+    closed->open();
+    EXPECT_TRUE(closed->isEmpty());
+    EXPECT_TRUE(closed->bof() && closed->eof());
+    EXPECT_THROW(closed->appendField(fixture::field(u"b"_s, AdoType::Integer)), EDatabaseError);
+    EXPECT_THROW(closed->deleteCurrent(), EDatabaseError);
+}
+
+TEST(Recordset, SchemaRefusesDuplicateNamesAndUnstorableTypes)
+{
+    RecordsetPtr rs = Recordset::create();
+    rs->appendField(fixture::field(u"VC_CODE"_s, AdoType::VarWChar));
+    EXPECT_THROW(rs->appendField(fixture::field(u"vc_code"_s, AdoType::Integer)), EDatabaseError);
+    EXPECT_THROW(rs->appendField(fixture::field(u"v"_s, AdoType::Variant)), EDatabaseError);
+    EXPECT_THROW(rs->appendField(fixture::field(u"c"_s, AdoType::Chapter)), EDatabaseError);
+    EXPECT_THROW(rs->appendField(fixture::field(u"n"_s, AdoType::Numeric, 4, 6)), EDatabaseError);
+    rs->open();
+    EXPECT_EQ(rs->fieldCount(), 1);
+    EXPECT_EQ(rs->fieldIndex(u"Vc_Code"), 0);
+    EXPECT_EQ(rs->fieldIndex(u"nothing"), -1);
+    EXPECT_THROW(rs->requireField(u"nothing"), EDatabaseError);
+}
+
+TEST(Recordset, StorageKindsOfEveryAdoType)
+{
+    const std::vector<std::pair<AdoType, StorageKind>> cases = {
+        {AdoType::Boolean, StorageKind::Boolean},
+        {AdoType::TinyInt, StorageKind::Integer},
+        {AdoType::SmallInt, StorageKind::Integer},
+        {AdoType::Integer, StorageKind::Integer},
+        {AdoType::BigInt, StorageKind::Integer},
+        {AdoType::UnsignedTinyInt, StorageKind::Integer},
+        {AdoType::UnsignedSmallInt, StorageKind::Integer},
+        {AdoType::UnsignedInt, StorageKind::Integer},
+        {AdoType::UnsignedBigInt, StorageKind::Integer},
+        {AdoType::Single, StorageKind::Double},
+        {AdoType::Double, StorageKind::Double},
+        {AdoType::Currency, StorageKind::Decimal},
+        {AdoType::Decimal, StorageKind::Decimal},
+        {AdoType::Numeric, StorageKind::Decimal},
+        {AdoType::VarNumeric, StorageKind::Decimal},
+        {AdoType::Date, StorageKind::DateTime},
+        {AdoType::DBDate, StorageKind::DateTime},
+        {AdoType::DBTime, StorageKind::DateTime},
+        {AdoType::DBTimeStamp, StorageKind::DateTime},
+        {AdoType::FileTime, StorageKind::DateTime},
+        {AdoType::BSTR, StorageKind::Text},
+        {AdoType::Char, StorageKind::Text},
+        {AdoType::WChar, StorageKind::Text},
+        {AdoType::VarChar, StorageKind::Text},
+        {AdoType::VarWChar, StorageKind::Text},
+        {AdoType::LongVarChar, StorageKind::Text},
+        {AdoType::LongVarWChar, StorageKind::Text},
+        {AdoType::GUID, StorageKind::Text},
+        {AdoType::Binary, StorageKind::Bytes},
+        {AdoType::VarBinary, StorageKind::Bytes},
+        {AdoType::LongVarBinary, StorageKind::Bytes},
+    };
+    for (const auto& [type, kind] : cases) {
+        SCOPED_TRACE(int(type));
+        EXPECT_TRUE(isKnownAdoType(int(type)));
+        EXPECT_EQ(storageKindOf(type), kind);
+    }
+    for (const AdoType refused : {AdoType::Empty, AdoType::Variant, AdoType::Chapter}) {
+        EXPECT_TRUE(isKnownAdoType(int(refused)));
+        EXPECT_THROW(storageKindOf(refused), Exception);
+    }
+    EXPECT_FALSE(isKnownAdoType(1));
+    EXPECT_FALSE(isKnownAdoType(9999));
+}
+
+struct ConversionCase {
+    const char* name;
+    FieldDef def;
+    Variant input;
+    Variant stored;    // Null when the value is refused
+    bool refusedAsFit; // EDatabaseError (does not fit) rather than EVariantError
+};
+
+TEST(Recordset, ValuesAreConvertedToTheirFieldsOrRefused)
+{
+    using fixture::field;
+    const std::vector<ConversionCase> cases = {
+        {"text to integer", field(u"f"_s, AdoType::Integer), u"12"_s, std::int64_t(12), false},
+        {"not a number", field(u"f"_s, AdoType::Integer), u"abc"_s, {}, false},
+        {"double rounds half to even", field(u"f"_s, AdoType::Integer), 2.5, std::int64_t(2), false},
+        {"smallint range", field(u"f"_s, AdoType::SmallInt), 40000, {}, true},
+        {"smallint edge", field(u"f"_s, AdoType::SmallInt), -32768, std::int64_t(-32768), false},
+        {"tinyint range", field(u"f"_s, AdoType::TinyInt), -129, {}, true},
+        {"unsigned tinyint", field(u"f"_s, AdoType::UnsignedTinyInt), 255, std::int64_t(255), false},
+        {"unsigned negative", field(u"f"_s, AdoType::UnsignedInt), -1, {}, true},
+        {"numeric rounds to its scale", field(u"f"_s, AdoType::Numeric, 5, 2), u"1.005"_s,
+         *Decimal::parse(u"1.01"), false},
+        {"numeric pads to its scale", field(u"f"_s, AdoType::Numeric, 5, 2), u"123.4"_s,
+         *Decimal::parse(u"123.40"), false},
+        {"numeric precision", field(u"f"_s, AdoType::Numeric, 5, 2), u"1234.5"_s, {}, true},
+        {"numeric without precision", field(u"f"_s, AdoType::Numeric), u"1.23456789"_s,
+         *Decimal::parse(u"1.23456789"), false},
+        {"currency scale", field(u"f"_s, AdoType::Currency), u"1.23456"_s, *Decimal::parse(u"1.2346"), false},
+        {"currency range", field(u"f"_s, AdoType::Currency), u"1000000000000000"_s, {}, true},
+        {"decimal from double", field(u"f"_s, AdoType::Decimal, 10, 3), 0.1, *Decimal::parse(u"0.100"),
+         false},
+        {"boolean from text", field(u"f"_s, AdoType::Boolean), u"TRUE"_s, true, false},
+        {"boolean from number", field(u"f"_s, AdoType::Boolean), 0, false, false},
+        {"double from text", field(u"f"_s, AdoType::Double), u"1e3"_s, 1000.0, false},
+        {"single keeps float precision", field(u"f"_s, AdoType::Single), 0.1, double(0.1f), false},
+        {"text from number", field(u"f"_s, AdoType::VarWChar), 12, u"12"_s, false},
+        {"date only", field(u"f"_s, AdoType::DBDate), TDateTime(45000.75), TDateTime(45000.0), false},
+        {"time only", field(u"f"_s, AdoType::DBTime), TDateTime(45000.75), TDateTime(0.75), false},
+        {"date from text", field(u"f"_s, AdoType::Date), u"2024-01-31"_s, TDateTime::fromParts(2024, 1, 31),
+         false},
+        {"bytes", field(u"f"_s, AdoType::VarBinary), QByteArray("\x01\x02", 2), QByteArray("\x01\x02", 2),
+         false},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordsetPtr rs = Recordset::create();
+        rs->appendField(c.def);
+        rs->open();
+        rs->addNew();
+        if (c.stored.isNull()) {
+            if (c.refusedAsFit)
+                EXPECT_THROW(rs->setValue(0, c.input), EDatabaseError);
+            else
+                EXPECT_THROW(rs->setValue(0, c.input), EVariantError);
+            EXPECT_TRUE(rs->isNull(0));
+            continue;
+        }
+        rs->setValue(0, c.input);
+        EXPECT_EQ(rs->value(0).type(), c.stored.type());
+        EXPECT_EQ(rs->value(0), c.stored);
+        EXPECT_EQ(rs->value(0).toString(), c.stored.toString());
+    }
+}
+
+TEST(Recordset, SetValuesChangesAllOrNothing)
+{
+    RecordsetPtr rs = fixture::chart();
+    const std::uint64_t before = rs->generation();
+    EXPECT_THROW(rs->setValues({{fixture::Name, u"renamed"_s}, {fixture::Level, u"x"_s}}), EVariantError);
+    EXPECT_EQ(rs->value(fixture::Name), Variant(u"Cash on hand"_s));
+    EXPECT_EQ(rs->generation(), before);
+    rs->setValues({{fixture::Name, u"Cash on hand"_s}, {fixture::Level, 0}});
+    EXPECT_EQ(rs->generation(), before) << "writing the same values changes nothing";
+    rs->setValues({{fixture::Name, u"Petty cash"_s}, {fixture::Amount, Variant()}});
+    EXPECT_GT(rs->generation(), before);
+    EXPECT_EQ(rs->value(fixture::Name), Variant(u"Petty cash"_s));
+    EXPECT_TRUE(rs->isNull(fixture::Amount));
+}
+
+TEST(Recordset, AddedRowsJoinTheEndOfTheViewAndDeletedRowsLeaveIt)
+{
+    RecordsetPtr rs = fixture::chart();
+    rs->setFilter(u"L_Level = 0"_s);
+    rs->addNew();
+    EXPECT_EQ(rs->absolutePosition(), 4);
+    EXPECT_TRUE(rs->isNull(fixture::Code));
+    rs->setValue(fixture::Code, u"3001"_s);
+    rs->setValue(fixture::Level, 5);
+    EXPECT_EQ(column(*rs), u"1001,1002,2001,3001"_s) << "an edit does not re-evaluate the filter";
+    rs->setAbsolutePosition(2);
+    rs->deleteCurrent();
+    EXPECT_EQ(code(*rs), Variant(u"2001"_s)) << "the row that followed";
+    rs->moveLast();
+    rs->deleteCurrent();
+    EXPECT_EQ(code(*rs), Variant(u"2001"_s)) << "the new last row";
+    EXPECT_EQ(column(*rs), u"1001,2001"_s);
+    rs->setFilter(u""_s);
+    EXPECT_EQ(column(*rs), u"1001,100201,10020101,10020102,100202,10020201,2001"_s);
+    rs->setFilter(u"L_Level = 0"_s);
+    rs->deleteCurrent();
+    rs->deleteCurrent();
+    EXPECT_TRUE(rs->isEmpty());
+    EXPECT_TRUE(rs->bof() && rs->eof());
+}
+
+TEST(Recordset, EditsUnderAFilterStayUntilTheFilterIsSetAgain)
+{
+    RecordsetPtr rs = fixture::chart();
+    rs->setFilter(u"B_Visible=true"_s);
+    rs->setAbsolutePosition(2);
+    rs->setValue(fixture::Visible, false);
+    EXPECT_EQ(column(*rs), u"1001,1002,100201,100202,10020201,2001"_s);
+    rs->setFilter(u""_s);
+    rs->setFilter(u"B_Visible=true"_s);
+    EXPECT_EQ(column(*rs), u"1001,100201,100202,10020201,2001"_s);
+    rs->setAbsolutePosition(1);
+    rs->setValue(fixture::Visible, false);
+    rs->setFilter(u"B_Visible=true"_s);
+    EXPECT_EQ(column(*rs), u"100201,100202,10020201,2001"_s) << "setting the same text re-evaluates";
+}
+
+TEST(Recordset, ClonesShareRowsWithTheirOwnCursorFilterAndSort)
+{
+    RecordsetPtr rs = fixture::chart();
+    rs->setFilter(u"L_Level = 2"_s);
+    rs->setSort(u"vc_code desc"_s);
+    RecordsetPtr clone = rs->clone(false);
+    EXPECT_EQ(clone->filter(), QString());
+    EXPECT_EQ(clone->sort(), QString());
+    EXPECT_EQ(clone->recordCount(), 8);
+    EXPECT_EQ(clone->absolutePosition(), 1);
+    clone->setFilter(u"vc_parent = '100201'"_s);
+    EXPECT_EQ(column(*clone), u"10020101,10020102"_s);
+    EXPECT_EQ(column(*rs), u"10020201,10020102,10020101"_s);
+
+    clone->moveLast();
+    clone->setValue(fixture::Name, u"Shared"_s);
+    EXPECT_EQ(rs->valueAt(2, fixture::Name), Variant(u"Shared"_s));
+
+    rs->setAbsolutePosition(2);
+    RecordsetPtr other = rs->clone(false);
+    other->setFilter(u"vc_code = '10020102'"_s);
+    other->deleteCurrent();
+    EXPECT_EQ(column(*clone), u"10020101"_s) << "a view built earlier loses the deleted row";
+    EXPECT_EQ(clone->absolutePosition(), 1) << "the cursor was on the deleted last row";
+    EXPECT_EQ(column(*rs), u"10020201,10020101"_s);
+    EXPECT_EQ(code(*rs), Variant(u"10020101"_s)) << "the cursor moves to the row that followed";
+}
+
+TEST(Recordset, ReadOnlyClonesRefuseChanges)
+{
+    RecordsetPtr rs = fixture::chart();
+    RecordsetPtr clone = rs->clone();
+    EXPECT_TRUE(clone->isReadOnly());
+    EXPECT_TRUE(clone->clone(false)->isReadOnly()) << "a clone of a read-only clone cannot write";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"setValue", [&] { clone->setValue(fixture::Name, u"x"_s); }},
+        {"setValues",
+         [&] {
+             clone->setValues({{fixture::Name, u"x"_s}});
+         }},
+        {"addNew", [&] { clone->addNew(); }},
+        {"deleteCurrent", [&] { clone->deleteCurrent(); }},
+        {"appender", [&] { Recordset::RowAppender appender(*clone); }},
+        {"appendRowsFrom", [&] { clone->appendRowsFrom(*rs); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(change(), EDatabaseError);
+    }
+    EXPECT_EQ(rs->recordCount(), 8);
+    EXPECT_EQ(clone->value(fixture::Name), Variant(u"Cash on hand"_s));
+    clone->setFilter(u"L_Level = 1"_s); // reading is allowed
+    EXPECT_EQ(column(*clone), u"100201,100202"_s);
+}
+
+struct FindCase {
+    const char* name;
+    std::vector<int> fields;
+    std::vector<Variant> values;
+    Recordset::FindOptions options;
+    int from;
+    int position;
+};
+
+TEST(Recordset, FindsTheFirstMatchInViewOrder)
+{
+    using namespace fixture;
+    const Recordset::FindOptions exact;
+    const Recordset::FindOptions noCase{true, false};
+    const Recordset::FindOptions partial{false, true};
+    const Recordset::FindOptions partialNoCase{true, true};
+    const std::vector<FindCase> cases = {
+        {"one field", {Code}, {u"100202"_s}, exact, 1, 6},
+        {"not found", {Code}, {u"9999"_s}, exact, 1, 0},
+        {"case matters", {Name}, {u"bank deposits"_s}, exact, 1, 0},
+        {"ignoring case", {Name}, {u"bank deposits"_s}, noCase, 1, 2},
+        {"several fields", {Parent, Level, Leaf}, {u"100201"_s, 2, 1}, exact, 1, 4},
+        {"several fields, from", {Parent, Level, Leaf}, {u"100201"_s, 2, 1}, exact, 5, 5},
+        {"several fields, none", {Parent, Visible}, {u"100201"_s, true}, exact, 1, 0},
+        {"from past the match", {Code}, {u"1001"_s}, exact, 2, 0},
+        {"null matches null", {Parent}, {Variant()}, exact, 2, 2},
+        {"null among keys", {Expand, Level}, {Variant(), 2}, exact, 1, 5},
+        {"number as text", {Level}, {u"1"_s}, exact, 1, 3},
+        {"number that does not convert", {Level}, {u"one"_s}, exact, 1, 0},
+        {"decimal by value", {Amount}, {u"12.340"_s}, exact, 1, 6},
+        {"integer against a fraction", {Level}, {1.5}, exact, 1, 0},
+        {"partial key", {Code}, {u"10020"_s}, partial, 1, 3},
+        {"partial key ignoring case", {Name}, {u"GENERAL"_s}, partialNoCase, 1, 5},
+        {"partial key, case matters", {Name}, {u"GENERAL"_s}, partial, 1, 0},
+        {"boolean", {Visible}, {false}, exact, 1, 4},
+    };
+    RecordsetPtr rs = chart();
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rs->find(c.fields, c.values, c.options, c.from), c.position);
+        EXPECT_EQ(rs->absolutePosition(), 1) << "find does not move the cursor";
+    }
+    EXPECT_THROW(rs->find({Code, Name}, {u"1001"_s}, exact), EDatabaseError);
+}
+
+TEST(Recordset, FindFollowsSortFilterAndEdits)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    const Recordset::FindOptions noCase{true, false};
+    rs->setSort(u"vc_code desc"_s);
+    EXPECT_EQ(rs->find({Parent}, {u"100201"_s}, {}), 4) << "10020102 comes first now";
+    EXPECT_EQ(rs->find({Code}, {u"2001"_s}, noCase), 1);
+    rs->setFilter(u"L_Level = 2"_s);
+    EXPECT_EQ(rs->find({Code}, {u"1001"_s}, {}), 0) << "not in the view";
+    EXPECT_EQ(rs->find({Code}, {u"10020101"_s}, {}), 3);
+    rs->setAbsolutePosition(3);
+    rs->setValue(Code, u"ABC"_s);
+    EXPECT_EQ(rs->find({Code}, {u"10020101"_s}, {}), 0) << "the old value is gone";
+    EXPECT_EQ(rs->find({Code}, {u"abc"_s}, noCase), 3);
+    EXPECT_EQ(rs->find({Code}, {u"abc"_s}, {}), 0);
+    rs->addNew();
+    rs->setValue(Code, u"abc"_s);
+    EXPECT_EQ(rs->find({Code}, {u"abc"_s}, {}), 4);
+    EXPECT_EQ(rs->find({Code}, {u"ABC"_s}, noCase), 3);
+    rs->setAbsolutePosition(3);
+    rs->deleteCurrent();
+    EXPECT_EQ(rs->find({Code}, {u"ABC"_s}, noCase), 3) << "the added row moved up";
+}
+
+TEST(Recordset, SortsStablyWithNullsFirst)
+{
+    const std::vector<fixture::TextCase> cases = {
+        {u"vc_code"_s, u"1001,1002,100201,10020101,10020102,100202,10020201,2001"_s},
+        {u"VC_CODE DESC"_s, u"2001,10020201,100202,10020102,10020101,100201,1002,1001"_s},
+        {u"vc_parent"_s, u"1001,1002,2001,100201,100202,10020101,10020102,10020201"_s},
+        {u"vc_parent DESC"_s, u"10020201,10020101,10020102,100201,100202,1001,1002,2001"_s},
+        {u"L_Level desc, vc_code desc"_s, u"10020201,10020102,10020101,100202,100201,2001,1002,1001"_s},
+        {u"[l_fundid] asc,L_Leaf"_s, u"1002,100201,100202,1001,10020101,10020102,10020201,2001"_s},
+        {u"Amount"_s, u"100201,2001,10020102,1002,10020101,10020201,100202,1001"_s},
+        {u"B_Expand, Rate desc"_s, u"10020102,100202,10020101,10020201,1002,1001,100201,2001"_s},
+        {u""_s, u"1001,1002,100201,10020101,10020102,100202,10020201,2001"_s},
+    };
+    RecordsetPtr rs = fixture::chart();
+    fixture::expectViews(*rs, cases, [&](const QString& sort) {
+        rs->setSort(sort);
+        EXPECT_EQ(rs->sort(), sort);
+    });
+}
+
+TEST(Recordset, SortTextErrorsLeaveTheSortInPlace)
+{
+    const std::vector<std::pair<QString, int>> cases = {
+        {u"vc_codex"_s, 1},
+        {u"vc_code asc,"_s, 13},
+        {u"vc_code upward"_s, 9},
+        {u"vc_code, , L_Level"_s, 10},
+    };
+    RecordsetPtr rs = fixture::chart();
+    rs->setSort(u"L_Level"_s);
+    for (const auto& [text, position] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        try {
+            rs->setSort(text);
+            ADD_FAILURE() << "no error";
+        } catch (const EFilterError& e) {
+            EXPECT_EQ(e.position(), position);
+            EXPECT_EQ(e.text(), text);
+        }
+        EXPECT_EQ(rs->sort(), u"L_Level"_s);
+    }
+}
+
+TEST(Recordset, SortAndFilterWorkTogether)
+{
+    RecordsetPtr rs = fixture::chart();
+    rs->setSort(u"vc_code desc"_s);
+    rs->setFilter(u"B_Visible = true"_s);
+    EXPECT_EQ(column(*rs), u"2001,10020201,100202,100201,1002,1001"_s);
+    rs->setFilter(u"vc_parent = '1002'"_s);
+    EXPECT_EQ(column(*rs), u"100202,100201"_s);
+    rs->setSort(u""_s);
+    EXPECT_EQ(column(*rs), u"100201,100202"_s);
+    rs->setSort(u"vc_code desc"_s);
+    rs->setAbsolutePosition(1);
+    rs->setValue(fixture::Code, u"0000"_s);
+    rs->setFilter(u"vc_parent = '1002'"_s);
+    EXPECT_EQ(column(*rs), u"100201,0000"_s) << "the sort follows the edit once re-applied";
+}
+
+// A table big enough that equality filters go through the column indexes: 40 parents with 10
+// children each, and the same rows checked the slow way after every kind of change.
+TEST(Recordset, IndexedFiltersStayCurrentThroughChanges)
+{
+    using namespace fixture;
+    RecordsetPtr rs = emptyChart();
+    for (int parent = 0; parent < 40; ++parent) {
+        for (int child = 0; child < 10; ++child)
+            addRow(*rs, {u"%1-%2"_s.arg(parent).arg(child), u"n"_s, u"P%1"_s.arg(parent), 1, 1, 3,
+                         child % 2 == 0});
+    }
+    auto expected = [&](const QString& parent) {
+        RecordsetPtr all = rs->clone();
+        QStringList out;
+        for (int position = 1; position <= all->recordCount(); ++position) {
+            if (all->valueAt(position, Parent).toString().compare(parent, Qt::CaseInsensitive) == 0)
+                out << all->valueAt(position, Code).toString();
+        }
+        return out.join(u',');
+    };
+    auto check = [&](const QString& parent) {
+        SCOPED_TRACE(parent.toStdString());
+        rs->setFilter(u"vc_parent = '%1'"_s.arg(parent));
+        EXPECT_EQ(column(*rs), expected(parent));
+        EXPECT_EQ(rs->recordCount() > 0 ? rs->find({Parent}, {parent}, {true, false}) : 0,
+                  rs->recordCount() > 0 ? 1 : 0);
+    };
+    check(u"P7"_s);
+    rs->setAbsolutePosition(3);
+    rs->setValue(Parent, u"p8"_s); // moves to P8, ignoring case
+    check(u"P7"_s);
+    check(u"P8"_s);
+    rs->setFilter(u"vc_parent = 'P8'"_s);
+    rs->deleteCurrent();
+    rs->deleteCurrent();
+    check(u"P8"_s);
+    rs->addNew();
+    rs->setValue(Parent, u"P8"_s);
+    rs->setValue(Code, u"new"_s);
+    check(u"P8"_s);
+    rs->setFilter(u"vc_parent = 'P9'"_s);
+    while (!rs->isEmpty())
+        rs->deleteCurrent();
+    check(u"P9"_s);
+    rs->setFilter(u"vc_parent = 'P10' and B_Visible = true"_s);
+    EXPECT_EQ(column(*rs), u"10-0,10-2,10-4,10-6,10-8"_s);
+}
+
+TEST(Recordset, ReappliedFiltersSeeChangesMadeInBetween)
+{
+    RecordsetPtr rs = fixture::chart();
+    RecordsetPtr other = rs->clone(false);
+    rs->setFilter(u"B_Visible=true"_s);
+    other->setFilter(u"B_Visible=true"_s);
+    for (int round = 0; round < 3; ++round) {
+        rs->setFilter(u""_s);
+        rs->setFilter(u"B_Visible=true"_s);
+        EXPECT_EQ(rs->recordCount(), 6 - round);
+        other->setAbsolutePosition(1);
+        other->setValue(fixture::Visible, false);
+        other->setFilter(u"B_Visible=true"_s);
+    }
+}
+
+TEST(Recordset, AppenderWritesTypedValuesStraightIntoTheRows)
+{
+    using namespace fixture;
+    RecordsetPtr rs = emptyChart();
+    {
+        Recordset::RowAppender row(*rs);
+        row.setText(Code, u"1001");
+        row.setTextUtf8(Name, "银行存款");
+        row.setInt64(Level, 2);
+        row.setBool(Visible, true);
+        row.setDecimal(Amount, *Decimal::parse(u"1.005"));
+        row.setDouble(Rate, 0.5);
+        row.endRow();
+        row.setTextUtf8(Code, "1002");
+        row.setText(Level, u"7"); // converted, as setValue does
+        row.setValue(Amount, u"2"_s);
+        row.endRow();
+        row.endRow(); // a row of NULLs
+        EXPECT_THROW(row.setInt64(Leaf, std::int64_t(1) << 40), EDatabaseError);
+        EXPECT_THROW(row.setInt64(99, 1), EDatabaseError);
+        row.setText(Code, u"abandoned");
+    }
+    EXPECT_EQ(column(*rs, Code), u"1001,1002,-"_s) << "a row that is not ended is dropped";
+    EXPECT_EQ(column(*rs, Name), u"银行存款,-,-"_s);
+    EXPECT_EQ(column(*rs, Level), u"2,7,-"_s);
+    EXPECT_EQ(column(*rs, Amount), u"1.01,2.00,-"_s);
+    EXPECT_EQ(column(*rs, Visible), u"True,-,-"_s);
+    rs->setFilter(u"vc_code = '1002'"_s);
+    EXPECT_EQ(rs->recordCount(), 1);
+}
+
+TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
+{
+    using namespace fixture;
+    RecordsetPtr source = chart();
+    source->setFilter(u"L_Level = 1"_s);
+    source->setSort(u"vc_code desc"_s);
+
+    RecordsetPtr target = Recordset::create();
+    for (int i = 0; i < source->fieldCount(); ++i)
+        target->appendField(source->fieldDef(i));
+    target->appendField(field(u"B_Extra"_s, AdoType::Boolean));
+    target->open();
+    target->appendRowsFrom(*source);
+    EXPECT_EQ(column(*target), u"100202,100201"_s);
+    EXPECT_EQ(column(*target, Amount), u"12.34,-"_s);
+    EXPECT_EQ(column(*target, 10), u"-,-"_s);
+    target->appendRowsFrom(*target); // copying itself
+    EXPECT_EQ(column(*target), u"100202,100201,100202,100201"_s);
+
+    RecordsetPtr narrow = Recordset::create();
+    for (int i = 0; i < source->fieldCount(); ++i) {
+        FieldDef def = source->fieldDef(i);
+        if (i == Amount)
+            def.precision = 3; // 12.34 does not fit
+        narrow->appendField(def);
+    }
+    narrow->open();
+    EXPECT_THROW(narrow->appendRowsFrom(*source), EDatabaseError);
+    EXPECT_TRUE(narrow->isEmpty()) << "nothing half-copied";
+    narrow->setFilter(u""_s);
+    EXPECT_TRUE(narrow->isEmpty());
+
+    RecordsetPtr mismatched = Recordset::create();
+    mismatched->appendField(field(u"VC_CODE"_s, AdoType::Integer));
+    mismatched->open();
+    EXPECT_THROW(mismatched->appendRowsFrom(*source), EDatabaseError);
+    RecordsetPtr fewer = Recordset::create();
+    fewer->appendField(field(u"VC_CODE"_s, AdoType::VarWChar));
+    fewer->open();
+    EXPECT_THROW(fewer->appendRowsFrom(*source), EDatabaseError);
+}
+
+TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)
+{
+    using namespace fixture;
+    RecordsetPtr rs = Recordset::create();
+    rs->appendField(field(u"t"_s, AdoType::VarWChar));
+    rs->appendField(field(u"i"_s, AdoType::Integer));
+    rs->appendField(field(u"s"_s, AdoType::SmallInt));
+    rs->appendField(field(u"b"_s, AdoType::Boolean));
+    rs->appendField(field(u"d"_s, AdoType::Double));
+    rs->open();
+    addRow(*rs, {u"abc"_s, 1, 2, true, 0.5});
+    addRow(*rs, {Variant(), 1, Variant(), false});
+    EXPECT_EQ(rs->valueBytes(), std::size_t(6 + 4 + 2 + 1 + 8 + 4 + 1));
+    rs->moveFirst();
+    rs->setValue(0, u"abcdef"_s);
+    EXPECT_EQ(rs->valueBytes(), std::size_t(12 + 4 + 2 + 1 + 8 + 4 + 1));
+    rs->deleteCurrent();
+    EXPECT_EQ(rs->valueBytes(), std::size_t(4 + 1));
+
+    RecordsetPtr chart = emptyChart();
+    {
+        Recordset::RowAppender row(*chart);
+        for (int i = 0; i < 20000; ++i) {
+            row.setText(Code, u"%1"_s.arg(100000000 + i));
+            row.setText(Name, u"银行存款明细"_s);
+            row.setText(Parent, u"%1"_s.arg(1000000 + i / 10));
+            row.setInt64(Level, 4);
+            row.setInt64(Leaf, 1);
+            row.setInt64(FundId, 3);
+            row.setBool(Visible, i % 2 == 0);
+            row.setBool(Expand, false);
+            row.setDecimal(Amount, Decimal(i));
+            row.setDouble(Rate, 0.5);
+            row.endRow();
+        }
+    }
+    chart->setSort(u"vc_code"_s);
+    chart->setFilter(u"B_Visible=true"_s);
+    chart->setFilter(u"vc_parent = '1000005'"_s);
+    EXPECT_EQ(chart->find({Code}, {u"100000011"_s}, {true, false}), 0);
+    chart->setFilter(u""_s);
+    EXPECT_EQ(chart->find({Code}, {u"100000011"_s}, {true, false}), 12);
+    EXPECT_LE(chart->bytesHeld(), 2 * chart->valueBytes());
+    EXPECT_GE(chart->bytesHeld(), chart->valueBytes());
+}
+
+} // namespace
