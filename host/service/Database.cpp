@@ -86,12 +86,13 @@ void Database::openPostgres()
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"host"_s) {
             db.setHostName(value);
-        } else if ((key == u"sslmode"_s || key == u"connect_timeout"_s || key == u"application_name"_s) &&
-                   !value.contains(u';') && !value.contains(u'=')) {
-            options.append(key + u'=' + value);
-        } else {
-            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
+            continue;
         }
+        if (key != u"sslmode"_s && key != u"connect_timeout"_s && key != u"application_name"_s)
+            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
+        if (value.contains(u';') || value.contains(u'='))
+            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含“;”或“=”"_s.arg(key));
+        options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
     if (!db.open())

@@ -17,6 +17,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+TEST(DatabaseLocations, UrlsNeverLeakOrInjectOptions)
+{
+    EXPECT_EQ(DatabaseLocation::fromText(u"/tmp/x.sqlite"_s).backend, Backend::Sqlite);
+    EXPECT_EQ(DatabaseLocation::fromText(u"postgres://u@h/db"_s).backend, Backend::Postgres);
+    EXPECT_EQ(DatabaseLocation::postgresUrl(u"postgresql://qe:s3cret@db.example:5433/funds"_s).displayName(),
+              u"postgresql://qe@db.example:5433/funds"_s);
+
+    struct Case {
+        const char* name;
+        QString url;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"option smuggled into another", u"postgresql://qe@localhost/funds?sslmode=disable%3Bhost%3Devil"_s,
+         "参数 sslmode 的值不能含"},
+        {"unknown option", u"postgresql://qe@localhost/funds?options=-c%20x"_s, "不支持的参数 options"},
+        {"not a URL", u"postgresql://qe@[bad/funds"_s, "连接地址无效"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Database db(DatabaseLocation::postgresUrl(c.url));
+            ADD_FAILURE() << "opened " << c.url.toStdString();
+        } catch (const ServiceError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.errorPart)))
+                << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(u"s3cret"_s));
+        }
+    }
+}
+
 class Administration : public ServiceFixture {
 protected:
     int accountCount(int fundId)

@@ -1,8 +1,13 @@
 // Operators' passwords and login.
 #include "Operators.h"
 #include "Passwords.h"
+#include "SecretFile.h"
+#include "ServiceError.h"
 #include "ServiceFixture.h"
 #include "Transaction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +49,52 @@ TEST(Passwords, GeneratedPasswordsAreRandomAndUnambiguous)
     EXPECT_NE(generatePassword(), first);
     for (QChar c : generatePassword(2000))
         EXPECT_FALSE(QStringView(u"0O1lI").contains(c)) << c.toLatin1();
+}
+
+TEST(PasswordFiles, ThePasswordIsTheFirstLine)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        QByteArray content;
+        std::optional<QString> password;
+    };
+    const Case cases[] = {
+        {"line end", "s3cret\n", u"s3cret"_s},
+        {"CR LF and more lines", "密码 with blanks \r\nsecond line\n", u"密码 with blanks "_s},
+        {"no line end", "s3cret", u"s3cret"_s},
+        {"empty first line", "\nsecret\n", std::nullopt},
+        {"empty file", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(u"pw"_s);
+        writeOwnerOnlyFile(path, c.content);
+        if (c.password)
+            EXPECT_EQ(readPasswordFile(path), *c.password);
+        else
+            EXPECT_THROW(readPasswordFile(path), ServiceError);
+    }
+    EXPECT_THROW(readPasswordFile(folder.filePath(u"missing"_s)), ServiceError);
+}
+
+TEST(PasswordFiles, SecretFilesAreReadableByTheOwnerOnly)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"secret"_s);
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old content that is longer");
+    existing.close();
+    ASSERT_TRUE(
+        existing.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    writeOwnerOnlyFile(path, "new");
+    EXPECT_EQ(existing.permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("new"));
 }
 
 class OperatorLogin : public ServiceFixture {};
