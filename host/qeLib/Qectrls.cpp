@@ -1,6 +1,6 @@
 #include "Qectrls.h"
 
-#include "ui/TApplication.h"
+#include "ui/HandlerErrors.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

@@ -1,9 +1,8 @@
 #include "Qectrls.h"
 #include "core/Exception.h"
-#include "ui/ModalHook.h"
+#include "ui/HandlerErrors.h"
 
 #include <QAbstractItemView>
-#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,10 +120,8 @@ TEST_F(ComboBoxValue, WhatTheHandlerThrowsReachesTheErrorDisplay)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     box.SetOnChange([](QObject*) { throw Exception(u"字段不存在"_s); });
     QString shownText;
-    ScopedModalHook hook([&](QDialog& window) {
-        shownText = dynamic_cast<QMessageBox&>(window).text();
-        return 1;
-    });
+    ScopedHandlerErrorDisplay display(
+        [&](std::exception_ptr error) { shownText = handlerErrorMessage(error); });
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(shownText, u"字段不存在"_s);
     EXPECT_EQ(box.ItemIndex(), 1);

@@ -238,6 +238,7 @@ TEST_F(IniFile, ReadIniValueKeepsThePresetWhenNothingIsStored)
 
 TEST(IniFilename, IsInTheUsersConfigurationFolder)
 {
+    QStandardPaths::setTestModeEnabled(true);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(IniFilename(), folder + u"/user.ini"_s);

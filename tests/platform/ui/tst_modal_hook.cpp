@@ -135,10 +135,3 @@ TEST(MessageBox, EscapeClosesTheBoxWithTheOkResult)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
