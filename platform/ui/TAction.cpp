@@ -1,0 +1,75 @@
+#include "TAction.h"
+
+#include "ActionLink.h"
+#include "ActionUpdates.h"
+#include "TActionList.h"
+#include "TImageList.h"
+
+#include <QWidget>
+
+TAction::TAction(TActionList* list, const QString& name) : QAction(list)
+{
+    setObjectName(name);
+    setShortcutContext(Qt::WidgetShortcut);
+    detail::registerAction(this);
+}
+
+TAction::~TAction()
+{
+    detail::unregisterAction(this);
+}
+
+TActionList* TAction::ActionList() const
+{
+    return qobject_cast<TActionList*>(parent());
+}
+
+void TAction::setProperties(const ActionProperties& properties)
+{
+    if (properties == m_properties)
+        return;
+    m_properties = properties;
+    setText(properties.caption);
+    setToolTip(properties.hint);
+    setStatusTip(properties.hint);
+    setShortcut(properties.shortCut);
+    if (properties.checked)
+        setCheckable(true);
+    setChecked(properties.checked);
+    setEnabled(properties.enabled);
+    QAction::setVisible(properties.visible);
+    Q_EMIT PropertiesChanged();
+}
+
+bool TAction::Update()
+{
+    if (!OnUpdate)
+        return false;
+    // A copy, so a handler may replace itself while it runs.
+    const TNotifyEvent handler = OnUpdate;
+    handler(this);
+    return true;
+}
+
+bool TAction::Execute()
+{
+    Update();
+    if (!Enabled() || !OnExecute)
+        return false;
+    const TNotifyEvent handler = OnExecute;
+    handler(this);
+    return true;
+}
+
+bool TAction::IsInUse() const
+{
+    for (const ActionLink* link : m_links) {
+        if (link->showing())
+            return true;
+    }
+    for (QObject* owner = parent(); owner; owner = owner->parent()) {
+        if (owner->isWidgetType())
+            return static_cast<QWidget*>(owner)->isVisible();
+    }
+    return false;
+}

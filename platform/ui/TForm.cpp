@@ -1,0 +1,143 @@
+#include "TForm.h"
+
+#include "HandlerErrors.h"
+#include "ModalHook.h"
+#include "TButton.h"
+#include "WindowShortcuts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace {
+QWidget* asWidget(QObject* object)
+{
+    return object && object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
+}
+} // namespace
+
+TForm::TForm(QObject* owner, const QString& name) : TControlOf<QDialog>(asWidget(owner), name), m_owner(owner)
+{
+    if (owner && !owner->isWidgetType())
+        connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    WindowShortcuts::of(this);
+    applyBorderStyle();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    m_borderStyle = style;
+    applyBorderStyle();
+}
+
+void TForm::applyBorderStyle()
+{
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    switch (m_borderStyle) {
+    case bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsSingle:
+    case bsSizeable:
+        flags |= Qt::WindowMinMaxButtonsHint;
+        break;
+    }
+    if (m_borderStyle != bsDialog) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
+}
+
+QList<TActionList*> TForm::ActionLists() const
+{
+    return WindowShortcuts::of(const_cast<TForm*>(this))->actionLists();
+}
+
+void TForm::MoveActionListToFront(TActionList* list)
+{
+    WindowShortcuts::of(this)->moveToFront(list);
+}
+
+int TForm::ShowModal()
+{
+    m_modalResult = mrNone;
+    const QScopedValueRollback modal(m_showingModal, true);
+    m_modalResult = execModal(*this);
+    return m_modalResult;
+}
+
+void TForm::SetModalResult(int result)
+{
+    m_modalResult = result;
+    if (m_showingModal && result != mrNone)
+        QMetaObject::invokeMethod(this, &TForm::closeForModalResult, Qt::QueuedConnection);
+}
+
+void TForm::closeForModalResult()
+{
+    if (m_showingModal && m_modalResult != mrNone && isVisible())
+        done(m_modalResult);
+}
+
+void TForm::done(int result)
+{
+    m_modalResult = result;
+    QDialog::done(result);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    if (m_borderStyle == bsDialog)
+        setFixedSize(size());
+    TControlOf<QDialog>::showEvent(event);
+    if (OnShow)
+        runHandler([this] {
+            const TNotifyEvent handler = OnShow;
+            handler(this);
+        });
+}
+
+TButton* TForm::dialogButton(bool cancel) const
+{
+    if (!cancel) {
+        if (auto* focused = qobject_cast<TButton*>(QApplication::focusWidget());
+            focused && focused->window() == this)
+            return focused;
+    }
+    for (TButton* button : findChildren<TButton*>()) {
+        if (button->window() == this && button->isVisible() && button->isEnabled() &&
+            (cancel ? button->Cancel() : button->Default()))
+            return button;
+    }
+    return nullptr;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool escape = plain && event->key() == Qt::Key_Escape;
+    const bool enter = plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    if (!escape && !enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (TButton* button = dialogButton(escape)) {
+        runHandler([button] { button->Click(); });
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+TForm* GetParentForm(const QWidget* control)
+{
+    return control ? qobject_cast<TForm*>(control->window()) : nullptr;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ModalResult.h"
+#include "TAction.h"
+#include "TControl.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class TActionList;
+class TButton;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+// A window: caption, client size, border style, the form's action lists in shortcut order, and
+// modal showing with a modal result. Closing hides the window (it stays alive until its owner
+// goes). A widget owner is the window's Qt parent; any other owner (the application object)
+// deletes the form when it is destroyed itself.
+//
+// Keys: a shortcut no control takes is resolved against the focused control's popup menus and
+// then the form's action lists, the first list first (WindowShortcuts.h). Esc clicks the Cancel
+// button and Enter the focused or the Default button; without such buttons they do nothing, so a
+// main window never closes on Esc.
+class TForm : public TControlOf<QDialog> {
+    Q_OBJECT
+public:
+    explicit TForm(QObject* owner, const QString& name = {});
+
+    QObject* Owner() const { return m_owner; }
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    // Takes effect when the window is next shown; a dialog border keeps the size it has then.
+    void SetBorderStyle(TFormBorderStyle style);
+
+    // The form's action lists, the first consulted first for shortcut keys. Lists arrive as they
+    // are found inside the window: those built with the form, then those of frames put into it.
+    QList<TActionList*> ActionLists() const;
+    // Puts a list of the form first.
+    void MoveActionListToFront(TActionList* list);
+
+    // Shows the form modally through execModal (ModalHook.h) and returns its modal result.
+    int ShowModal();
+    int ModalResult() const { return m_modalResult; }
+    // While the form is shown modally, a result other than mrNone closes it once the handler
+    // that set it has returned (so a handler may still take it back).
+    void SetModalResult(int result);
+
+    TNotifyEvent OnShow;
+
+    void Close() { close(); }
+
+    void accept() override { done(mrOk); }
+    void reject() override { done(mrCancel); }
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyBorderStyle();
+    void closeForModalResult();
+    TButton* dialogButton(bool cancel) const;
+
+    QPointer<QObject> m_owner;
+    TFormBorderStyle m_borderStyle = bsSizeable;
+    int m_modalResult = mrNone;
+    bool m_showingModal = false;
+};
+
+// The form a control is in, or none.
+TForm* GetParentForm(const QWidget* control);

@@ -1,0 +1,6 @@
+#include "TImage.h"
+
+TImage::TImage(QWidget* parent, const QString& name) : TControlOf<QLabel>(parent, name)
+{
+    markGraphicControl(this);
+}
