@@ -40,8 +40,11 @@ public:
     void addValue(const Variant& value);
     void addText(QStringView value);
     void addInt64(std::int64_t value);
-    void endRow();                 // EXmlError when the row has not exactly one value per field
-    QByteArray finish();           // the whole text; the writer is then spent
+    // A value that does not convert raises EXmlError naming the row and field; the row stays open
+    // for another value. endRow raises EXmlError when the row has not exactly one value per field,
+    // and the row is then dropped.
+    void endRow();
+    QByteArray finish(); // the whole text; the writer is then spent
 private:
     struct Private;
     std::unique_ptr<Private> d;

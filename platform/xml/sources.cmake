@@ -1,0 +1,10 @@
+target_sources(qeplatform PRIVATE
+  xml/RecordsetXmlReader.cpp
+  xml/RecordsetXmlWriter.cpp
+  xml/XmlEscape.cpp
+  xml/XmlRowsetNames.cpp
+  xml/XmlSchemaReader.cpp
+  xml/XmlTextLocator.cpp
+  xml/XmlTypeMap.cpp
+  xml/XmlValueCodec.cpp
+)
