@@ -1,0 +1,50 @@
+#include "SharedSettings.h"
+
+#include "ui/SharedMemoryBlock.h"
+
+#include <QtEndian>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<SharedMemoryBlock>& attachedBlock()
+{
+    static std::optional<SharedMemoryBlock> block;
+    return block;
+}
+
+} // namespace
+
+void AttachSharedSettings(std::int32_t applicationHandle)
+{
+    std::optional<SharedMemoryBlock>& block = attachedBlock();
+    if (block)
+        return;
+    block = SharedMemoryBlock::openOrCreate(u"GlobalMemoryVariantOf%1"_s.arg(applicationHandle),
+                                            SharedSettingsSize);
+}
+
+void ReleaseSharedSettings()
+{
+    attachedBlock().reset();
+}
+
+const std::uint8_t* SharedSettings()
+{
+    const std::optional<SharedMemoryBlock>& block = attachedBlock();
+    return block ? static_cast<const std::uint8_t*>(block->data()) : nullptr;
+}
+
+std::uint32_t SharedSettingsColor(std::size_t offset)
+{
+    Q_ASSERT(offset + sizeof(std::uint32_t) <= SharedSettingsSize);
+    const std::uint8_t* block = SharedSettings();
+    return block ? qFromLittleEndian<std::uint32_t>(block + offset) : 0;
+}
+
+QColor colorFromColorRef(std::uint32_t value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
