@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "AlignLayout.h"
 #include "HandlerErrors.h"
 #include "ModalHook.h"
 #include "TButton.h"
@@ -22,6 +23,13 @@ TForm::TForm(QObject* owner, const QString& name) : TControlOf<QDialog>(asWidget
         connect(owner, &QObject::destroyed, this, [this] { delete this; });
     WindowShortcuts::of(this);
     applyBorderStyle();
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    resize(width, height);
+    if (TAlignLayout* layout = TAlignLayout::of(this))
+        layout->realign();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)

@@ -33,9 +33,10 @@ public:
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
-    void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+    // Sizes the window without placing it, so an unplaced window still opens centred.
+    void SetClientSize(int width, int height);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    // Takes effect when the window is next shown; a dialog border keeps the size it has then.
+    // A dialog border fixes the size the window has when it is shown.
     void SetBorderStyle(TFormBorderStyle style);
 
     // The form's action lists, the first consulted first for shortcut keys. Lists arrive as they

@@ -23,6 +23,7 @@ target_sources(qeplatform PRIVATE
   ui/TPopupMenu.cpp
   ui/TScreen.cpp
   ui/TToolBar.cpp
+  ui/TTreeView.cpp
   ui/WindowShortcuts.cpp
 )
 set_property(TARGET qeplatform PROPERTY AUTOMOC ON)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
+#include <ostream>
 
 // Runs the event loop for a moment, long enough for it to wait for events at least once (the
 // moment update handlers run).
@@ -29,3 +30,9 @@ private:
     QStringList m_messages;
     ScopedHandlerErrorDisplay m_display;
 };
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
