@@ -29,8 +29,9 @@ struct ActionProperties {
 // enabled, visible and checked state, a tag, and the execute and update handlers. Enabled and
 // visible are independent, as on the platform: a hidden action can still be enabled and run by
 // its shortcut. The QAction underneath mirrors caption, hint, shortcut and state for Qt's own
-// widgets; the action's shortcut is resolved by the window it is in (see WindowShortcuts.h),
-// never by Qt's shortcut map, so equal shortcuts in several frames do not clash.
+// widgets. The shortcut is resolved by the window the action is in (see WindowShortcuts.h); the
+// QAction holds it for the focused widget only, so equal shortcuts in several frames never clash
+// in Qt's shortcut map.
 //
 // Handlers run through Execute and Update and may throw; the platform's event entry points
 // (bound controls, menus, shortcuts, idle updates) route what they throw to the handler error

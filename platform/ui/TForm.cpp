@@ -54,10 +54,6 @@ void TForm::applyBorderStyle()
         flags |= Qt::WindowMinMaxButtonsHint;
         break;
     }
-    if (m_borderStyle != bsDialog) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
     const bool wasVisible = isVisible();
     setWindowFlags(flags);
     if (wasVisible)
@@ -103,8 +99,6 @@ void TForm::done(int result)
 
 void TForm::showEvent(QShowEvent* event)
 {
-    if (m_borderStyle == bsDialog)
-        setFixedSize(size());
     TControlOf<QDialog>::showEvent(event);
     if (OnShow)
         runHandler([this] {

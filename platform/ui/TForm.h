@@ -36,7 +36,8 @@ public:
     // Sizes the window without placing it, so an unplaced window still opens centred.
     void SetClientSize(int width, int height);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    // A dialog border fixes the size the window has when it is shown.
+    // A dialog border has no minimise and maximise buttons. The program may still resize any
+    // window (a dialog that grows with its rows).
     void SetBorderStyle(TFormBorderStyle style);
 
     // The form's action lists, the first consulted first for shortcut keys. Lists arrive as they
