@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QTableView>
+
+class TDBGridEh;
+
+// The overlay that keeps a grid's frozen left columns in place: a second view on the grid's
+// model and selection model, laid over the left of the grid's cells, showing only the frozen
+// columns; the grid keeps its geometry, column widths and vertical scrolling in step.
+class FrozenColumnsView : public QTableView {
+    Q_OBJECT
+public:
+    explicit FrozenColumnsView(TDBGridEh& grid);
+};

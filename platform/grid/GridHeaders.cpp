@@ -1,0 +1,53 @@
+#include "GridHeaders.h"
+
+#include "GridCellDrawing.h"
+#include "TDBGridEh.h"
+#include "data/TDataSet.h"
+
+#include <QPainter>
+
+GridTitleHeader::GridTitleHeader(TDBGridEh& grid, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
+{
+    setSectionsClickable(false); // clicks are the grid's: title clicks, not Qt's sorting
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setStretchLastSection(false);
+    setMinimumSectionSize(1);
+}
+
+void GridTitleHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const TColumnEh* column = m_grid.Columns()[logicalIndex];
+    if (!column)
+        return;
+    const bool pressed = m_grid.TitleButtons() && m_grid.m_pressedTitle == logicalIndex;
+    drawFixedCell(*painter, rect, m_grid.fixedCellsRaised() && !pressed);
+    painter->setFont(m_grid.font());
+    painter->setPen(Qt::black);
+    QRect area = rect.adjusted(0, 0, -1, -1);
+    if (pressed)
+        area.translate(1, 1);
+    const int markerWidth = drawSortMarker(*painter, area, column->Title().SortMarker());
+    drawCellText(*painter, area.adjusted(0, 0, -markerWidth, 0), column->Title().Caption(),
+                 column->Title().Alignment(), false, m_grid.Flat());
+}
+
+GridIndicatorHeader::GridIndicatorHeader(TDBGridEh& grid, QWidget* parent)
+    : QHeaderView(Qt::Vertical, parent), m_grid(grid)
+{
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(1);
+}
+
+void GridIndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    drawFixedCell(*painter, rect, m_grid.fixedCellsRaised());
+    const TDataSet* dataSet = m_grid.openDataSet();
+    if (!dataSet || dataSet->RecNo() != logicalIndex + 1)
+        return;
+    drawIndicatorMark(*painter, rect.adjusted(0, 0, -1, -1),
+                      dataSet->State() == dsEdit ? IndicatorMark::Editing : IndicatorMark::Current);
+}
