@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FrameContext.h"
+#include "ModuleEntryPoints.h"
+#include "ui/TForm.h"
+
+#include <QPointer>
+
+class TqeComboBook;
+
+// The host's own window around the module's settings frame: an account-set selector ("cbztbh")
+// above the frame, which the window creates through SHOW_ZEPLO_PLUS_LIST and whose context
+// callback it answers from the selector. Choosing another account set reloads the frame.
+// The window owns the frame.
+class EmbedWindow : public TForm {
+    Q_OBJECT
+public:
+    // Raises Exception when the module returns no frame; whatever the module raises passes on.
+    EmbedWindow(TShowListProc showList, bool verificationInForce);
+    ~EmbedWindow() override;
+
+    QWidget* frame() const { return m_frame; }
+    TqeComboBook& selector() const { return *m_selector; }
+
+    // Reloads the frame through its refresh action, which asks the context anew; errors go to
+    // the application's error display.
+    void refreshFrame();
+
+private:
+    TqeComboBook* m_selector;
+    FrameContext m_context;
+    QPointer<QWidget> m_frame;
+};

@@ -1,0 +1,91 @@
+#include "HostRun.h"
+
+#include "HostDatabase.h"
+#include "HostErrors.h"
+#include "HostLogin.h"
+#include "HostOptions.h"
+#include "HostSettingsFile.h"
+#include "ModuleLibrary.h"
+#include "ModuleWindow.h"
+#include "NonInteractiveAnswers.h"
+#include "SharedSettingsPublication.h"
+#include "SqlBusinessService.h"
+#include "qefaLib/BusinessService.h"
+#include "ui/TApplication.h"
+
+#include <QCoreApplication>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The service answers the host's business calls as the logged-in operator for as long as it lives.
+class ServiceRegistration {
+public:
+    explicit ServiceRegistration(SqlBusinessService& service)
+    {
+        setCurrentUserID(*service.operatorId());
+        registerBusinessService(&service);
+    }
+    ~ServiceRegistration()
+    {
+        registerBusinessService(nullptr);
+        setCurrentUserID(0);
+    }
+    ServiceRegistration(const ServiceRegistration&) = delete;
+    ServiceRegistration& operator=(const ServiceRegistration&) = delete;
+};
+
+GridColors loadHostGridColors(QTextStream& err)
+{
+    QStringList warnings;
+    const GridColors colors = loadGridColors(hostSettingsFilePath(), warnings);
+    for (const QString& warning : warnings)
+        err << QCoreApplication::applicationName() << u": "_s << warning << Qt::endl;
+    return colors;
+}
+
+int runLoggedIn(SqlBusinessService& service, const HostOptions& options, QTextStream& err)
+{
+    const ServiceRegistration registration(service);
+    // Published before the module is loaded: its start-up attaches the block of this name.
+    const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));
+    ModuleLibrary module(options.moduleDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : options.moduleDir);
+    QString errorText;
+    if (!module.load(errorText)) {
+        reportHostError(errorText);
+        return ExitModuleMissing;
+    }
+    return runModuleWindow(module, options);
+}
+
+} // namespace
+
+int runHost(const HostOptions& options)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    std::optional<NonInteractiveAnswers> answers;
+    if (options.nonInteractive)
+        answers.emplace(err);
+    try {
+        const DatabaseLocation location = hostDatabaseLocation(options);
+        SqlBusinessService service(openHostDatabase(location, options.demo, out));
+        QString errorText;
+        switch (logInOperator(service, options, location, errorText)) {
+        case LoginOutcome::LoggedIn:
+            return runLoggedIn(service, options, err);
+        case LoginOutcome::Cancelled:
+            err << QCoreApplication::applicationName() << u": "_s << errorText << Qt::endl;
+            return ExitFailed;
+        case LoginOutcome::Failed:
+            reportHostError(u"登录失败：%1"_s.arg(errorText));
+            return ExitFailed;
+        }
+    } catch (...) {
+        reportHostError(handlerErrorMessage(std::current_exception()));
+    }
+    return ExitFailed;
+}

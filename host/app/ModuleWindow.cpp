@@ -1,0 +1,70 @@
+#include "ModuleWindow.h"
+
+#include "EmbedWindow.h"
+#include "HostErrors.h"
+#include "HostOptions.h"
+#include "ModuleLibrary.h"
+#include "Screenshot.h"
+#include "VerificationSwitch.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Frees the window at the end of the run, unless its owner already has.
+class WindowGuard {
+public:
+    explicit WindowGuard(QWidget* window) : m_window(window) {}
+    ~WindowGuard() { delete m_window.data(); }
+    WindowGuard(const WindowGuard&) = delete;
+    WindowGuard& operator=(const WindowGuard&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const HostOptions& options)
+{
+    window.show();
+    if (firstRefresh)
+        firstRefresh();
+    if (options.screenshot.isEmpty())
+        return QApplication::exec() == 0 ? ExitOk : ExitFailed;
+    QString errorText;
+    if (!saveScreenshot(window, options.screenshot, errorText)) {
+        reportHostError(errorText);
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+int runModuleWindow(ModuleLibrary& module, const HostOptions& options)
+{
+    if (TShowMainWindowProc showMainWindow = options.embed ? nullptr : module.showMainWindow()) {
+        std::int32_t status = -1;
+        QWidget* window = showMainWindow(u"", 0, &status);
+        if (!window) {
+            reportHostError(u"模块没有创建主窗口（状态 %1）"_s.arg(status));
+            return ExitFailed;
+        }
+        const WindowGuard guard(window);
+        // The main window creates and loads its frame itself once it is shown.
+        return showAndRun(*window, {}, options);
+    }
+    const TShowListProc showList = module.showList();
+    if (!showList) {
+        reportHostError(
+            u"模块库 %1 没有导出入口 %2"_s.arg(module.filePath(), QString::fromLatin1(ShowListEntryName)));
+        return ExitModuleMissing;
+    }
+    auto* embed = new EmbedWindow(showList, readVerificationInForce());
+    const WindowGuard guard(embed);
+    return showAndRun(
+        *embed, [embed] { embed->refreshFrame(); }, options);
+}
