@@ -21,12 +21,13 @@ constexpr std::size_t Large = 1000000;
 constexpr std::size_t Small = 10000;
 constexpr int CodeField = 0;
 constexpr int VisibleField = 9;
+constexpr std::size_t ScreenRows = 64;
 
 struct Chart {
     std::vector<SyntheticChart::Account> accounts;
     RecordsetPtr rows;
     std::vector<QString> parents; // accounts with exactly 10 children, spread over the chart
-    std::vector<Variant> codes;   // codes spread over the chart
+    std::vector<Variant> codes;   // lower-cased codes spread over the chart
 
     explicit Chart(std::size_t count)
         : accounts(SyntheticChart::accounts(count)), rows(SyntheticChart::screenRecordset(accounts))
@@ -42,8 +43,10 @@ struct Chart {
         }
         for (std::size_t i = 0; i < 64; ++i)
             parents.push_back(full[i * full.size() / 64]);
-        for (std::size_t i = 0; i < 1024; ++i)
-            codes.emplace_back(accounts[i * accounts.size() / 1024].code.toLower());
+        // A screen's worth of accounts, as a painting pass looks them up again and again, spread
+        // over the whole chart so that they are not neighbours in memory.
+        for (std::size_t i = 0; i < ScreenRows; ++i)
+            codes.emplace_back(accounts[i * accounts.size() / ScreenRows].code.toLower());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "CaseFold.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -9,6 +10,14 @@ namespace {
 template <typename T> int threeWay(const T& a, const T& b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// NaN after every number, so that sorting sees a total order.
+int threeWayReal(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return threeWay(std::isnan(a), std::isnan(b));
+    return threeWay(a, b);
 }
 
 std::uint32_t mix(std::uint64_t h)
@@ -123,7 +132,7 @@ int compareCells(const Column& column, std::uint32_t a, std::uint32_t b)
         return threeWay(column.decimalAt(a), column.decimalAt(b));
     case StorageKind::Double:
     case StorageKind::DateTime:
-        return threeWay(column.realAt(a), column.realAt(b));
+        return threeWayReal(column.realAt(a), column.realAt(b));
     case StorageKind::Text:
         return compareText(column.textAt(a), column.textAt(b), TextMatch::Exact);
     case StorageKind::Bytes:

@@ -46,11 +46,12 @@ void HashIndex::insert(std::uint32_t row)
         return;
     if (row >= m_next.size())
         m_next.resize(std::size_t(row) + 1, End);
-    const std::uint32_t hash = cellHash(m_column, row);
+    const std::uint32_t hash = cellHash(m_column, row) & HashBits;
     const std::size_t found = slotOfRow(row, hash);
     if (found != NoSlot) {
         m_next[row] = m_slots[found].head;
         m_slots[found].head = row;
+        m_slots[found].hash |= SeveralRows;
         return;
     }
     if (double(m_distinct + m_tombstones + 1) > MaxLoad * double(m_slots.size()))
@@ -69,7 +70,7 @@ void HashIndex::remove(std::uint32_t row)
 {
     if (m_column.isNull(row) || row >= m_next.size())
         return;
-    const std::size_t slot = slotOfRow(row, cellHash(m_column, row));
+    const std::size_t slot = slotOfRow(row, cellHash(m_column, row) & HashBits);
     if (slot == NoSlot)
         return;
     std::uint32_t previous = End;
@@ -88,10 +89,13 @@ void HashIndex::unlink(std::size_t slot, std::uint32_t previous, std::uint32_t r
     else
         m_next[previous] = m_next[row];
     m_next[row] = End;
-    if (m_slots[slot].head == End) {
-        m_slots[slot].head = Tombstone;
+    Slot& s = m_slots[slot];
+    if (s.head == End) {
+        s.head = Tombstone;
         ++m_tombstones;
         --m_distinct;
+    } else if (m_next[s.head] == End) {
+        s.hash &= HashBits;
     }
 }
 
@@ -103,7 +107,7 @@ void HashIndex::rehash(std::size_t capacity)
     for (const Slot& s : old) {
         if (s.head == Empty || s.head == Tombstone)
             continue;
-        std::size_t i = bucket(s.hash);
+        std::size_t i = bucket(s.hash & HashBits);
         while (m_slots[i].head != Empty)
             i = i + 1 == m_slots.size() ? 0 : i + 1;
         m_slots[i] = s;

@@ -25,14 +25,15 @@ public:
         const std::optional<std::uint32_t> hash = comparableHash(value);
         if (!hash)
             return;
-        const std::size_t slot = findSlot(*hash, [&](std::uint32_t head) {
+        const std::size_t slot = findSlot(*hash & HashBits, [&](std::uint32_t head) {
             return cellEquals(m_column, head, value, TextMatch::IgnoreCase);
         });
         if (slot == NoSlot)
             return;
         std::uint32_t previous = End;
         for (std::uint32_t row = m_slots[slot].head; row != End;) {
-            const std::uint32_t next = m_next[row];
+            // A value of one row, the common case of a key column, needs no look at the links.
+            const std::uint32_t next = (m_slots[slot].hash & SeveralRows) != 0 ? m_next[row] : End;
             if (m_deleted.test(row)) {
                 unlink(slot, previous, row);
             } else {
@@ -51,22 +52,27 @@ private:
     static constexpr std::uint32_t Empty = 0xFFFFFFFF;
     static constexpr std::uint32_t Tombstone = 0xFFFFFFFE;
     static constexpr std::size_t NoSlot = ~std::size_t{0};
+    // A slot keeps 31 bits of the value's hash; the top bit tells that several rows hold it.
+    static constexpr std::uint32_t HashBits = 0x7FFFFFFF;
+    static constexpr std::uint32_t SeveralRows = 0x80000000;
     struct Slot {
         std::uint32_t head = Empty;
         std::uint32_t hash = 0;
     };
 
+    // `hash` without the top bit, spread over the slots.
     std::size_t bucket(std::uint32_t hash) const
     {
-        return std::size_t((std::uint64_t(hash) * m_slots.size()) >> 32);
+        return std::size_t((std::uint64_t(hash) * m_slots.size()) >> 31);
     }
+    // `hash` without the top bit.
     template <typename Equal> std::size_t findSlot(std::uint32_t hash, Equal&& equal) const
     {
         for (std::size_t i = bucket(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
             const Slot& s = m_slots[i];
             if (s.head == Empty)
                 return NoSlot;
-            if (s.head != Tombstone && s.hash == hash && equal(s.head))
+            if (s.head != Tombstone && (s.hash & HashBits) == hash && equal(s.head))
                 return i;
         }
     }

@@ -521,6 +521,56 @@ TEST(Recordset, AppenderWritesTypedValuesStraightIntoTheRows)
     EXPECT_EQ(rs->recordCount(), 1);
 }
 
+TEST(Recordset, LongAndMalformedTextsReadBackAsWritten)
+{
+    using namespace fixture;
+    const QString longText(40000, u'x');
+    const QString chinese = QString(15000, QChar(0x94F6)); // 45,000 bytes of UTF-8
+    RecordsetPtr rs = Recordset::create();
+    rs->appendField(field(u"t"_s, AdoType::LongVarWChar));
+    rs->appendField(field(u"b"_s, AdoType::LongVarBinary));
+    rs->open();
+    {
+        Recordset::RowAppender row(*rs);
+        row.setText(0, longText);
+        row.setBytes(1, QByteArray(70000, 'b'));
+        row.endRow();
+        const QByteArray utf8 = chinese.toUtf8();
+        row.setTextUtf8(0, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        row.endRow();
+        row.setTextUtf8(0, "a\xff\xfe");
+        EXPECT_THROW(row.setTextUtf8(1, "not bytes"), EVariantError); // converted as setValue does
+        row.endRow();
+    }
+    ASSERT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->valueAt(1, 0), Variant(longText));
+    EXPECT_EQ(rs->valueAt(1, 1).toBytes(), QByteArray(70000, 'b'));
+    EXPECT_EQ(rs->valueAt(2, 0), Variant(chinese));
+    EXPECT_EQ(rs->valueAt(3, 0), Variant(u"a\ufffd\ufffd"_s));
+    EXPECT_EQ(rs->valueBytes(), std::size_t(80000 + 70000 + 30000 + 6));
+}
+
+TEST(Recordset, RepeatedTextEditsKeepEveryValue)
+{
+    using namespace fixture;
+    RecordsetPtr rs = emptyChart();
+    for (int i = 0; i < 50; ++i)
+        addRow(*rs, {u"%1"_s.arg(i)});
+    rs->setFilter(u"vc_code = '7'"_s); // builds the index the edits must keep current
+    rs->setFilter(QString());
+    for (int round = 0; round < 200; ++round) {
+        for (int position = 1; position <= 50; ++position) {
+            rs->setAbsolutePosition(position);
+            rs->setValue(Code, u"%1-%2"_s.arg(position - 1).arg(QString(round % 40, u'r')));
+        }
+    }
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(rs->valueAt(i + 1, Code), Variant(u"%1-%2"_s.arg(i).arg(QString(199 % 40, u'r'))));
+    rs->setFilter(u"vc_code = '7-%1'"_s.arg(QString(199 % 40, u'r')));
+    EXPECT_EQ(rs->recordCount(), 1);
+    EXPECT_LT(rs->bytesHeld(), std::size_t(64 * 1024)) << "old texts are given back";
+}
+
 TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
 {
     using namespace fixture;
