@@ -107,6 +107,15 @@ void TDBGridEh::setFlat(bool flat)
     updateCells();
 }
 
+void TDBGridEh::setCtl3D(bool ctl3D)
+{
+    if (ctl3D == m_ctl3D)
+        return;
+    m_ctl3D = ctl3D;
+    setFrameStyle(ctl3D ? QFrame::StyledPanel | QFrame::Sunken : QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+}
+
 void TDBGridEh::setFrozenCols(int count)
 {
     count = std::max(count, 0);

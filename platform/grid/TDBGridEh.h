@@ -62,6 +62,9 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool Flat() const { return m_flat; } // flat check boxes and fixed cells, 1-pixel text margins
     void setFlat(bool flat);
+    // A sunken border (the default), or a single dark line around the grid.
+    bool Ctl3D() const { return m_ctl3D; }
+    void setCtl3D(bool ctl3D);
     // The number of left columns (counted in Columns, hidden ones included) that do not scroll.
     int FrozenCols() const { return m_frozenCols; }
     void setFrozenCols(int count);
@@ -200,6 +203,7 @@ private:
     TDBGridEhOptions m_optionsEh = dghFixed3D | dghHighlightFocus | dghClearSelection;
     bool m_readOnly = false;
     bool m_flat = false;
+    bool m_ctl3D = true;
     int m_frozenCols = 0;
     bool m_autoFitColWidths = false;
     bool m_titleButtons = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../data/RecordsetFixture.h"
 #include "data/Recordset.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
@@ -16,11 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 inline void PrintTo(const TGridCoord& cell, std::ostream* out)
 {
     *out << '(' << cell.X << ", " << cell.Y << ')';
@@ -30,14 +26,7 @@ namespace gridfx {
 
 enum Field { Code, Name, Level, Checked, State };
 
-inline FieldDef field(const QString& name, AdoType type)
-{
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    return def;
-}
+using fixture::field;
 
 inline QString code(int row)
 {

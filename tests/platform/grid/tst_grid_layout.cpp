@@ -79,6 +79,16 @@ TEST(GridLayout, CellRectAndMouseCoordAgree)
     }
 }
 
+TEST(GridLayout, AGridWithoutCtl3DHasAOneLineFrame)
+{
+    GridFixture f(4);
+    f.grid->setCtl3D(false);
+    f.show();
+    EXPECT_EQ(f.grid->frameWidth(), 1);
+    EXPECT_EQ(f.grid->CellRect(1, 1), QRect(1 + Indicator, 1 + Row, CodeWidth, 17));
+    EXPECT_EQ(f.grid->MouseCoord(1 + Indicator, 1 + Row), (TGridCoord{1, 1}));
+}
+
 TEST(GridLayout, PointsOutsideTheCellsAndCellsOutOfViewHaveNoCoordinates)
 {
     GridFixture f(3);

@@ -256,4 +256,24 @@ TEST(GridModel, DefaultColumnsFollowTheFieldsUntilCustomized)
     EXPECT_EQ(grid.Columns()[0]->FieldName(), u"VC_CODE"_s);
 }
 
+TEST(GridModel, ForgetsADestroyedDataSetOrDataSource)
+{
+    TDBGridEh grid(nullptr, u"DBGridEh1"_s);
+    auto source = std::make_unique<TDataSource>();
+    auto dataSet = std::make_unique<TADODataSet>();
+    dataSet->setRecordset(accounts(3));
+    source->setDataSet(dataSet.get());
+    grid.setDataSource(source.get());
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+
+    dataSet.reset();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.openDataSet(), nullptr);
+
+    source.reset();
+    EXPECT_EQ(grid.DataSource(), nullptr);
+    grid.resize(300, 200);
+    grid.grab();
+}
+
 } // namespace
