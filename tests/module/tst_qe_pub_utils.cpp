@@ -241,7 +241,12 @@ TEST(ParamText, RefusesATextXmlCannotCarry)
 class SharedSettingsBlock : public testing::Test {
 protected:
     ~SharedSettingsBlock() override { ReleaseSharedSettings(); }
-    static QString blockName(std::int32_t handle) { return u"GlobalMemoryVariantOf%1"_s.arg(handle); }
+    static QString blockName(std::int32_t applicationHandle)
+    {
+        return u"GlobalMemoryVariantOf%1"_s.arg(applicationHandle);
+    }
+    // Negative, so that no host's handle (a process id) is met, and apart from other test processes.
+    static std::int32_t handle(int k) { return -4 * std::int32_t(QCoreApplication::applicationPid()) - k; }
     static void writeColor(SharedMemoryBlock& block, std::size_t offset, std::uint32_t value)
     {
         auto* bytes = static_cast<std::uint8_t*>(block.data()) + offset;
@@ -252,32 +257,30 @@ protected:
 
 TEST_F(SharedSettingsBlock, WithoutAHostBlockAZeroBlockIsCreatedAndRemovedOnRelease)
 {
-    const std::int32_t handle = -int(QCoreApplication::applicationPid());
     EXPECT_EQ(SharedSettings(), nullptr);
-    AttachSharedSettings(handle);
+    AttachSharedSettings(handle(0));
     const std::uint8_t* attached = SharedSettings();
     ASSERT_NE(attached, nullptr);
     for (const QColor& color :
          {GridBackColor(), GridEvenRowColor(), GridSelectedColor(), GridPendingFontColor()})
         EXPECT_EQ(color, QColor(Qt::black));
-    AttachSharedSettings(handle + 1);
+    AttachSharedSettings(handle(1));
     EXPECT_EQ(SharedSettings(), attached) << "a second attach opens nothing new";
 
     ReleaseSharedSettings();
     EXPECT_EQ(SharedSettings(), nullptr);
-    EXPECT_FALSE(SharedMemoryBlock::open(blockName(handle)).has_value());
+    EXPECT_FALSE(SharedMemoryBlock::open(blockName(handle(0))).has_value());
     ReleaseSharedSettings();
 }
 
 TEST_F(SharedSettingsBlock, ReadsTheHostsColoursAtEachReadAndLeavesItsBlock)
 {
-    const std::int32_t handle = int(QCoreApplication::applicationPid()) + 1000000;
-    SharedMemoryBlock host = SharedMemoryBlock::openOrCreate(blockName(handle), SharedSettingsSize);
+    SharedMemoryBlock host = SharedMemoryBlock::openOrCreate(blockName(handle(2)), SharedSettingsSize);
     writeColor(host, GridBackColorOffset, 0x00FFFFFF);
     writeColor(host, GridEvenRowColorOffset, 0x00F0E0D0);
     writeColor(host, GridSelectedColorOffset, 0xFF8040C0);
     writeColor(host, GridPendingFontColorOffset, 0x000000FF);
-    AttachSharedSettings(handle);
+    AttachSharedSettings(handle(2));
 
     EXPECT_EQ(GridBackColor(), QColor(255, 255, 255));
     EXPECT_EQ(GridEvenRowColor(), QColor(0xD0, 0xE0, 0xF0));
@@ -287,7 +290,7 @@ TEST_F(SharedSettingsBlock, ReadsTheHostsColoursAtEachReadAndLeavesItsBlock)
     EXPECT_EQ(GridBackColor(), QColor(Qt::blue));
 
     ReleaseSharedSettings();
-    EXPECT_TRUE(SharedMemoryBlock::open(blockName(handle)).has_value()) << "the host's block stays";
+    EXPECT_TRUE(SharedMemoryBlock::open(blockName(handle(2))).has_value()) << "the host's block stays";
 }
 
 TEST_F(SharedSettingsBlock, DialogsAreSkinnedOnlyWhileTheBlockIsAttached)
@@ -299,7 +302,7 @@ TEST_F(SharedSettingsBlock, DialogsAreSkinnedOnlyWhileTheBlockIsAttached)
     EXPECT_TRUE(form.autoFillBackground()) << "the host's skin fills the background";
     EXPECT_FALSE(dialog.autoFillBackground());
 
-    AttachSharedSettings(-int(QCoreApplication::applicationPid()) - 1);
+    AttachSharedSettings(handle(3));
     SkinDialogForm(&dialog, 0);
     EXPECT_TRUE(dialog.autoFillBackground());
 }

@@ -1,0 +1,6 @@
+# The account-settings frame and the entry point that creates it (paths relative to this fragment).
+target_sources(qeZEPLO_PLUS_units PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ListEntryPoint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUS_List.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUS_List.h
+)

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "ListFrameTypes.h"
+#include "Qeobjutils.h"
+#include "grid/GridTypes.h"
+#include "ui/TAction.h"
+#include "ui/TFrame.h"
+
+#include <QStringList>
+#include <memory>
+
+class Recordset;
+class TActionList;
+class TColumnEh;
+class TDataSet;
+class TDataSource;
+class TDBGridEh;
+class TImageList;
+class TMenuItem;
+class TPopupMenu;
+
+// A frame that shows one dataset in its grid and keeps the user on the same row across reloads.
+//
+// The owner supplies the dataset through OnRefresh, names the key field or fields in LookField,
+// and calls RefreshData after every change it makes; the frame then reloads through OnRefresh and
+// goes back to the node that was current. The frame never owns the dataset. It owns its
+// components (the layout below), its key-field list and its painting scratch object.
+//
+// Layout (557 x 343, font "宋体" 13 pixels): DBGridEh1 fills the frame, read-only, over dsData,
+// with PopupMenu1; ActionList1 holds the ten actions, ImageList their images.
+//
+// Exceptions of OnRefresh, of locating and of the key check end a refresh after the cursor and
+// the dataset's control updates have been restored; they go on to the caller.
+class TBaseListFrame : public TFrame {
+    Q_OBJECT
+public:
+    explicit TBaseListFrame(QObject* AOwner, const QString& name = QString());
+    ~TBaseListFrame() override;
+
+    // --- Components of the layout, owned by the frame.
+    TDBGridEh* DBGridEh1 = nullptr;
+    TDataSource* dsData = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TActionList* ActionList1 = nullptr;
+    TImageList* ImageList = nullptr;
+    TAction* acAdd = nullptr;
+    TAction* acOpen = nullptr;
+    TAction* acEdit = nullptr;
+    TAction* acDel = nullptr;
+    TAction* acUndo = nullptr;
+    TAction* acVerify = nullptr;
+    TAction* acUnVerify = nullptr;
+    TAction* acRefresh = nullptr;
+    TAction* acFind = nullptr;
+    TAction* acClose = nullptr;
+    TMenuItem* NacOpen = nullptr;
+    TMenuItem* NacVerify = nullptr;
+    TMenuItem* Nac_Sep1 = nullptr;
+    TMenuItem* NacAdd = nullptr;
+    TMenuItem* NacEdit = nullptr;
+    TMenuItem* NacDel = nullptr;
+    TMenuItem* NacUndo = nullptr;
+    TMenuItem* Nac_SepCheck = nullptr;
+    TMenuItem* NacUnVerify = nullptr;
+    TMenuItem* Nac_Sep2 = nullptr;
+    TMenuItem* NacRefresh = nullptr;
+    TMenuItem* NacFind = nullptr;
+
+    // --- Published properties, in the order stored settings apply them.
+    const QString& ID() const { return m_ID; } // the owner's; the frame never reads it
+    void SetID(const QString& value) { m_ID = value; }
+    // Sorting by a click on a column title; a reload keeps the dataset's sort while it is on.
+    bool SortEnabled() const { return m_SortEnabled; }
+    void SetSortEnabled(bool value);
+    bool FindEnabled() const { return m_FindEnabled; }
+    bool ColVisibility() const { return m_ColVisibility; }
+    bool MultiSelect() const { return m_MultiSelect; }
+    bool MultiSelectEx() const { return m_MultiSelectEx; }
+    void SetMultiSelectEx(bool value) { m_MultiSelectEx = value; }
+    const TCanSelectEvent& OnCanSelect() const { return m_OnCanSelect; }
+    void SetOnCanSelect(TCanSelectEvent handler) { m_OnCanSelect = std::move(handler); }
+    const TMultiSelectAction& MultiSelectAction() const { return m_MultiSelectAction; }
+    void SetMultiSelectAction(TMultiSelectAction handler) { m_MultiSelectAction = std::move(handler); }
+    // The key field names joined by ";". Writing trims the text, turns "," and "|" into ";" and
+    // drops separators at both ends; "a,b", "a|b" and ";a;b;" all give the key fields a and b.
+    // A blank text leaves LookField empty (no ids are read then) and the key fields as they were.
+    const QString& LookField() const { return m_LookField; }
+    void SetLookField(const QString& value);
+    const TRefreshEvent& OnRefresh() const { return m_OnRefresh; }
+    void SetOnRefresh(TRefreshEvent handler) { m_OnRefresh = std::move(handler); }
+    const TAddNodeEvent& OnAddNode() const { return m_OnAddNode; }
+    void SetOnAddNode(TAddNodeEvent handler) { m_OnAddNode = std::move(handler); }
+    const TEditNodeEvent& OnEditNode() const { return m_OnEditNode; }
+    void SetOnEditNode(TEditNodeEvent handler) { m_OnEditNode = std::move(handler); }
+    const TEditNodeEvent& OnDelNode() const { return m_OnDelNode; }
+    void SetOnDelNode(TEditNodeEvent handler) { m_OnDelNode = std::move(handler); }
+    const TEditNodeEvent& OnOpenNode() const { return m_OnOpenNode; }
+    // Assigning a handler shows the view action and its separator and makes NacOpen the default
+    // item; removing it hides nothing.
+    void SetOnOpenNode(TEditNodeEvent handler);
+    bool VerifyEnabled() const { return m_VerifyEnabled; }
+    TVerifyModes VerifyModes() const { return m_VerifyModes; }
+    const TEditNodeEvent& OnVerifyNode() const { return m_OnVerifyNode; }
+    void SetOnVerifyNode(TEditNodeEvent handler) { m_OnVerifyNode = std::move(handler); }
+    const TEditNodeEvent& OnUndoNode() const { return m_OnUndoNode; }
+    void SetOnUndoNode(TEditNodeEvent handler) { m_OnUndoNode = std::move(handler); }
+    const TEditNodeEvent& OnUnVerifyNode() const { return m_OnUnVerifyNode; }
+    void SetOnUnVerifyNode(TEditNodeEvent handler) { m_OnUnVerifyNode = std::move(handler); }
+    bool bShowSerialNO() const { return m_bShowSerialNO; }
+
+    // --- Rows and reloads.
+    // Reloads and stays on the node that was current.
+    void RefreshData();
+    // Reloads through OnRefresh and goes to NodeID or, for Null, to the node current before. A
+    // node that is gone leaves the user on its record number (or the last row) when NodeID was
+    // given; without OnRefresh nothing happens.
+    virtual void RefreshNode(const Variant& NodeID);
+    // The id of the current row; Null when the dataset is closed or empty, or LookField is empty.
+    // Hidden key columns and decimals of more than four places are read exactly, from the
+    // dataset's recordset.
+    Variant GetCurrentNodeID() const;
+
+    // Raising the frame also gives it the focus and puts its action lists first for the window's
+    // shortcut keys.
+    void SetZOrder(bool topMost) override;
+
+    // --- Handlers bound in the layout.
+    void acRefreshExecute(QObject* Sender);
+    // Ctrl+C copies the shown text of the current cell (pick-list texts, not stored codes).
+    void DBGridEh1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // Sorts by the clicked column's field and stays on the current node.
+    void GridTitleBtnClick(QObject* Sender, int ACol, TColumnEh* Column);
+    // Sorts the grid's ADO dataset by one field: ascending first, reversed by a further click on
+    // the same field; the title markers follow. Does nothing for other or closed datasets. The name
+    // is taken by value: sorting may rebuild a grid's default columns, and a column's name with them.
+    void SortGridByField(TDBGridEh* grid, QString fieldName);
+
+protected:
+    // The key values of the dataset's active record.
+    Variant ReadNodeID(const TDataSet& dataSet) const;
+    // The stored key values of the row at a position of the recordset's view.
+    Variant ReadNodeID(const Recordset& recordset, int position) const;
+    // Whether keys must be read from the recordset: a hidden key column, or a decimal key of more
+    // than four places (which the field would round). EDatabaseError for a key field the dataset
+    // does not define.
+    bool CheckRecordsetKeys() const;
+    // Drops selected ids that the reload removed or that may no longer be selected.
+    void PruneSelection();
+
+    const QStringList& KeyFields() const { return FKeyFields; }
+    bool ReadsKeysFromRecordset() const { return FReadKeysFromRecordset; }
+
+private:
+    void buildLayout();
+    TDataSet* openDataSet() const;
+    void returnTo(TDataSet& dataSet, const Variant& target, int fallbackRecNo);
+
+    QStringList FKeyFields;
+    std::unique_ptr<TVariantList> FSelectedNodes;
+    std::int32_t FAnchorRecNo = -1;
+    TNotifyEvent FOldOnPopup;
+    std::unique_ptr<TColCellParamsEh> FCellParams;
+    bool FReadKeysFromRecordset = false;
+
+    QString m_ID;
+    bool m_SortEnabled = false;
+    bool m_FindEnabled = true;
+    bool m_ColVisibility = false;
+    bool m_MultiSelect = false;
+    bool m_MultiSelectEx = false;
+    TCanSelectEvent m_OnCanSelect;
+    TMultiSelectAction m_MultiSelectAction;
+    QString m_LookField;
+    TRefreshEvent m_OnRefresh;
+    TAddNodeEvent m_OnAddNode;
+    TEditNodeEvent m_OnEditNode;
+    TEditNodeEvent m_OnDelNode;
+    TEditNodeEvent m_OnOpenNode;
+    bool m_VerifyEnabled = false;
+    TVerifyModes m_VerifyModes{vmUnVerify};
+    TEditNodeEvent m_OnVerifyNode;
+    TEditNodeEvent m_OnUndoNode;
+    TEditNodeEvent m_OnUnVerifyNode;
+    bool m_bShowSerialNO = false;
+};

@@ -1,0 +1,126 @@
+#include "ContextCallbackScript.h"
+#include "core/Exception.h"
+#include "ui/SharedMemoryBlock.h"
+#include "ui/TAction.h"
+#include "ui/TApplication.h"
+#include "ui/TComponent.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+#include <QtEndian>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString blockName()
+{
+    return u"GlobalMemoryVariantOf%1"_s.arg(TApplication::instance().Handle());
+}
+
+// What a second process finds under the block's name.
+QString readBlockElsewhere()
+{
+    QProcess reader;
+    reader.start(QCoreApplication::applicationDirPath() + u"/qe_settings_block_reader"_s, {blockName()});
+    if (!reader.waitForFinished(10000) || reader.exitCode() != 0)
+        return u"reader failed"_s;
+    return QString::fromLatin1(reader.readAllStandardOutput()).trimmed();
+}
+
+QByteArray libraryPath()
+{
+    return QFile::encodeName(QCoreApplication::applicationDirPath() + u"/libqeZEPLO_PLUS.so"_s);
+}
+
+// The library loaded for a scope, the way a host loads it.
+class LoadedLibrary {
+public:
+    LoadedLibrary() : m_handle(::dlopen(libraryPath().constData(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~LoadedLibrary() { unload(); }
+    void* handle() const { return m_handle; }
+    void* entry(const char* name) const { return ::dlsym(m_handle, name); }
+    void unload()
+    {
+        if (m_handle)
+            ::dlclose(std::exchange(m_handle, nullptr));
+    }
+
+private:
+    void* m_handle;
+};
+
+bool isLoaded()
+{
+    void* handle = ::dlopen(libraryPath().constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST(ModuleLibrary, ExportsOnlyItsEntryPoint)
+{
+    LoadedLibrary library;
+    ASSERT_NE(library.handle(), nullptr) << ::dlerror();
+    EXPECT_NE(library.entry("SHOW_ZEPLO_PLUS_LIST"), nullptr);
+    EXPECT_EQ(library.entry("_Z21FillDictionaryToItemsRK7QStringP5QListIS_ES4_bRK7Variant"), nullptr);
+    EXPECT_EQ(library.entry("_ZN14TBaseListFrame11RefreshDataEv"), nullptr);
+}
+
+TEST(ModuleLibrary, AttachesANewBlockAtLoadAndRemovesItAtUnload)
+{
+    ASSERT_EQ(readBlockElsewhere(), u"absent");
+    LoadedLibrary library;
+    ASSERT_NE(library.handle(), nullptr) << ::dlerror();
+    EXPECT_EQ(readBlockElsewhere(), u"0 0 0 0");
+    library.unload();
+    EXPECT_FALSE(isLoaded());
+    EXPECT_EQ(readBlockElsewhere(), u"absent");
+}
+
+TEST(ModuleLibrary, LeavesTheHostsBlockInPlace)
+{
+    SharedMemoryBlock host = SharedMemoryBlock::openOrCreate(blockName(), 352);
+    auto* bytes = static_cast<uchar*>(host.data());
+    qToLittleEndian<quint32>(0xFFFFFF, bytes + 256);
+    qToLittleEndian<quint32>(0xF0F0F0, bytes + 260);
+    qToLittleEndian<quint32>(0xC08040, bytes + 268);
+    qToLittleEndian<quint32>(0x0000FF, bytes + 308);
+    {
+        LoadedLibrary library;
+        ASSERT_NE(library.handle(), nullptr) << ::dlerror();
+    }
+    EXPECT_FALSE(isLoaded());
+    EXPECT_EQ(readBlockElsewhere(), u"ffffff f0f0f0 c08040 ff");
+}
+
+TEST(ModuleLibrary, TheEntryPointsFrameAsksItsCreatorAtEachRefresh)
+{
+    LoadedLibrary library;
+    const auto show = reinterpret_cast<TShowListProc>(library.entry("SHOW_ZEPLO_PLUS_LIST"));
+    ASSERT_NE(show, nullptr);
+    ContextCallbackScript script;
+    auto host = std::make_unique<QWidget>();
+    QWidget* frame = show(host.get(), 1, &ContextCallbackScript::callback, script.userData());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), host.get());
+    EXPECT_TRUE(script.received.isEmpty());
+
+    auto* refresh = findComponent<TAction>(frame, u"acRefresh");
+    ASSERT_NE(refresh, nullptr);
+    script.answer(false);
+    script.answer(true, uR"(<param FundID="7" iGrant="13" Verify="1"/>)"_s);
+    script.answer(true, uR"(<param FundID="8" iGrant="1" Verify="yes"/>)"_s);
+    refresh->Execute();
+    refresh->Execute();
+    EXPECT_THROW(refresh->Execute(), EVariantError);
+    EXPECT_EQ(script.received, QStringList(3, QString()));
+    host.reset(); // the frame goes with its owner, before its code is unloaded
+}
+
+} // namespace
