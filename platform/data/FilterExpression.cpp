@@ -4,23 +4,9 @@ using namespace Qt::StringLiterals;
 
 QString filterOpSymbol(FilterOp op)
 {
-    switch (op) {
-    case FilterOp::Equal:
-        return u"="_s;
-    case FilterOp::NotEqual:
-        return u"<>"_s;
-    case FilterOp::Less:
-        return u"<"_s;
-    case FilterOp::Greater:
-        return u">"_s;
-    case FilterOp::LessEqual:
-        return u"<="_s;
-    case FilterOp::GreaterEqual:
-        return u">="_s;
-    case FilterOp::Like:
-        return u"like"_s;
-    }
-    return QString();
+    // In the order of FilterOp.
+    static constexpr QStringView symbols[] = {u"=", u"<>", u"<", u">", u"<=", u">=", u"like"};
+    return symbols[std::size_t(op)].toString();
 }
 
 namespace {

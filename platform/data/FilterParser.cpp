@@ -103,17 +103,14 @@ private:
     FilterOp comparisonOperator()
     {
         const FilterToken& t = peek();
-        static const std::pair<QStringView, FilterOp> symbols[] = {
-            {u"=", FilterOp::Equal},   {u"<>", FilterOp::NotEqual},  {u"<", FilterOp::Less},
-            {u">", FilterOp::Greater}, {u"<=", FilterOp::LessEqual}, {u">=", FilterOp::GreaterEqual},
-        };
         if (t.isKeyword(u"like")) {
             take();
             return FilterOp::Like;
         }
         if (t.kind == Kind::Operator) {
-            for (const auto& [symbol, op] : symbols) {
-                if (t.text == symbol) {
+            for (const FilterOp op : {FilterOp::Equal, FilterOp::NotEqual, FilterOp::Less, FilterOp::Greater,
+                                      FilterOp::LessEqual, FilterOp::GreaterEqual}) {
+                if (t.text == filterOpSymbol(op)) {
                     take();
                     return op;
                 }

@@ -32,21 +32,31 @@ inline FieldDef field(const QString& name, AdoType type, int precision = 0, int 
     return def;
 }
 
-inline RecordsetPtr emptyChart()
+// An open, empty recordset with these fields.
+inline RecordsetPtr table(const std::vector<FieldDef>& fields)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->appendField(field(u"VC_CODE"_s, AdoType::VarWChar));
-    rs->appendField(field(u"VC_Name"_s, AdoType::VarWChar));
-    rs->appendField(field(u"vc_parent"_s, AdoType::VarWChar));
-    rs->appendField(field(u"L_Level"_s, AdoType::Integer));
-    rs->appendField(field(u"L_Leaf"_s, AdoType::Integer));
-    rs->appendField(field(u"l_fundid"_s, AdoType::Integer));
-    rs->appendField(field(u"B_Visible"_s, AdoType::Boolean));
-    rs->appendField(field(u"B_Expand"_s, AdoType::Boolean));
-    rs->appendField(field(u"Amount"_s, AdoType::Numeric, 10, 2));
-    rs->appendField(field(u"Rate"_s, AdoType::Double));
+    for (const FieldDef& def : fields)
+        rs->appendField(def);
     rs->open();
     return rs;
+}
+
+inline std::vector<FieldDef> fieldsOf(const Recordset& rs)
+{
+    std::vector<FieldDef> fields;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        fields.push_back(rs.fieldDef(i));
+    return fields;
+}
+
+inline RecordsetPtr emptyChart()
+{
+    return table({field(u"VC_CODE"_s, AdoType::VarWChar), field(u"VC_Name"_s, AdoType::VarWChar),
+                  field(u"vc_parent"_s, AdoType::VarWChar), field(u"L_Level"_s, AdoType::Integer),
+                  field(u"L_Leaf"_s, AdoType::Integer), field(u"l_fundid"_s, AdoType::Integer),
+                  field(u"B_Visible"_s, AdoType::Boolean), field(u"B_Expand"_s, AdoType::Boolean),
+                  field(u"Amount"_s, AdoType::Numeric, 10, 2), field(u"Rate"_s, AdoType::Double)});
 }
 
 inline void addRow(Recordset& rs, const std::vector<Variant>& values)

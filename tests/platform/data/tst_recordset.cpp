@@ -165,9 +165,7 @@ TEST(Recordset, ValuesAreConvertedToTheirFieldsOrRefused)
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordsetPtr rs = Recordset::create();
-        rs->appendField(c.def);
-        rs->open();
+        RecordsetPtr rs = fixture::table({c.def});
         rs->addNew();
         if (c.stored.isNull()) {
             if (c.refusedAsFit)
@@ -526,10 +524,7 @@ TEST(Recordset, LongAndMalformedTextsReadBackAsWritten)
     using namespace fixture;
     const QString longText(40000, u'x');
     const QString chinese = QString(15000, QChar(0x94F6)); // 45,000 bytes of UTF-8
-    RecordsetPtr rs = Recordset::create();
-    rs->appendField(field(u"t"_s, AdoType::LongVarWChar));
-    rs->appendField(field(u"b"_s, AdoType::LongVarBinary));
-    rs->open();
+    RecordsetPtr rs = table({field(u"t"_s, AdoType::LongVarWChar), field(u"b"_s, AdoType::LongVarBinary)});
     {
         Recordset::RowAppender row(*rs);
         row.setText(0, longText);
@@ -578,11 +573,9 @@ TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
     source->setFilter(u"L_Level = 1"_s);
     source->setSort(u"vc_code desc"_s);
 
-    RecordsetPtr target = Recordset::create();
-    for (int i = 0; i < source->fieldCount(); ++i)
-        target->appendField(source->fieldDef(i));
-    target->appendField(field(u"B_Extra"_s, AdoType::Boolean));
-    target->open();
+    std::vector<FieldDef> fields = fieldsOf(*source);
+    fields.push_back(field(u"B_Extra"_s, AdoType::Boolean));
+    RecordsetPtr target = table(fields);
     target->appendRowsFrom(*source);
     EXPECT_EQ(column(*target), u"100202,100201"_s);
     EXPECT_EQ(column(*target, Amount), u"12.34,-"_s);
@@ -590,39 +583,27 @@ TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
     target->appendRowsFrom(*target); // copying itself
     EXPECT_EQ(column(*target), u"100202,100201,100202,100201"_s);
 
-    RecordsetPtr narrow = Recordset::create();
-    for (int i = 0; i < source->fieldCount(); ++i) {
-        FieldDef def = source->fieldDef(i);
-        if (i == Amount)
-            def.precision = 3; // 12.34 does not fit
-        narrow->appendField(def);
-    }
-    narrow->open();
+    fields = fieldsOf(*source);
+    fields[Amount].precision = 3; // 12.34 does not fit
+    RecordsetPtr narrow = table(fields);
     EXPECT_THROW(narrow->appendRowsFrom(*source), EDatabaseError);
     EXPECT_TRUE(narrow->isEmpty()) << "nothing half-copied";
     narrow->setFilter(u""_s);
     EXPECT_TRUE(narrow->isEmpty());
 
-    RecordsetPtr mismatched = Recordset::create();
-    mismatched->appendField(field(u"VC_CODE"_s, AdoType::Integer));
-    mismatched->open();
-    EXPECT_THROW(mismatched->appendRowsFrom(*source), EDatabaseError);
-    RecordsetPtr fewer = Recordset::create();
-    fewer->appendField(field(u"VC_CODE"_s, AdoType::VarWChar));
-    fewer->open();
-    EXPECT_THROW(fewer->appendRowsFrom(*source), EDatabaseError);
+    fields = fieldsOf(*source);
+    fields[Code].type = AdoType::Integer;
+    EXPECT_THROW(table(fields)->appendRowsFrom(*source), EDatabaseError) << "types differ";
+    EXPECT_THROW(table({field(u"VC_CODE"_s, AdoType::VarWChar)})->appendRowsFrom(*source), EDatabaseError)
+        << "fewer fields";
 }
 
 TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)
 {
     using namespace fixture;
-    RecordsetPtr rs = Recordset::create();
-    rs->appendField(field(u"t"_s, AdoType::VarWChar));
-    rs->appendField(field(u"i"_s, AdoType::Integer));
-    rs->appendField(field(u"s"_s, AdoType::SmallInt));
-    rs->appendField(field(u"b"_s, AdoType::Boolean));
-    rs->appendField(field(u"d"_s, AdoType::Double));
-    rs->open();
+    RecordsetPtr rs = table({field(u"t"_s, AdoType::VarWChar), field(u"i"_s, AdoType::Integer),
+                             field(u"s"_s, AdoType::SmallInt), field(u"b"_s, AdoType::Boolean),
+                             field(u"d"_s, AdoType::Double)});
     addRow(*rs, {u"abc"_s, 1, 2, true, 0.5});
     addRow(*rs, {Variant(), 1, Variant(), false});
     EXPECT_EQ(rs->valueBytes(), std::size_t(6 + 4 + 2 + 1 + 8 + 4 + 1));
