@@ -1,6 +1,10 @@
-#The generic list frame(paths relative to this fragment).
-target_sources(qeZEPLO_PLUS_units PRIVATE ${CMAKE_CURRENT_LIST_DIR} /
-               Base_ListFrame.cpp ${CMAKE_CURRENT_LIST_DIR} / Base_ListFrame.h ${CMAKE_CURRENT_LIST_DIR} /
-               ListFrameLayout.cpp ${CMAKE_CURRENT_LIST_DIR} / ListFrameNodes.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               ListFrameRefresh.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               ListFrameSorting.cpp ${CMAKE_CURRENT_LIST_DIR} / ListFrameTypes.h)
+# The generic list frame (paths relative to this fragment).
+target_sources(qeZEPLO_PLUS_units PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameNodes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameRefresh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameSorting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameTypes.h
+)
