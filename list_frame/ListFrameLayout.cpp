@@ -95,6 +95,7 @@ void TBaseListFrame::buildLayout()
     DBGridEh1 = new TDBGridEh(this, u"DBGridEh1"_s);
     DBGridEh1->setDataSource(dsData);
     DBGridEh1->setReadOnly(true);
+    DBGridEh1->setCtl3D(false);
     DBGridEh1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                           dgConfirmDelete | dgCancelOnExit);
     DBGridEh1->setOptionsEh(dghFixed3D | dghHighlightFocus | dghClearSelection | dghRowHighlight);
