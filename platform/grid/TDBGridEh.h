@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <exception>
-#include <memory>
+#include <vector>
 
 class FrozenColumnsView;
 class GridDataModel;
@@ -105,8 +105,9 @@ public:
     QPoint lastMousePos() const { return m_lastMousePos; }
 
     // While a data cell is painted (inside OnGetCellParams, the column's OnGetCellParams and
-    // OnDrawColumnCell): the painter in grid coordinates, clipped to the cell, with the cell's
-    // background as brush, its font colour as pen and its font; nullptr otherwise.
+    // OnDrawColumnCell): the painter in grid coordinates, clipped to the cell; nullptr otherwise.
+    // In OnDrawColumnCell its brush is the cell's background, its pen the font colour and its
+    // font the cell's font, as the parameter events left them.
     QPainter* Canvas() const { return m_paint.painter; }
     // The record number being painted, 0 outside painting.
     int PaintingRecNo() const { return m_paint.recNo; }
@@ -121,7 +122,7 @@ public:
     TGridNotifyEvent OnDblClick;        // after the OnMouseDown of the second click
     TDBGridEhClickEvent OnTitleClick;   // left button released on the title it was pressed on
     TTitleEhClickEvent OnTitleBtnClick; // the same, while TitleButtons is on
-    TGridMouseEvent OnMouseDown;        // any button, anywhere on the grid's cells
+    TGridMouseEvent OnMouseDown;        // any button, on the cells or beside them (MouseCoord -1)
     TGridKeyEvent OnKeyDown;
 
 protected:
