@@ -6,10 +6,10 @@
 
 #include <QPainter>
 
-GridTitleHeader::GridTitleHeader(TDBGridEh& grid, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
+GridHeader::GridHeader(Qt::Orientation orientation, TDBGridEh& grid, QWidget* parent)
+    : QHeaderView(orientation, parent), m_grid(grid)
 {
-    setSectionsClickable(false); // clicks are the grid's: title clicks, not Qt's sorting
+    setSectionsClickable(false);
     setSectionsMovable(false);
     setHighlightSections(false);
     setStretchLastSection(false);
@@ -31,15 +31,6 @@ void GridTitleHeader::paintSection(QPainter* painter, const QRect& rect, int log
     const int markerWidth = drawSortMarker(*painter, area, column->Title().SortMarker());
     drawCellText(*painter, area.adjusted(0, 0, -markerWidth, 0), column->Title().Caption(),
                  column->Title().Alignment(), false, m_grid.Flat());
-}
-
-GridIndicatorHeader::GridIndicatorHeader(TDBGridEh& grid, QWidget* parent)
-    : QHeaderView(Qt::Vertical, parent), m_grid(grid)
-{
-    setSectionsClickable(false);
-    setSectionsMovable(false);
-    setHighlightSections(false);
-    setMinimumSectionSize(1);
 }
 
 void GridIndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
