@@ -8,6 +8,7 @@
 #include "ModuleLibrary.h"
 #include "ModuleWindow.h"
 #include "NonInteractiveAnswers.h"
+#include "QuitOnSignals.h"
 #include "SharedSettingsPublication.h"
 #include "SqlBusinessService.h"
 #include "qefaLib/BusinessService.h"
@@ -67,6 +68,7 @@ int runHost(const HostOptions& options)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QuitOnSignals quitOnSignals;
     std::optional<NonInteractiveAnswers> answers;
     if (options.nonInteractive)
         answers.emplace(err);

@@ -1,0 +1,302 @@
+// qe-host run as a process, the way the README's run command and scripts start it.
+#include "AccountSets.h"
+#include "Database.h"
+#include "DemoDatabase.h"
+#include "HostDatabase.h"
+#include "SharedSettingsPublication.h"
+#include "Transaction.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString HostExecutable = QStringLiteral(QE_HOST_EXECUTABLE);
+const QString FakeListModule = QStringLiteral(QE_FAKE_MODULE_LIST_DIR);
+const QString FakeFullModule = QStringLiteral(QE_FAKE_MODULE_FULL_DIR);
+const QString FakeModuleWithoutEntries = QStringLiteral(QE_FAKE_MODULE_NONE_DIR);
+
+struct HostResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    qint64 pid = 0;
+    QStringList report; // what a fake module saw
+};
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A folder of its own for each test: the databases, the report of the fake module, screenshots,
+// and a copy of qe-host whose settings file beside it the test controls.
+class QeHostProcess : public testing::Test {
+protected:
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QE_FAKE_MODULE_REPORT"_s, path(u"report.txt"_s));
+        // The copy beside its own settings file finds the libraries where the original sits.
+        environment.insert(u"LD_LIBRARY_PATH"_s, QFileInfo(HostExecutable).path());
+        return environment;
+    }
+
+    HostResult run(const QStringList& arguments, const QString& program = HostExecutable)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        QFile::remove(path(u"report.txt"_s));
+        HostResult result;
+        process.start(program, arguments);
+        if (!process.waitForStarted())
+            return result;
+        result.pid = process.processId();
+        constexpr int timeoutMs = 60000;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        result.report = readText(path(u"report.txt"_s)).split(u'\n', Qt::SkipEmptyParts);
+        return result;
+    }
+
+    // A demo database made in-process, with cheap password hashes; qe-host --demo then opens it
+    // and logs in from its credentials file.
+    QString demoDatabase()
+    {
+        const QString file = path(u"demo.sqlite"_s);
+        if (!QFileInfo::exists(file)) {
+            Database db(DatabaseLocation::sqliteFile(file));
+            fillDemoDatabase(db, demoCredentialsPath(file), 1000);
+        }
+        return file;
+    }
+
+    void setVerificationParameter(const QString& database, const QString& value)
+    {
+        Database db(DatabaseLocation::sqliteFile(database));
+        Transaction transaction(db, Transaction::Kind::Write);
+        setSystemParameter(db, 0, u"JCSZ_YHTCBKMSZSFFH"_s, value);
+        transaction.commit();
+    }
+
+    QString demoPasswordOf(const QString& database, const QString& name)
+    {
+        for (const QString& line : readText(demoCredentialsPath(database)).split(u'\n')) {
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() == 3 && fields[0] == name) {
+                const QString file = path(name + u".pw"_s);
+                QFile out(file);
+                EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(fields[2].toUtf8() + '\n');
+                return file;
+            }
+        }
+        ADD_FAILURE() << "no demo operator " << name.toStdString();
+        return {};
+    }
+
+    // qe-host copied into the test's folder, with a settings file of the test's own.
+    QString hostCopy(const QByteArray& settings)
+    {
+        const QString copy = path(u"qe-host"_s);
+        if (!QFileInfo::exists(copy)) {
+            EXPECT_TRUE(QFile::copy(HostExecutable, copy));
+            QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QFile ini(copy + u".ini"_s);
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(settings);
+        return copy;
+    }
+
+    static bool blockExists(qint64 pid)
+    {
+        return SharedMemoryBlock::open(sharedSettingsBlockName(static_cast<std::int32_t>(pid))).has_value();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshot)
+{
+    const QString database = path(u"new.sqlite"_s);
+    const QString shot = path(u"shot.png"_s);
+    const HostResult result = run({u"--demo"_s, u"--database"_s, database, u"--screenshot"_s, shot});
+    if (result.exitCode == 2)
+        GTEST_SKIP() << "the module library is not ready yet: " << result.err.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    const QImage image(shot);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 800);
+    // Where the generated passwords went, and that only the owner may read them.
+    const QString credentials = demoCredentialsPath(database);
+    EXPECT_TRUE(result.out.contains(credentials)) << result.out.toStdString();
+    EXPECT_EQ(QFile(credentials).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_FALSE(blockExists(result.pid));
+}
+
+TEST_F(QeHostProcess, TheFrameGetsTheSelectorsContextAndTheBlockHoldsTheIniColours)
+{
+    const QString database = demoDatabase();
+    const QString host = hostCopy("[Grid]\nBackColor=#102030\nEvenRowColor=#405060\nSelectedColor=#708090\n"
+                                  "PendingFontColor=#a0b0c0\n");
+    struct Case {
+        const char* name;
+        QString parameter;
+        QStringList login;
+        QString context;
+    };
+    const Case cases[] = {
+        {"maker, verification in force",
+         u"2"_s,
+         {u"--demo"_s},
+         uR"(context 1 <param FundID="101" iGrant="1" Verify="1"/>)"_s},
+        {"checker, verification off",
+         u"3"_s,
+         {u"--user"_s, u"checker"_s, u"--password-file"_s, demoPasswordOf(database, u"checker"_s)},
+         uR"(context 1 <param FundID="101" iGrant="12" Verify="0"/>)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVerificationParameter(database, c.parameter);
+        const QString shot = path(u"shot.png"_s);
+        QFile::remove(shot);
+        const HostResult result = run(c.login + QStringList{u"--database"_s, database, u"--module-dir"_s,
+                                                            FakeListModule, u"--screenshot"_s, shot},
+                                      host);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        // Published before the module was loaded, with the colours of the settings file.
+        EXPECT_EQ(result.report,
+                  QStringList({u"loaded 302010 605040 908070 c0b0a0"_s, u"frame"_s, c.context}));
+        EXPECT_FALSE(QImage(shot).isNull());
+        EXPECT_FALSE(blockExists(result.pid));
+    }
+}
+
+TEST_F(QeHostProcess, WhileRunningTheBlockIsPublishedAndAStopSignalStillRemovesIt)
+{
+    const QString database = demoDatabase();
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(HostExecutable, {u"--demo"_s, u"--database"_s, database, u"--module-dir"_s, FakeListModule,
+                                   u"--non-interactive"_s});
+    ASSERT_TRUE(process.waitForStarted());
+    const qint64 pid = process.processId();
+    // Running once the frame has asked for its context.
+    const QDeadlineTimer deadline(60000);
+    while (!readText(path(u"report.txt"_s)).contains(u"context"_s) && !deadline.hasExpired() &&
+           process.state() == QProcess::Running)
+        process.waitForFinished(50);
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(blockExists(pid));
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(blockExists(pid));
+}
+
+TEST_F(QeHostProcess, TheModulesMainWindowIsOpenedUnlessEmbedIsAsked)
+{
+    const QString database = demoDatabase();
+    struct Case {
+        const char* name;
+        QString module;
+        QStringList extra;
+        QString opened;
+    };
+    const Case cases[] = {
+        {"main window exported", FakeFullModule, {}, u"main-window"_s},
+        {"main window exported, embed asked", FakeFullModule, {u"--embed"_s}, u"frame"_s},
+        {"frame only", FakeListModule, {}, u"frame"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostResult result = run(QStringList{u"--demo"_s, u"--database"_s, database, u"--module-dir"_s,
+                                                  c.module, u"--screenshot"_s, path(u"shot.png"_s)} +
+                                      c.extra);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_GE(result.report.size(), 2);
+        EXPECT_EQ(result.report[1], c.opened);
+    }
+}
+
+TEST_F(QeHostProcess, AMissingModuleOrEntryPointIsSaidAndExitsWithTwo)
+{
+    const QString database = demoDatabase();
+    QTemporaryDir empty;
+    struct Case {
+        const char* name;
+        QString module;
+        QString said;
+    };
+    const Case cases[] = {
+        {"no library in the folder", empty.path(), u"找不到模块库 %1/libqeZEPLO_PLUS.so"_s.arg(empty.path())},
+        {"no frame entry point", FakeModuleWithoutEntries, u"SHOW_ZEPLO_PLUS_LIST"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Without a screenshot, so only the non-interactive answers keep the box from waiting.
+        const HostResult result = run(
+            {u"--demo"_s, u"--database"_s, database, u"--module-dir"_s, c.module, u"--non-interactive"_s});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
+        // The message box showed the same text.
+        EXPECT_TRUE(result.err.contains(u"[头寸表科目设置] "_s)) << result.err.toStdString();
+        EXPECT_FALSE(blockExists(result.pid));
+    }
+}
+
+TEST_F(QeHostProcess, ExitCodesOfLoginAndCommandLine)
+{
+    const QString database = demoDatabase();
+    const QString wrongPassword = path(u"wrong.pw"_s);
+    QFile file(wrongPassword);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not-the-password\n");
+    file.close();
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        QString said; // on stdout for help, on stderr otherwise
+    };
+    const Case cases[] = {
+        {"wrong password",
+         {u"--database"_s, database, u"--user"_s, u"maker"_s, u"--password-file"_s, wrongPassword},
+         1,
+         u"登录失败"_s},
+        {"no login without an operator", {u"--database"_s, database}, 1, u"登录已取消"_s},
+        {"help", {u"--help"_s}, 0, u"--database-url"_s},
+        {"wrong command line", {u"--bogus"_s}, 64, u"bogus"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostResult result =
+            run(c.arguments + QStringList{u"--module-dir"_s, FakeListModule, u"--non-interactive"_s});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? result.out : result.err).contains(c.said))
+            << result.out.toStdString() << result.err.toStdString();
+        EXPECT_TRUE(result.report.isEmpty()); // the module was never loaded
+    }
+}
+
+} // namespace
