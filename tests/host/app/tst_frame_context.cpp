@@ -154,9 +154,9 @@ TEST(VerificationSwitch, AFailedReadIsShownAndTurnsVerificationOff)
     struct Case {
         const char* name;
         QString errorText;
-        int boxes;
+        bool boxes;
     };
-    const Case cases[] = {{"with a reason", u"参数表不可读"_s, 1}, {"without a reason", u""_s, 0}};
+    const Case cases[] = {{"with a reason", u"参数表不可读"_s, true}, {"without a reason", u""_s, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedBusinessService service;
@@ -168,9 +168,7 @@ TEST(VerificationSwitch, AFailedReadIsShownAndTurnsVerificationOff)
             return int(QMessageBox::Ok);
         });
         EXPECT_FALSE(readVerificationInForce());
-        ASSERT_EQ(shown.size(), c.boxes);
-        if (c.boxes)
-            EXPECT_EQ(shown[0], u"获取参数|参数表不可读"_s);
+        EXPECT_EQ(shown, c.boxes ? QStringList{u"获取参数|参数表不可读"_s} : QStringList{});
     }
 }
 

@@ -77,8 +77,7 @@ TEST_F(HostLoginTest, ScriptedLoginChecksThePasswordFromTheFile)
         QString errorText;
         EXPECT_EQ(logInScripted(service, c.user, path, errorText), c.loggedIn);
         EXPECT_EQ(service.operatorId(), c.loggedIn ? std::optional<int>(aliceId) : std::nullopt);
-        if (!c.loggedIn)
-            EXPECT_FALSE(errorText.isEmpty());
+        EXPECT_EQ(errorText.isEmpty(), c.loggedIn) << errorText.toStdString();
         EXPECT_TRUE(errorText.contains(c.mentioned)) << errorText.toStdString();
     }
 }
