@@ -1,12 +1,53 @@
 #include "QeZEPLO_PLUS_List.h"
 
+#include "Dllinterface.h"
+#include "ParamText.h"
+#include "Qewinutils.h"
 #include "Qexmloperate.h"
+#include "data/TADODataSet.h"
+#include "ui/TAction.h"
+#include "ui/TMenuItem.h"
 
 using namespace Qt::StringLiterals;
 
 TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOwner, u"FramZEPLO_PLUS_List"_s)
 {
+    buildAccountLayout();
+    CrashAccountItems_yfh->SetLookField(u"vc_code"_s);
+    CrashAccountItems_wfh->SetLookField(u"vc_code"_s);
     SetOnRefresh([this](TDataSet*& dataSet) { RefreshAll(dataSet); });
+    CrashAccountItems_yfh->SetOnRefresh(
+        [this](TDataSet*& dataSet) { CrashAccountItems_yfhRefresh(dataSet); });
+    CrashAccountItems_wfh->SetOnRefresh(
+        [this](TDataSet*& dataSet) { CrashAccountItems_wfhRefresh(dataSet); });
+    FLoaded_yfh = false;
+    FLoaded_wfh = false;
+    CheckPendingEdit();
+    NacUndo->SetCaption(u"拒绝复核"_s);
+    NacFind->SetVisible(false);
+    NacFind->SetEnabled(false);
+}
+
+TFramZEPLO_PLUS_List::~TFramZEPLO_PLUS_List() = default;
+
+bool TFramZEPLO_PLUS_List::Loaded(TAccountTable table) const
+{
+    return table == TAccountTable::Verified ? FLoaded_yfh : FLoaded_wfh;
+}
+
+bool& TFramZEPLO_PLUS_List::loadedFlag(TAccountTable table)
+{
+    return table == TAccountTable::Verified ? FLoaded_yfh : FLoaded_wfh;
+}
+
+TBaseListFrame* TFramZEPLO_PLUS_List::ItemsFrame(TAccountTable table) const
+{
+    return table == TAccountTable::Verified ? CrashAccountItems_yfh : CrashAccountItems_wfh;
+}
+
+TADODataSet* TFramZEPLO_PLUS_List::DataSetOf(TAccountTable table) const
+{
+    return table == TAccountTable::Verified ? FDataSet_yfh : FDataSet_wfh;
 }
 
 void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
@@ -14,8 +55,51 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
     QString context;
     if (FContextCallback == nullptr || !FContextCallback(FCallbackData, context))
         return;
-    const TXMLOperator document(context);
-    FFundID = document.GetElementAttr(QString(), u"FundID"_s).toString();
-    FGrant = document.GetElementAttr(QString(), u"iGrant"_s).toInt();
-    FVerify = document.GetElementAttr(QString(), u"Verify"_s).toInt();
+    {
+        const TXMLOperator document(context);
+        FFundID = document.GetElementAttr(QString(), u"FundID"_s).toString();
+        FGrant = document.GetElementAttr(QString(), u"iGrant"_s).toInt();
+        FVerify = document.GetElementAttr(QString(), u"Verify"_s).toInt();
+    }
+    CrashAccountItems_yfh->RefreshData();
+    CrashAccountItems_wfh->RefreshData();
+    CheckPendingEdit();
+}
+
+void TFramZEPLO_PLUS_List::CrashAccountItems_yfhRefresh(TDataSet*& ADataSet)
+{
+    refreshTable(TAccountTable::Verified, ADataSet);
+}
+
+void TFramZEPLO_PLUS_List::CrashAccountItems_wfhRefresh(TDataSet*& ADataSet)
+{
+    refreshTable(TAccountTable::Unverified, ADataSet);
+}
+
+void TFramZEPLO_PLUS_List::refreshTable(TAccountTable table, TDataSet*& ADataSet)
+{
+    const Variant currentCode = Loaded(table) ? ItemsFrame(table)->GetCurrentNodeID() : Variant(QString());
+    LoadAccounts(table, currentCode);
+    ADataSet = DataSetOf(table);
+}
+
+bool TFramZEPLO_PLUS_List::CheckPendingEdit()
+{
+    FPendingEdit = false;
+    Variant result;
+    QString errorText;
+    const QString params = u"<Param FundID=\"%1\"/>"_s.arg(xmlAttributeValue(FFundID));
+    if (BussinessMethod(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s, params, result, errorText) < 0) {
+        if (!errorText.isEmpty())
+            qeMsgBox(errorText, u"获取银行头寸科目未复核表的修改人"_s, 16);
+    } else {
+        RecordsetPtr answer;
+        XmlToRecordSet(result.toString(), answer);
+        if (answer && !answer->isEmpty()) {
+            answer->moveFirst();
+            FEditorID = Variant(answer->value(answer->requireField(u"vc_llr")).toString()).toInt();
+            FPendingEdit = true;
+        }
+    }
+    return !FPendingEdit || CurrentUserID() == FEditorID;
 }

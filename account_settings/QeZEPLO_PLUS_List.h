@@ -2,36 +2,133 @@
 
 #include "Base_ListFrame.h"
 #include "PlugInContract.h"
+#include "data/Recordset.h"
 
 #include <QString>
 #include <cstdint>
 
+class TADODataSet;
+class TPageControl;
+class TTabSheet;
+
+// The two copies of an account set's settings that the frame shows side by side.
+enum class TAccountTable { Verified, Unverified };
+
 // The account-settings frame that SHOW_ZEPLO_PLUS_LIST creates in a control of its creator. It
 // holds no account set of its own: each refresh asks the creator's context callback which
-// account set to show and what the operator may do.
+// account set to show and what the operator may do, then loads the verified and the unverified
+// table from the host into datasets of its own and shows each as a tree inside the grid of an
+// embedded list frame.
+//
+// Layout (758 x 453): the frame's own grid is hidden; pagecontrol1 fills the frame with the tabs
+// "已复核" (CrashAccountItems_yfh over FDataSet_yfh) and "未复核" (CrashAccountItems_wfh over
+// FDataSet_wfh); ImageList_PortType holds the four tree glyphs. The frame owns all of them.
+//
+// Tree model of a table's dataset: the host's columns plus B_Expand, B_Visible, XZTMP and XSTMP;
+// rows in VC_CODE order, the grid showing those with B_Visible true. Expanding and collapsing
+// change flags in memory only; nothing is sent to the host.
+//
+// Errors of the host's XML class, of value conversions and of recordset operations end a refresh
+// and go on to the caller, after the datasets' control updates have been resumed.
 class TFramZEPLO_PLUS_List : public TBaseListFrame {
     Q_OBJECT
 public:
     explicit TFramZEPLO_PLUS_List(QObject* AOwner);
+    ~TFramZEPLO_PLUS_List() override;
+
+    // --- Components of the layout, owned by the frame.
+    TPageControl* pagecontrol1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TBaseListFrame* CrashAccountItems_yfh = nullptr;
+    TBaseListFrame* CrashAccountItems_wfh = nullptr;
+    TADODataSet* FDataSet_yfh = nullptr;
+    TADODataSet* FDataSet_wfh = nullptr;
+    TImageList* ImageList_PortType = nullptr;
 
     // The last context received: empty and 0 until the first callback that answered true.
     const QString& FundID() const { return FFundID; }
     std::int32_t Grant() const { return FGrant; }
     std::int32_t Verify() const { return FVerify; }
+    // What the main window reads: the last difference check that returned a row, and the
+    // pending edits at the last CheckPendingEdit (EditorID counts only while PendingEdit).
+    bool NoDifference() const { return FNoDifference; }
+    bool PendingEdit() const { return FPendingEdit; }
+    std::int32_t EditorID() const { return FEditorID; }
+    bool Loaded(TAccountTable table) const;
+
+    TBaseListFrame* ItemsFrame(TAccountTable table) const;
+    TADODataSet* DataSetOf(TAccountTable table) const;
 
     // The frame's own OnRefresh; the dataset is neither read nor changed. A false answer of the
     // callback (or no callback) ends it with nothing changed. The context is read from the root
     // element in the order FundID, iGrant, Verify: a value that is no integer raises
-    // EVariantError, and the values read before it stay stored.
+    // EVariantError, and the values read before it stay stored. Then reloads the verified table,
+    // the unverified table, and asks for pending edits.
     void RefreshAll(TDataSet*& ADataSet);
+    // OnRefresh of the embedded frames: reload the table, keeping its current account in view.
+    void CrashAccountItems_yfhRefresh(TDataSet*& ADataSet);
+    void CrashAccountItems_wfhRefresh(TDataSet*& ADataSet);
+
+    // Fetches the table and rebuilds its dataset; then asks whether the two tables differ.
+    // Nothing at all happens while FundID is empty. A failed list call keeps what the dataset
+    // showed; a call that yields no recordset leaves the dataset closed. CurrentCode (Null or a
+    // code) is made visible when the new table holds it.
+    void LoadAccounts(TAccountTable table, const Variant& CurrentCode);
+    // Shows the children of the account ParentCode and expands it, then does the same for its
+    // parent, up to the first ancestor already visible. Leaves the dataset filtered on the last
+    // account it looked at: the caller restores the filter.
+    void ExpandAncestors(TAccountTable table, const QString& ParentCode);
+    // Re-reads who holds pending edits of the unverified table; true when the current operator
+    // may change it (nobody holds edits, or the operator's own). A vc_llr that is no integer
+    // raises EVariantError with PendingEdit left false.
+    bool CheckPendingEdit();
+
+    // Expands (true) or collapses (false) the table's current account; the current record
+    // number and the filter stay as they were.
+    void SetNodeExpanded(TAccountTable table, bool Value);
+    // Shows or hides the children of the account Code and, below children that are expanded,
+    // their descendants. Clears the dataset's filter; the caller restores it.
+    void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
+
+    // --- Handlers bound in the layout.
+    void CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
+                                                      TColumnEh* Column, TGridDrawState State);
+    void CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
+                                                      TColumnEh* Column, TGridDrawState State);
+    // The expander part of the cell click: a click on the box of an account with children
+    // expands or collapses it.
+    void CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh* Column);
+    void CrashAccountItems_wfhDBGridEh1CellClick(TColumnEh* Column);
 
 private:
     friend QWidget* ::SHOW_ZEPLO_PLUS_LIST(QWidget* AParent, std::int32_t AReserved,
                                            TContextCallback ACallback, std::intptr_t AUserData);
+
+    void buildAccountLayout();
+    void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
+    void refreshTable(TAccountTable table, TDataSet*& ADataSet);
+    RecordsetPtr fetchAccounts(TAccountTable table, bool& fetched);
+    void replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode);
+    void restoreExpansion(const Recordset& previous, const RecordsetPtr& accounts) const;
+    void checkDifference();
+    void drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state);
+    bool differsFromOther(TAccountTable table) const;
+    void clickExpander(TAccountTable table);
+    bool& loadedFlag(TAccountTable table);
 
     TContextCallback FContextCallback = nullptr;
     std::intptr_t FCallbackData = 0;
     QString FFundID;
     std::int32_t FGrant = 0;
     std::int32_t FVerify = 0;
+    bool FNoDifference = false;
+    bool FPendingEdit = false;
+    std::int32_t FEditorID = 0;
+    bool FLoaded_yfh = false;
+    bool FLoaded_wfh = false;
+    // Read-only clones of each table's rows without a filter, for the difference marking: a
+    // lookup there notifies no grid. Renewed on every load of that table.
+    RecordsetPtr m_allRows_yfh;
+    RecordsetPtr m_allRows_wfh;
 };

@@ -1,4 +1,5 @@
 #include "ContextCallbackScript.h"
+#include "ModuleTestSupport.h"
 #include "core/Exception.h"
 #include "ui/SharedMemoryBlock.h"
 #include "ui/TAction.h"
@@ -101,6 +102,8 @@ TEST(ModuleLibrary, LeavesTheHostsBlockInPlace)
 
 TEST(ModuleLibrary, TheEntryPointsFrameAsksItsCreatorAtEachRefresh)
 {
+    // Without a business service every load fails with a message.
+    const MessageBoxRecorder boxes;
     LoadedLibrary library;
     const auto show = reinterpret_cast<TShowListProc>(library.entry("SHOW_ZEPLO_PLUS_LIST"));
     ASSERT_NE(show, nullptr);

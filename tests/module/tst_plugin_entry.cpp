@@ -1,4 +1,5 @@
 #include "ContextCallbackScript.h"
+#include "ModuleTestSupport.h"
 #include "QeZEPLO_PLUS_List.h"
 #include "core/Exception.h"
 #include "ui/TActionList.h"
@@ -21,6 +22,8 @@ protected:
             SHOW_ZEPLO_PLUS_LIST(&host, 1, &ContextCallbackScript::callback, script.userData()));
     }
 
+    // Without a business service every load fails with a message.
+    MessageBoxRecorder boxes;
     QWidget host;
 };
 

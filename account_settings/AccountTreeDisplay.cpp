@@ -1,0 +1,229 @@
+#include "FilterLiteral.h"
+#include "QeZEPLO_PLUS_List.h"
+#include "data/DataSetScopes.h"
+#include "data/TADODataSet.h"
+#include "grid/MouseCaptureScope.h"
+#include "grid/TDBGridEh.h"
+#include "ui/TImageList.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString AccountTitle = u"科目"_s;
+
+constexpr int IndentPerLevel = 16;
+constexpr int ExpanderSize = 9;
+constexpr int GlyphHeight = 16;
+
+// Glyph indexes: a folder for an account with children (none at the top level, whose index lies
+// outside the list), a filled or an outlined document for one without.
+constexpr int GlyphExpanded = 0;
+constexpr int GlyphSelectedLeaf = 1;
+constexpr int GlyphLeaf = 2;
+constexpr int GlyphCollapsed = 3;
+constexpr int GlyphTopLevel = 4;
+
+bool hasRows(const TDataSet* dataSet)
+{
+    return dataSet != nullptr && dataSet->Active() && !dataSet->IsEmpty();
+}
+
+int glyphIndex(int leaf, int level, bool expanded, bool selected)
+{
+    if (leaf == 0) {
+        if (level == 0)
+            return GlyphTopLevel;
+        return expanded ? GlyphExpanded : GlyphCollapsed;
+    }
+    if (leaf == 1)
+        return selected ? GlyphSelectedLeaf : GlyphLeaf;
+    return leaf;
+}
+
+void drawExpander(QPainter& painter, const QRect& box, bool expanded)
+{
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    const int middleY = box.top() + box.height() / 2;
+    const int middleX = box.left() + box.width() / 2;
+    painter.drawLine(box.left() + 2, middleY, box.right() - 2, middleY);
+    if (!expanded)
+        painter.drawLine(middleX, box.top() + 2, middleX, box.bottom() - 2);
+}
+
+// Puts a dataset's filter text and record number back when the scope ends, also after an error;
+// restore() does it early and lets its own errors through.
+class ViewRestoreScope {
+public:
+    explicit ViewRestoreScope(TDataSet& dataSet)
+        : m_dataSet(dataSet), m_filter(dataSet.Filter()), m_recNo(dataSet.RecNo())
+    {
+    }
+    ~ViewRestoreScope()
+    {
+        if (m_pending) {
+            try {
+                restore();
+            } catch (...) { // the error that ends the scope is the one to report
+            }
+        }
+    }
+    ViewRestoreScope(const ViewRestoreScope&) = delete;
+    ViewRestoreScope& operator=(const ViewRestoreScope&) = delete;
+
+    void restore()
+    {
+        m_pending = false;
+        if (m_dataSet.Filter() != m_filter)
+            m_dataSet.setFilter(m_filter);
+        if (m_recNo > 0 && m_recNo <= m_dataSet.RecordCount())
+            m_dataSet.setRecNo(m_recNo);
+    }
+
+private:
+    TDataSet& m_dataSet;
+    QString m_filter;
+    int m_recNo;
+    bool m_pending = true;
+};
+
+} // namespace
+
+void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject*, const QRect& Rect,
+                                                                        int DataCol, TColumnEh* Column,
+                                                                        TGridDrawState State)
+{
+    if (Column->Title().Caption() != AccountTitle || !hasRows(FDataSet_yfh))
+        CrashAccountItems_yfh->DBGridEh1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    else
+        drawAccountCell(TAccountTable::Verified, Rect, State);
+}
+
+void TFramZEPLO_PLUS_List::CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject*, const QRect& Rect,
+                                                                        int DataCol, TColumnEh* Column,
+                                                                        TGridDrawState State)
+{
+    if (Column->Title().Caption() != AccountTitle || !hasRows(FDataSet_wfh))
+        CrashAccountItems_wfh->DBGridEh1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    else
+        drawAccountCell(TAccountTable::Unverified, Rect, State);
+}
+
+void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state)
+{
+    const TADODataSet& dataSet = *DataSetOf(table);
+    QPainter& canvas = *ItemsFrame(table)->DBGridEh1->Canvas();
+    const QString text =
+        dataSet.FieldByName(u"VC_CODE")->AsString() + u'_' + dataSet.FieldByName(u"VC_Name")->AsString();
+    const int level = dataSet.FieldByName(u"L_Level")->AsInteger();
+    const int leaf = dataSet.FieldByName(u"L_Leaf")->AsInteger();
+    const bool expanded = dataSet.FieldByName(u"B_Expand")->AsBoolean();
+    const bool marked = (table == TAccountTable::Unverified || FVerify == 1) && differsFromOther(table);
+    const int indent = IndentPerLevel * level;
+
+    canvas.fillRect(rect, canvas.brush());
+    if (marked)
+        canvas.setPen(QColor(Qt::blue));
+    const int textHeight = canvas.fontMetrics().height();
+    canvas.drawText(QRect(rect.left() + 31 + indent, rect.top() + (rect.height() - textHeight) / 2,
+                          rect.width(), textHeight),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+
+    const int glyph = glyphIndex(leaf, level, expanded, state.testFlag(gdSelected));
+    if (glyph >= 0 && glyph < ImageList_PortType->Count())
+        ImageList_PortType->Draw(canvas, rect.left() + 13 + indent,
+                                 rect.top() + (rect.height() - GlyphHeight) / 2, glyph);
+    if (leaf == 0) {
+        drawExpander(canvas,
+                     QRect(rect.left() + 2 + indent, rect.top() + (rect.height() - ExpanderSize) / 2,
+                           ExpanderSize, ExpanderSize),
+                     expanded);
+    }
+}
+
+bool TFramZEPLO_PLUS_List::differsFromOther(TAccountTable table) const
+{
+    const RecordsetPtr& other = table == TAccountTable::Verified ? m_allRows_wfh : m_allRows_yfh;
+    if (!other)
+        return true;
+    const TADODataSet& dataSet = *DataSetOf(table);
+    const int code = other->requireField(u"VC_CODE");
+    const int xz = other->requireField(u"XZTMP");
+    const int xs = other->requireField(u"XSTMP");
+    return other->find({code, xz, xs},
+                       {dataSet.FieldByName(u"VC_CODE")->Value(), dataSet.FieldByName(u"XZTMP")->Value(),
+                        dataSet.FieldByName(u"XSTMP")->Value()},
+                       {}) == 0;
+}
+
+void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh*)
+{
+    clickExpander(TAccountTable::Verified);
+}
+
+void TFramZEPLO_PLUS_List::CrashAccountItems_wfhDBGridEh1CellClick(TColumnEh*)
+{
+    clickExpander(TAccountTable::Unverified);
+}
+
+void TFramZEPLO_PLUS_List::clickExpander(TAccountTable table)
+{
+    const TADODataSet* dataSet = DataSetOf(table);
+    if (!hasRows(dataSet))
+        return;
+    const TDBGridEh& grid = *ItemsFrame(table)->DBGridEh1;
+    const QPoint mouse = grid.lastMousePos();
+    const TGridCoord cell = grid.MouseCoord(mouse.x(), mouse.y());
+    const TColumnEh* column = grid.Columns().Items(cell.X - grid.IndicatorOffset());
+    if (cell.X < 0 || cell.Y <= 0 || column == nullptr || column->Title().Caption() != AccountTitle)
+        return;
+    // The click area is fixed for a row height of 17 pixels, as the box is drawn there.
+    const QRect cellRect = grid.CellRect(cell.X, cell.Y);
+    const int left = cellRect.left() + 2 + IndentPerLevel * dataSet->FieldByName(u"L_Level")->AsInteger();
+    const QRect clickArea(QPoint(left, cellRect.top() + 4), QPoint(left + 9, cellRect.top() + 13));
+    if (clickArea.contains(mouse) && dataSet->FieldByName(u"L_Leaf")->AsInteger() == 0)
+        SetNodeExpanded(table, !dataSet->FieldByName(u"B_Expand")->AsBoolean());
+}
+
+void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
+{
+    TADODataSet* dataSet = DataSetOf(table);
+    if (!hasRows(dataSet) || dataSet->FieldByName(u"L_Leaf")->AsInteger() != 0 ||
+        dataSet->FieldByName(u"B_Expand")->AsBoolean() == Value)
+        return;
+    const MouseCaptureScope capture(ItemsFrame(table)->DBGridEh1);
+    const DisableControlsScope suspended(dataSet);
+    ViewRestoreScope view(*dataSet);
+    dataSet->Edit();
+    dataSet->FieldByName(u"B_Expand")->setAsBoolean(Value);
+    dataSet->Post();
+    SetChildrenVisible(table, dataSet->FieldByName(u"vc_code")->AsString(), Value);
+    view.restore();
+}
+
+void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString& Code, bool Value)
+{
+    TADODataSet* dataSet = DataSetOf(table);
+    const DisableControlsScope suspended(dataSet);
+    const RecordsetPtr children = dataSet->Recordset()->clone(true);
+    if (!dataSet->Filter().isEmpty())
+        dataSet->setFilter(QString());
+    const QString ofParent = u"vc_parent="_s + filterLiteral(Code);
+    children->setFilter(ofParent);
+    const int code = children->requireField(u"vc_code");
+    for (children->moveFirst(); !children->eof(); children->moveNext()) {
+        if (!dataSet->Locate(u"vc_code"_s, children->value(code), {}))
+            continue;
+        dataSet->Edit();
+        dataSet->FieldByName(u"B_Visible")->setAsBoolean(Value);
+        dataSet->Post();
+    }
+    children->setFilter(ofParent + u" and B_Expand=true"_s);
+    for (children->moveFirst(); !children->eof(); children->moveNext())
+        SetChildrenVisible(table, children->value(code).toString(), Value);
+}

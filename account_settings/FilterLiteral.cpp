@@ -1,0 +1,10 @@
+#include "FilterLiteral.h"
+
+using namespace Qt::StringLiterals;
+
+QString filterLiteral(QStringView value)
+{
+    QString literal = value.toString();
+    literal.replace(u'\'', u"''"_s);
+    return u'\'' + literal + u'\'';
+}
