@@ -1,0 +1,466 @@
+#include "AccountSets.h"
+#include "CashEntries.h"
+#include "Chart.h"
+#include "ContextCallbackScript.h"
+#include "ModuleTestSupport.h"
+#include "Operators.h"
+#include "QeZEPLO_PLUS_List.h"
+#include "ScriptedBusinessService.h"
+#include "SqlBusinessService.h"
+#include "TestDatabase.h"
+#include "Transaction.h"
+#include "core/Exception.h"
+#include "data/TADODataSet.h"
+#include "grid/TDBGridEh.h"
+#include "qefaLib/BusinessService.h"
+#include "ui/TPageControl.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(u", ").toStdString() << '}';
+}
+
+namespace {
+
+const QString ListMethod = u"qeZEPLO_PLUS_CashAccount_List"_s;
+const QString SameMethod = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
+const QString EditorMethod = u"qeZEPLO_PLUS_CashAccount_changed_userid"_s;
+
+QString context(const QString& fundId, int verify = 1)
+{
+    return uR"(<param FundID="%1" iGrant="1" Verify="%2"/>)"_s.arg(fundId).arg(verify);
+}
+
+FieldDef field(const char* name, AdoType type)
+{
+    FieldDef def;
+    def.name = QString::fromLatin1(name);
+    def.type = type;
+    def.definedSize = type == AdoType::VarWChar ? 40 : 0;
+    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
+    return def;
+}
+
+// One account row of a scripted list answer, with XZ and XS as texts.
+QString accountsText(const std::vector<std::vector<Variant>>& rows)
+{
+    return recordsetText({field("VC_CODE", AdoType::VarWChar), field("VC_Name", AdoType::VarWChar),
+                          field("vc_parent", AdoType::VarWChar), field("L_Level", AdoType::Integer),
+                          field("L_Leaf", AdoType::Integer), field("l_fundid", AdoType::Integer),
+                          field("XZ", AdoType::VarWChar), field("XS", AdoType::VarWChar)},
+                         rows);
+}
+
+QString oneValue(const char* name, AdoType type, const std::vector<Variant>& values)
+{
+    std::vector<std::vector<Variant>> rows;
+    for (const Variant& value : values)
+        rows.push_back({value});
+    return recordsetText({field(name, type)}, rows);
+}
+
+// A frame in a shown window, created the way a host creates it.
+class FrameTest : public testing::Test {
+protected:
+    FrameTest() { window.resize(800, 500); }
+
+    // Once the business service is in place: the frame asks for pending edits as it is made.
+    void create()
+    {
+        frame = static_cast<TFramZEPLO_PLUS_List*>(
+            SHOW_ZEPLO_PLUS_LIST(&window, 0, &ContextCallbackScript::callback, script.userData()));
+    }
+
+    void refresh(const QString& fundId, int verify = 1)
+    {
+        script.answer(true, context(fundId, verify));
+        frame->RefreshData();
+    }
+
+    MessageBoxRecorder boxes;
+    ContextCallbackScript script;
+    QWidget window;
+    TFramZEPLO_PLUS_List* frame = nullptr;
+};
+
+class ScriptedFrame : public FrameTest {
+protected:
+    ScriptedFrame()
+    {
+        service.answer(ListMethod, accountsText({}));
+        service.answer(SameMethod, oneValue("CC", AdoType::Integer, {0}));
+        service.answer(EditorMethod, oneValue("vc_llr", AdoType::Integer, {}));
+        create();
+    }
+    ScriptedBusinessService service;
+};
+
+TEST_F(ScriptedFrame, AnEmptyAccountSetAsksOnlyForPendingEdits)
+{
+    service.clearCalls();
+    refresh(QString());
+    ASSERT_EQ(service.calls().size(), 1u);
+    EXPECT_EQ(service.calls()[0].method, EditorMethod);
+    EXPECT_EQ(service.calls()[0].paramXml, uR"(<Param FundID=""/>)"_s);
+    EXPECT_FALSE(frame->FDataSet_yfh->Active());
+}
+
+TEST_F(ScriptedFrame, AFullRefreshMakesFiveCallsInOrderWithEscapedValues)
+{
+    service.clearCalls();
+    refresh(uR"(1&amp;&lt;')"_s);
+    const QString fund = uR"(1&amp;&lt;&apos;)"_s;
+    const std::vector<std::pair<QString, QString>> expected{
+        {ListMethod, uR"(<Param FundID="%1" vc_fhbz="1"/>)"_s.arg(fund)},
+        {SameMethod, uR"(<Param FundID="%1"/>)"_s.arg(fund)},
+        {ListMethod, uR"(<Param FundID="%1" vc_fhbz="0"/>)"_s.arg(fund)},
+        {SameMethod, uR"(<Param FundID="%1"/>)"_s.arg(fund)},
+        {EditorMethod, uR"(<Param FundID="%1"/>)"_s.arg(fund)},
+    };
+    ASSERT_EQ(service.calls().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(service.calls()[i].method, expected[i].first) << i;
+        EXPECT_EQ(service.calls()[i].paramXml, expected[i].second) << i;
+    }
+}
+
+TEST_F(ScriptedFrame, SwitchesAreTickedOnlyByTheTextOne)
+{
+    service.answer(ListMethod, accountsText({{u"1"_s, u"a"_s, u""_s, 0, 1, 1, u"1"_s, u"1"_s},
+                                             {u"2"_s, u"b"_s, u""_s, 0, 1, 1, u"0"_s, u"0"_s},
+                                             {u"3"_s, u"c"_s, u""_s, 0, 1, 1, Variant(), Variant()},
+                                             {u"4"_s, u"d"_s, u""_s, 0, 1, 1, u"yes"_s, u"01"_s}}));
+    refresh(u"1"_s);
+    TADODataSet& dataSet = *frame->FDataSet_wfh;
+    QStringList ticks;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+        ticks << dataSet.FieldByName(u"XZTMP")->AsString() + u'/' + dataSet.FieldByName(u"XSTMP")->AsString();
+    EXPECT_EQ(ticks, (QStringList{u"True/True"_s, u"False/False"_s, u"False/False"_s, u"False/False"_s}));
+}
+
+TEST_F(ScriptedFrame, TheDifferenceCheckSetsOrKeepsNoDifference)
+{
+    struct Case {
+        const char* name;
+        std::vector<Variant> rows;
+        bool before;
+        bool after;
+    };
+    const std::vector<Case> cases{{"0 means no difference", {u"0"_s}, false, true},
+                                  {"other text", {u"1"_s}, true, false},
+                                  {"empty text", {u""_s}, true, false},
+                                  {"no row keeps it", {}, true, true},
+                                  {"no row keeps it false", {}, false, false}};
+    for (const Case& c : cases) {
+        service.answer(SameMethod, oneValue("CC", AdoType::VarWChar, {c.before ? u"0"_s : u"1"_s}));
+        refresh(u"1"_s);
+        ASSERT_EQ(frame->NoDifference(), c.before) << c.name;
+        service.answer(SameMethod, oneValue("CC", AdoType::VarWChar, c.rows));
+        refresh(u"1"_s);
+        EXPECT_EQ(frame->NoDifference(), c.after) << c.name;
+    }
+}
+
+TEST_F(ScriptedFrame, EachFailureIsShownWithItsCaptionAndIcon)
+{
+    struct Case {
+        QString method;
+        QString errorText;
+        std::vector<MessageBoxRecorder::Shown> shown;
+    };
+    const std::vector<Case> cases{
+        {ListMethod,
+         u"无权"_s,
+         {{u"获取会计科目"_s, u"无权"_s, QMessageBox::Warning},
+          {u"获取会计科目"_s, u"无权"_s, QMessageBox::Warning}}},
+        {SameMethod, u"比较失败"_s,
+         std::vector<MessageBoxRecorder::Shown>(
+             2, {u"获取银行头寸科目已复核表和未复核表科目对应的记录类型是否完全相同"_s, u"比较失败"_s,
+                 QMessageBox::Critical})},
+        {EditorMethod,
+         u"查询失败"_s,
+         {{u"获取银行头寸科目未复核表的修改人"_s, u"查询失败"_s, QMessageBox::Critical}}},
+        {ListMethod, QString(), {}},
+        {SameMethod, QString(), {}},
+        {EditorMethod, QString(), {}},
+    };
+    for (const Case& c : cases) {
+        service.answer(ListMethod, accountsText({}));
+        service.answer(SameMethod, oneValue("CC", AdoType::Integer, {0}));
+        service.answer(EditorMethod, oneValue("vc_llr", AdoType::Integer, {}));
+        service.fail(c.method, c.errorText);
+        const std::size_t before = boxes.shown().size();
+        refresh(u"1"_s);
+        const std::vector<MessageBoxRecorder::Shown> shown(boxes.shown().begin() + before,
+                                                           boxes.shown().end());
+        ASSERT_EQ(shown.size(), c.shown.size()) << c.method.toStdString() << c.errorText.toStdString();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].caption, c.shown[i].caption);
+            EXPECT_EQ(shown[i].text, c.shown[i].text);
+            EXPECT_EQ(shown[i].icon, c.shown[i].icon);
+        }
+    }
+}
+
+TEST_F(ScriptedFrame, AFailedListKeepsWhatTheTableShowed)
+{
+    service.answer(ListMethod, accountsText({{u"1"_s, u"a"_s, u""_s, 0, 1, 1, u"1"_s, u"1"_s}}));
+    refresh(u"1"_s);
+    service.fail(ListMethod, QString());
+    refresh(u"1"_s);
+    EXPECT_EQ(frame->FDataSet_yfh->RecordCount(), 1);
+    for (const auto& shown : boxes.shown())
+        ADD_FAILURE() << shown.caption.toStdString() << ": " << shown.text.toStdString();
+}
+
+TEST_F(ScriptedFrame, PendingEditAnswers)
+{
+    struct Case {
+        const char* name;
+        QString answer;
+        bool throws;
+        bool pending;
+        bool mayChange;
+        int editor;
+    };
+    setCurrentUserID(7);
+    const std::vector<Case> cases{
+        {"own id", oneValue("vc_llr", AdoType::Integer, {7}), false, true, true, 7},
+        {"own id as text", oneValue("vc_llr", AdoType::VarWChar, {u"7"_s}), false, true, true, 7},
+        {"other id", oneValue("vc_llr", AdoType::Integer, {8}), false, true, false, 8},
+        {"empty", oneValue("vc_llr", AdoType::Integer, {}), false, false, true, 0},
+        {"no integer", oneValue("vc_llr", AdoType::VarWChar, {u"x7"_s}), true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        service.answer(EditorMethod, c.answer);
+        if (c.throws) {
+            EXPECT_THROW(frame->CheckPendingEdit(), EVariantError) << c.name;
+        } else {
+            EXPECT_EQ(frame->CheckPendingEdit(), c.mayChange) << c.name;
+            if (c.pending)
+                EXPECT_EQ(frame->EditorID(), c.editor) << c.name;
+        }
+        EXPECT_EQ(frame->PendingEdit(), c.pending) << c.name;
+    }
+    setCurrentUserID(0);
+}
+
+// --- On the real service, over a small chart with a hostile code.
+
+const QString Hostile = u"100203'&<>%银"_s;
+
+class SqliteFrame : public FrameTest {
+protected:
+    SqliteFrame() : database(TestBackend::Sqlite) {}
+
+    void SetUp() override
+    {
+        Database db(database.location());
+        Transaction transaction(db, Transaction::Kind::Write);
+        addAccountSet(db, 1, u"F1"_s, u"测试基金"_s);
+        addAccountSet(db, 2, u"A2"_s, u"第二基金"_s);
+        const std::vector<AccountSpec> chart = {
+            {u"1002"_s, u"银行存款"_s, {}, 0},
+            {u"100201"_s, u"活期存款"_s, u"1002"_s, 0},
+            {u"10020101"_s, u"工商银行"_s, u"100201"_s, 0},
+            {u"1002010101"_s, u"一分行"_s, u"10020101"_s, 0},
+            {u"100201010101"_s, u"一支行"_s, u"1002010101"_s, 0},
+            {u"10020102"_s, u"建设银行"_s, u"100201"_s, 0},
+            {Hostile, u"特殊"_s, u"100201"_s, 0},
+            {Hostile + u"01"_s, u"特殊子"_s, Hostile, 0},
+            {u"1021"_s, u"结算备付金"_s, {}, 0},
+            {u"102101"_s, u"上交所"_s, u"1021"_s, 0},
+        };
+        ASSERT_TRUE(addAccounts(db, 1, chart).empty());
+        ASSERT_TRUE(addAccounts(db, 2, {chart.begin(), chart.begin() + 5}).empty());
+        const int id = addOperator(db, u"maker"_s, u"maker-pw"_s, 1000);
+        grantRights(db, u"maker"_s, 1, 1);
+        grantRights(db, u"maker"_s, 2, 1);
+        // 10020102 differs between the copies; 102101 is the same in both.
+        insertEntry(db, 1, false, u"10020102"_s, 1, id);
+        insertEntry(db, 1, false, u"102101"_s, 2, id);
+        insertEntry(db, 1, true, u"102101"_s, 2, id);
+        transaction.commit();
+        service = std::make_unique<SqlBusinessService>(std::make_unique<Database>(database.location()));
+        QString error;
+        ASSERT_TRUE(service->login(u"maker"_s, u"maker-pw"_s, error));
+        registerBusinessService(service.get());
+        setCurrentUserID(id);
+        create();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override
+    {
+        registerBusinessService(nullptr);
+        setCurrentUserID(0);
+    }
+
+    // The visible rows of a table: code, "+" collapsed or "-" expanded for accounts with children.
+    QStringList tree(TAccountTable table = TAccountTable::Unverified) const
+    {
+        const RecordsetPtr& rs = frame->DataSetOf(table)->Recordset();
+        QStringList rows;
+        const int code = rs->requireField(u"vc_code");
+        const int leaf = rs->requireField(u"L_Leaf");
+        const int expand = rs->requireField(u"B_Expand");
+        for (int i = 1; i <= rs->recordCount(); ++i) {
+            const QString mark = rs->valueAt(i, leaf).toInt() == 1 ? QString()
+                                 : rs->valueAt(i, expand).toBool() ? u"-"_s
+                                                                   : u"+"_s;
+            rows << rs->valueAt(i, code).toString() + mark;
+        }
+        return rows;
+    }
+    void moveTo(const QString& code, TAccountTable table = TAccountTable::Unverified)
+    {
+        ASSERT_TRUE(frame->DataSetOf(table)->Locate(u"vc_code"_s, code, {}));
+    }
+    void expand(const QString& code, bool value)
+    {
+        moveTo(code);
+        frame->SetNodeExpanded(TAccountTable::Unverified, value);
+    }
+
+    TestDatabase database;
+    std::unique_ptr<SqlBusinessService> service;
+};
+
+TEST_F(SqliteFrame, AFirstLoadShowsLevelsZeroToTwo)
+{
+    refresh(u"1"_s);
+    const QStringList expected{u"1002-"_s,     u"100201-"_s, u"10020101+"_s, u"10020102"_s,
+                               Hostile + u"+", u"1021-"_s,   u"102101"_s};
+    EXPECT_EQ(tree(TAccountTable::Verified), expected);
+    EXPECT_EQ(tree(), expected);
+    EXPECT_TRUE(frame->Loaded(TAccountTable::Verified));
+    EXPECT_FALSE(frame->NoDifference());
+    for (const auto& shown : boxes.shown())
+        ADD_FAILURE() << shown.caption.toStdString() << ": " << shown.text.toStdString();
+}
+
+TEST_F(SqliteFrame, ExpansionSurvivesAReloadOfTheSameSetOnly)
+{
+    refresh(u"1"_s);
+    expand(Hostile, true);
+    expand(u"10020101"_s, true);
+    expand(u"1002"_s, false);
+    refresh(u"1"_s);
+    EXPECT_EQ(tree(), (QStringList{u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s,
+                                   Hostile + u"-", Hostile + u"01", u"1021-"_s, u"102101"_s}));
+    refresh(u"2"_s);
+    EXPECT_EQ(tree(), (QStringList{u"1002-"_s, u"100201-"_s, u"10020101+"_s}));
+}
+
+TEST_F(SqliteFrame, AHiddenCurrentAccountIsMadeVisibleByAReload)
+{
+    refresh(u"1"_s);
+    expand(u"10020101"_s, true);
+    expand(u"1002010101"_s, true);
+    moveTo(u"100201010101"_s);
+    expand(u"10020101"_s, false);
+    moveTo(u"10020102"_s);
+    // The current account is deep and hidden in the new set: its ancestors open for it.
+    frame->DataSetOf(TAccountTable::Unverified)->setFiltered(false);
+    moveTo(u"100201010101"_s);
+    frame->CrashAccountItems_wfh->RefreshData();
+    EXPECT_EQ(frame->FDataSet_wfh->FieldByName(u"vc_code")->AsString(), u"100201010101"_s);
+    EXPECT_TRUE(tree().contains(u"100201010101"_s));
+    EXPECT_TRUE(tree().contains(u"10020101-"_s));
+}
+
+TEST_F(SqliteFrame, CollapseHidesDescendantsAndExpandRestoresThem)
+{
+    refresh(u"1"_s);
+    expand(u"10020101"_s, true);
+    expand(Hostile, true);
+    moveTo(u"100201"_s);
+    const int recNo = frame->FDataSet_wfh->RecNo();
+    expand(u"100201"_s, false);
+    EXPECT_EQ(tree(), (QStringList{u"1002-"_s, u"100201+"_s, u"1021-"_s, u"102101"_s}));
+    EXPECT_EQ(frame->FDataSet_wfh->RecNo(), recNo);
+    expand(u"100201"_s, true);
+    EXPECT_EQ(tree(), (QStringList{u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s,
+                                   Hostile + u"-", Hostile + u"01", u"1021-"_s, u"102101"_s}));
+    EXPECT_EQ(frame->FDataSet_wfh->RecNo(), recNo);
+}
+
+TEST_F(SqliteFrame, ExpanderClicks)
+{
+    refresh(u"1"_s);
+    frame->pagecontrol1->SetActivePageIndex(1);
+    TDBGridEh* grid = frame->CrashAccountItems_wfh->DBGridEh1;
+    auto click = [grid](int row, QPoint offset) {
+        const QRect cell = grid->CellRect(0, row);
+        const QPoint point = cell.topLeft() + offset;
+        QWidget* target = grid->childAt(point);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
+    };
+    struct Case {
+        const char* name;
+        int row; // grid row: 1 is the first account
+        QPoint offset;
+        QStringList after;
+    };
+    const QStringList start = tree();
+    const QStringList opened{u"1002-"_s,    u"100201-"_s,   u"10020101-"_s, u"1002010101+"_s,
+                             u"10020102"_s, Hostile + u"+", u"1021-"_s,     u"102101"_s};
+    const std::vector<Case> cases{
+        {"inside the box of 10020101 (level 2)", 3, QPoint(2 + 32 + 4, 8), opened},
+        {"box corner, edges included", 3, QPoint(2 + 32 + 9, 13), opened},
+        {"beside the box", 3, QPoint(2 + 32 + 12, 8), start},
+        {"box area of a leaf", 4, QPoint(2 + 32 + 4, 8), start},
+        {"the title row", 0, QPoint(6, 8), start},
+        {"box of 1002 (level 0) collapses everything", 1, QPoint(6, 8),
+         QStringList{u"1002+"_s, u"1021-"_s, u"102101"_s}},
+    };
+    for (const Case& c : cases) {
+        click(c.row, c.offset);
+        EXPECT_EQ(tree(), c.after) << c.name;
+        if (c.after != start)
+            click(c.row, c.offset);
+    }
+}
+
+TEST_F(SqliteFrame, DifferencesAreBlueOnBothGridsAsVerificationSays)
+{
+    struct Case {
+        int verify;
+        TAccountTable table;
+        QStringList blue;
+    };
+    const std::vector<Case> cases{
+        {1, TAccountTable::Verified, {u"10020102"_s}},
+        {0, TAccountTable::Verified, {}},
+        {1, TAccountTable::Unverified, {u"10020102"_s}},
+        {0, TAccountTable::Unverified, {u"10020102"_s}},
+    };
+    for (const Case& c : cases) {
+        refresh(u"1"_s, c.verify);
+        frame->pagecontrol1->SetActivePageIndex(c.table == TAccountTable::Verified ? 0 : 1);
+        TDBGridEh* grid = frame->ItemsFrame(c.table)->DBGridEh1;
+        grid->viewport()->repaint();
+        const QImage shot = grid->grab().toImage();
+        QStringList blue;
+        for (int row = 1; row <= frame->DataSetOf(c.table)->RecordCount(); ++row) {
+            const QRect cell = grid->CellRect(0, row);
+            bool found = false;
+            for (int x = cell.left() + 31; x < cell.right() && !found; ++x) {
+                for (int y = cell.top(); y <= cell.bottom() && !found; ++y)
+                    found = shot.pixelColor(x, y) == QColor(Qt::blue);
+            }
+            if (found)
+                blue << tree(c.table)[row - 1].remove(u'-').remove(u'+');
+        }
+        EXPECT_EQ(blue, c.blue) << c.verify << int(c.table);
+    }
+}
+
+} // namespace
