@@ -7,6 +7,7 @@
 #include "ui/TImageList.h"
 
 #include <QPainter>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -76,11 +77,12 @@ public:
     ViewRestoreScope(const ViewRestoreScope&) = delete;
     ViewRestoreScope& operator=(const ViewRestoreScope&) = delete;
 
+    // Sets the filter text again even when unchanged, so that rows edited behind the dataset's
+    // back join or leave its view.
     void restore()
     {
         m_pending = false;
-        if (m_dataSet.Filter() != m_filter)
-            m_dataSet.setFilter(m_filter);
+        m_dataSet.setFilter(m_filter);
         if (m_recNo > 0 && m_recNo <= m_dataSet.RecordCount())
             m_dataSet.setRecNo(m_recNo);
     }
@@ -91,6 +93,22 @@ private:
     int m_recNo;
     bool m_pending = true;
 };
+
+void setDescendantsVisible(Recordset& rows, const QString& code, bool value)
+{
+    const int visible = rows.requireField(u"B_Visible");
+    const int expand = rows.requireField(u"B_Expand");
+    const int childCode = rows.requireField(u"vc_code");
+    rows.setFilter(u"vc_parent="_s + filterLiteral(code));
+    QStringList expandedChildren;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        rows.setValue(visible, value);
+        if (rows.value(expand).toBool())
+            expandedChildren << rows.value(childCode).toString();
+    }
+    for (const QString& child : expandedChildren)
+        setDescendantsVisible(rows, child, value);
+}
 
 } // namespace
 
@@ -208,22 +226,8 @@ void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
 
 void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString& Code, bool Value)
 {
-    TADODataSet* dataSet = DataSetOf(table);
-    const DisableControlsScope suspended(dataSet);
-    const RecordsetPtr children = dataSet->Recordset()->clone(true);
-    if (!dataSet->Filter().isEmpty())
-        dataSet->setFilter(QString());
-    const QString ofParent = u"vc_parent="_s + filterLiteral(Code);
-    children->setFilter(ofParent);
-    const int code = children->requireField(u"vc_code");
-    for (children->moveFirst(); !children->eof(); children->moveNext()) {
-        if (!dataSet->Locate(u"vc_code"_s, children->value(code), {}))
-            continue;
-        dataSet->Edit();
-        dataSet->FieldByName(u"B_Visible")->setAsBoolean(Value);
-        dataSet->Post();
-    }
-    children->setFilter(ofParent + u" and B_Expand=true"_s);
-    for (children->moveFirst(); !children->eof(); children->moveNext())
-        SetChildrenVisible(table, children->value(code).toString(), Value);
+    // A writable clone has no filter to clear and no grid to tell; equality filters on it cost
+    // what the children cost, whatever the table's size.
+    const RecordsetPtr rows = DataSetOf(table)->Recordset()->clone(false);
+    setDescendantsVisible(*rows, Code, Value);
 }

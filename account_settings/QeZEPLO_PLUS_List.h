@@ -88,7 +88,8 @@ public:
     // number and the filter stay as they were.
     void SetNodeExpanded(TAccountTable table, bool Value);
     // Shows or hides the children of the account Code and, below children that are expanded,
-    // their descendants. Clears the dataset's filter; the caller restores it.
+    // their descendants. Writes behind the dataset, whose filter and view stay as they were: the
+    // caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
     // --- Handlers bound in the layout.

@@ -1,58 +1,26 @@
-// A full RefreshAll of the account-settings frame on 100,000 accounts, against the same business
-// calls and XmlToRecordSet alone: the module's own work on top of the host's.
+// The account-settings frame's benchmarks and their targets. Here: a full RefreshAll on 100,000
+// accounts, against the same business calls and XmlToRecordSet alone (the module's own work on top
+// of the host's).
+#include "AccountFrameBench.h"
 #include "Dllinterface.h"
-#include "Operators.h"
 #include "QeZEPLO_PLUS_List.h"
 #include "RatioReporter.h"
-#include "SqlBusinessService.h"
-#include "SyntheticChart.h"
-#include "Transaction.h"
 #include "qefaLib/BusinessService.h"
 #include "ui/ModalHook.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int AccountCount = 100000;
-constexpr int FundId = 1;
 
-struct BenchService {
-    QTemporaryDir folder;
-    DatabaseLocation location = DatabaseLocation::sqliteFile(folder.filePath(u"bench.sqlite"_s));
-    std::unique_ptr<SqlBusinessService> service;
-
-    BenchService()
-    {
-        {
-            Database db(location);
-            generateSyntheticAccountSet(db, FundId, AccountCount);
-            Transaction transaction(db, Transaction::Kind::Write);
-            addOperator(db, u"bench"_s, u"bench-pw"_s, 1000);
-            grantRights(db, u"bench"_s, FundId, 1);
-            transaction.commit();
-        }
-        service = std::make_unique<SqlBusinessService>(std::make_unique<Database>(location));
-        QString error;
-        service->login(u"bench"_s, u"bench-pw"_s, error);
-        registerBusinessService(service.get());
-    }
-};
-
-BenchService& benchService()
+AccountSetBench& benchService()
 {
-    static BenchService service;
-    return service;
-}
-
-bool fixedContext(std::intptr_t, QString& text)
-{
-    text = uR"(<param FundID="1" iGrant="1" Verify="1"/>)"_s;
-    return true;
+    static AccountSetBench set(AccountCount);
+    set.use();
+    return set;
 }
 
 void BM_HostCallsAndXml(benchmark::State& state)
@@ -82,12 +50,9 @@ void BM_HostCallsAndXml(benchmark::State& state)
 void BM_RefreshAll(benchmark::State& state)
 {
     benchService();
-    QWidget host;
-    QWidget* frame = SHOW_ZEPLO_PLUS_LIST(&host, 0, &fixedContext, 0);
-    auto* accounts = static_cast<TFramZEPLO_PLUS_List*>(frame);
-    accounts->RefreshData(); // the first load has no previous state to carry over
+    LoadedFrame loaded(benchService()); // the first load has no previous state to carry over
     for (auto _ : state)
-        accounts->RefreshData();
+        loaded.frame().RefreshData();
 }
 
 BENCHMARK(BM_HostCallsAndXml)->Unit(benchmark::kMillisecond);
@@ -103,6 +68,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("refresh", reporter.ratio("BM_RefreshAll", "BM_HostCallsAndXml"), 2.0);
+    RatioReporter::printTarget("expand", reporter.ratio("BM_Expand100k", "BM_Expand1k"), 2.0);
+    RatioReporter::printTarget("diffpaint", reporter.ratio("BM_DiffPaint100k", "BM_DiffPaint1k"), 1.5);
     registerBusinessService(nullptr);
     return 0;
 }

@@ -243,8 +243,9 @@ TEST_F(ScriptedFrame, PendingEditAnswers)
             EXPECT_THROW(frame->CheckPendingEdit(), EVariantError) << c.name;
         } else {
             EXPECT_EQ(frame->CheckPendingEdit(), c.mayChange) << c.name;
-            if (c.pending)
+            if (c.pending) {
                 EXPECT_EQ(frame->EditorID(), c.editor) << c.name;
+            }
         }
         EXPECT_EQ(frame->PendingEdit(), c.pending) << c.name;
     }

@@ -1,0 +1,70 @@
+#include "AccountFrameBench.h"
+
+#include "Chart.h"
+#include "Operators.h"
+#include "QeZEPLO_PLUS_List.h"
+#include "SyntheticChart.h"
+#include "Transaction.h"
+#include "qefaLib/BusinessService.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool benchContext(std::intptr_t, QString& text)
+{
+    text = uR"(<param FundID="%1" iGrant="1" Verify="1"/>)"_s.arg(AccountSetBench::FundId);
+    return true;
+}
+
+std::vector<AccountSpec> wideBranch()
+{
+    std::vector<AccountSpec> branch{{u"9999"_s, u"宽科目"_s, {}},
+                                    {u"999901"_s, u"宽科目一"_s, u"9999"_s},
+                                    {AccountSetBench::wideParent(), u"宽科目二"_s, u"999901"_s}};
+    for (int child = 0; child < 100; ++child) {
+        branch.push_back({AccountSetBench::wideParent() + u"%1"_s.arg(child, 2, 10, QChar(u'0')), u"子科目"_s,
+                          AccountSetBench::wideParent()});
+    }
+    return branch;
+}
+
+} // namespace
+
+const QString& AccountSetBench::wideParent()
+{
+    static const QString code = u"99990101"_s;
+    return code;
+}
+
+AccountSetBench::AccountSetBench(int accounts)
+    : m_location(DatabaseLocation::sqliteFile(m_folder.filePath(u"bench.sqlite"_s)))
+{
+    {
+        Database db(m_location);
+        generateSyntheticAccountSet(db, FundId, accounts);
+        Transaction transaction(db, Transaction::Kind::Write);
+        addAccounts(db, FundId, wideBranch());
+        addOperator(db, u"bench"_s, u"bench-pw"_s, 1000);
+        grantRights(db, u"bench"_s, FundId, 1);
+        transaction.commit();
+    }
+    m_service = std::make_unique<SqlBusinessService>(std::make_unique<Database>(m_location));
+    QString error;
+    m_service->login(u"bench"_s, u"bench-pw"_s, error);
+}
+
+AccountSetBench::~AccountSetBench() = default;
+
+void AccountSetBench::use()
+{
+    registerBusinessService(m_service.get());
+}
+
+LoadedFrame::LoadedFrame(AccountSetBench& accounts)
+{
+    m_window.resize(800, 500);
+    accounts.use();
+    m_frame = static_cast<TFramZEPLO_PLUS_List*>(SHOW_ZEPLO_PLUS_LIST(&m_window, 0, &benchContext, 0));
+    m_frame->RefreshData();
+}

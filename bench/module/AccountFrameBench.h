@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Database.h"
+#include "SqlBusinessService.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+class TFramZEPLO_PLUS_List;
+
+// A synthetic account set of `accounts` accounts in its own SQLite file, served by a logged-in
+// SqlBusinessService. Beside the generated tree it holds the branch 9999 > 999901 > 99990101
+// whose last account (level 2, so shown collapsed by a first load) has 100 leaf children.
+class AccountSetBench {
+public:
+    static constexpr int FundId = 1;
+    static const QString& wideParent();
+
+    explicit AccountSetBench(int accounts);
+    ~AccountSetBench();
+
+    // Makes this set's service the one business calls reach.
+    void use();
+
+private:
+    QTemporaryDir m_folder;
+    DatabaseLocation m_location;
+    std::unique_ptr<SqlBusinessService> m_service;
+};
+
+// An account-settings frame created the way a host creates it, in a hidden 800 x 500 window,
+// whose context names the bench account set with verification in force. Loaded once.
+class LoadedFrame {
+public:
+    explicit LoadedFrame(AccountSetBench& accounts);
+
+    TFramZEPLO_PLUS_List& frame() { return *m_frame; }
+    QWidget& window() { return m_window; }
+
+private:
+    QWidget m_window;
+    TFramZEPLO_PLUS_List* m_frame = nullptr;
+};
