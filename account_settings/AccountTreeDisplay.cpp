@@ -147,10 +147,13 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
     canvas.fillRect(rect, canvas.brush());
     if (marked)
         canvas.setPen(QColor(Qt::blue));
-    const int textHeight = canvas.fontMetrics().height();
-    canvas.drawText(QRect(rect.left() + 31 + indent, rect.top() + (rect.height() - textHeight) / 2,
-                          rect.width(), textHeight),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    // The baseline is placed from the cell font's own ascent and descent: a laid-out line takes
+    // the taller ascent of the fallback font that draws the Chinese name, which pushed the
+    // underscore below the row.
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const int baseline =
+        rect.top() + (rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    canvas.drawText(QPoint(rect.left() + 31 + indent, baseline), text);
 
     const int glyph = glyphIndex(leaf, level, expanded, state.testFlag(gdSelected));
     if (glyph >= 0 && glyph < ImageList_PortType->Count())

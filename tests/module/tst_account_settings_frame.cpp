@@ -2,6 +2,7 @@
 #include "CashEntries.h"
 #include "Chart.h"
 #include "ContextCallbackScript.h"
+#include "DemoDatabase.h"
 #include "ModuleTestSupport.h"
 #include "Operators.h"
 #include "QeZEPLO_PLUS_List.h"
@@ -15,6 +16,8 @@
 #include "qefaLib/BusinessService.h"
 #include "ui/TPageControl.h"
 
+#include <QDir>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -462,6 +465,95 @@ TEST_F(SqliteFrame, DifferencesAreBlueOnBothGridsAsVerificationSays)
         }
         EXPECT_EQ(blue, c.blue) << c.verify << int(c.table);
     }
+}
+
+// --- The demo database, as a person first sees it.
+
+class DemoFrame : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        {
+            Database db(database.location());
+            credentials = fillDemoDatabase(db, database.folder() + u"/operators.txt"_s, 1000);
+        }
+        service = std::make_unique<SqlBusinessService>(std::make_unique<Database>(database.location()));
+        QString error;
+        ASSERT_TRUE(service->login(u"maker"_s, credentials.operators.front().password, error));
+        registerBusinessService(service.get());
+        create();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { registerBusinessService(nullptr); }
+
+    TestDatabase database{TestBackend::Sqlite};
+    DemoCredentials credentials;
+    std::unique_ptr<SqlBusinessService> service;
+};
+
+// Renders the frame to account_settings_demo.png in the working folder, for a look by eye.
+TEST_F(DemoFrame, TheFirstTabShowsTheChartDownToLevelTwo)
+{
+    refresh(u"101"_s);
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const QString path = QDir::current().filePath(u"account_settings_demo.png"_s);
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2)
+            colours.insert(shot.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 20) << "a blank picture";
+
+    EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), 0);
+    TDBGridEh* grid = frame->CrashAccountItems_yfh->DBGridEh1;
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_FALSE(frame->CrashAccountItems_wfh->DBGridEh1->isVisible());
+
+    const RecordsetPtr all = frame->FDataSet_yfh->Recordset()->clone(true);
+    const int level = all->requireField(u"L_Level");
+    int upperLevels = 0;
+    for (all->moveFirst(); !all->eof(); all->moveNext())
+        upperLevels += all->value(level).toInt() <= 2 ? 1 : 0;
+    EXPECT_GT(all->recordCount(), upperLevels) << "the demo chart has deeper levels to hide";
+    EXPECT_EQ(frame->FDataSet_yfh->RecordCount(), upperLevels);
+    // Each level is drawn one step further right: the ink of a row's account cell starts at its
+    // expander box or glyph.
+    const QImage gridShot = grid->grab().toImage();
+    auto inkStart = [&](int row) {
+        const QRect cell = grid->CellRect(0, row);
+        const QRgb background = gridShot.pixel(cell.right() - 2, cell.center().y());
+        for (int x = cell.left() + 1; x < cell.right(); ++x) {
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+                if (gridShot.pixel(x, y) != background)
+                    return x - cell.left();
+            }
+        }
+        return -1;
+    };
+    const RecordsetPtr& shown = frame->FDataSet_yfh->Recordset();
+    ASSERT_EQ((QList<int>{shown->valueAt(1, level).toInt(), shown->valueAt(2, level).toInt(),
+                          shown->valueAt(3, level).toInt()}),
+              (QList<int>{0, 1, 2}));
+    EXPECT_EQ(inkStart(2) - inkStart(1), 16);
+    EXPECT_EQ(inkStart(3) - inkStart(2), 16);
+
+    // The underscore of "code_name" sits below the baseline: it must not be cut off at the real
+    // row height, where the Chinese name's fallback font makes the line taller than the cell.
+    // Row 2 is 100201 at level 1, its text starting 31 + 16 pixels in.
+    const QFontMetrics metrics(grid->font());
+    const QRect cell = grid->CellRect(0, 2);
+    const int underscoreLeft = cell.left() + 31 + 16 + metrics.horizontalAdvance(u"100201"_s);
+    const QRgb background = gridShot.pixel(cell.right() - 2, cell.center().y());
+    int inked = 0;
+    for (int x = underscoreLeft; x < underscoreLeft + metrics.horizontalAdvance(u'_') - 1; ++x) {
+        for (int y = cell.top(); y < cell.bottom(); ++y)
+            inked += gridShot.pixel(x, y) != background ? 1 : 0;
+    }
+    EXPECT_GT(inked, 2) << "row height " << cell.height() << ", font height " << metrics.height();
 }
 
 } // namespace
