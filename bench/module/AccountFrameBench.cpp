@@ -5,6 +5,7 @@
 #include "QeZEPLO_PLUS_List.h"
 #include "SyntheticChart.h"
 #include "Transaction.h"
+#include "data/TADODataSet.h"
 #include "qefaLib/BusinessService.h"
 
 using namespace Qt::StringLiterals;
@@ -67,4 +68,9 @@ LoadedFrame::LoadedFrame(AccountSetBench& accounts)
     accounts.use();
     m_frame = static_cast<TFramZEPLO_PLUS_List*>(SHOW_ZEPLO_PLUS_LIST(&m_window, 0, &benchContext, 0));
     m_frame->RefreshData();
+}
+
+bool LoadedFrame::moveToWideParent()
+{
+    return m_frame->FDataSet_wfh->Locate(u"vc_code"_s, AccountSetBench::wideParent(), {});
 }

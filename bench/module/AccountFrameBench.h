@@ -36,6 +36,9 @@ public:
     explicit LoadedFrame(AccountSetBench& accounts);
 
     TFramZEPLO_PLUS_List& frame() { return *m_frame; }
+    // Makes the account with 100 children current in the unverified table; false when the
+    // table does not show it.
+    bool moveToWideParent();
     QWidget& window() { return m_window; }
 
 private:

@@ -10,8 +10,6 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr int VisibleRows = 40;
@@ -23,13 +21,12 @@ void paintVisibleRows(benchmark::State& state, int accounts)
     TFramZEPLO_PLUS_List& frame = loaded.frame();
     frame.pagecontrol1->SetActivePageIndex(1);
     // A small set shows few rows at first; the wide account's children fill the screen.
-    TADODataSet& table = *frame.FDataSet_wfh;
-    if (!table.Locate(u"vc_code"_s, AccountSetBench::wideParent(), {})) {
+    if (!loaded.moveToWideParent()) {
         state.SkipWithError("the wide account is not shown");
         return;
     }
     frame.SetNodeExpanded(TAccountTable::Unverified, true);
-    table.First();
+    frame.FDataSet_wfh->First();
     TDBGridEh& grid = *frame.CrashAccountItems_wfh->DBGridEh1;
     loaded.window().resize(800, grid.DefaultRowHeight() * (VisibleRows + 1) + 200);
     loaded.window().show();
@@ -45,17 +42,7 @@ void paintVisibleRows(benchmark::State& state, int accounts)
     }
 }
 
-void BM_DiffPaint1k(benchmark::State& state)
-{
-    paintVisibleRows(state, 1000);
-}
-
-void BM_DiffPaint100k(benchmark::State& state)
-{
-    paintVisibleRows(state, 100000);
-}
-
-BENCHMARK(BM_DiffPaint1k)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DiffPaint100k)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paintVisibleRows, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paintVisibleRows, 100k, 100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

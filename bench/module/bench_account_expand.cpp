@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 void expandAndCollapse(benchmark::State& state, int accounts)
@@ -17,7 +15,7 @@ void expandAndCollapse(benchmark::State& state, int accounts)
     LoadedFrame loaded(set);
     TFramZEPLO_PLUS_List& frame = loaded.frame();
     TADODataSet& table = *frame.FDataSet_wfh;
-    if (!table.Locate(u"vc_code"_s, AccountSetBench::wideParent(), {})) {
+    if (!loaded.moveToWideParent()) {
         state.SkipWithError("the wide account is not shown");
         return;
     }
@@ -31,17 +29,7 @@ void expandAndCollapse(benchmark::State& state, int accounts)
         state.SkipWithError("expanding did not show the 100 children");
 }
 
-void BM_Expand1k(benchmark::State& state)
-{
-    expandAndCollapse(state, 1000);
-}
-
-void BM_Expand100k(benchmark::State& state)
-{
-    expandAndCollapse(state, 100000);
-}
-
-BENCHMARK(BM_Expand1k)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Expand100k)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -68,8 +68,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("refresh", reporter.ratio("BM_RefreshAll", "BM_HostCallsAndXml"), 2.0);
-    RatioReporter::printTarget("expand", reporter.ratio("BM_Expand100k", "BM_Expand1k"), 2.0);
-    RatioReporter::printTarget("diffpaint", reporter.ratio("BM_DiffPaint100k", "BM_DiffPaint1k"), 1.5);
+    RatioReporter::printTarget("expand", reporter.ratio("expandAndCollapse/100k", "expandAndCollapse/1k"),
+                               2.0);
+    RatioReporter::printTarget("diffpaint", reporter.ratio("paintVisibleRows/100k", "paintVisibleRows/1k"),
+                               1.5);
     registerBusinessService(nullptr);
     return 0;
 }
