@@ -2,12 +2,17 @@
 
 #include "Bitmap.h"
 #include "ColumnType.h"
+#include "PodBuffer.h"
+#include "Utf8ToUtf16.h"
 #include "VarArena.h"
 #include "core/Variant.h"
 
 #include <QByteArrayView>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +20,8 @@
 // width, texts and bytes in one buffer per column with an offset per row, NULL in a bitmap.
 // Booleans keep one byte per row (0, 1, or NullBool) so that filters can scan them directly.
 // Writers take values already converted and fitted to the field (FieldConversion.h), except
-// copyFrom, which fits them.
-class Column {
+// appendCells, which fits them.
+class Q_DECL_HIDDEN Column {
 public:
     static constexpr std::uint8_t NullBool = 2;
 
@@ -27,7 +32,34 @@ public:
     StorageKind kind() const { return m_type.kind; }
     std::uint32_t rows() const { return m_rows; }
 
-    void appendNull();
+    // --- Appending a new last cell, for bulk loads.
+    void appendNull() { appendNulls(1); }
+    void appendNulls(std::uint32_t count);
+    void appendBool(bool value) { *appendFixedCell() = value ? 1 : 0; }
+    void appendInt(std::int64_t value) { storeInteger(appendFixedCell(), m_type.width, value); }
+    void appendReal(double value) { storeReal(appendFixedCell(), m_type.width, value); } // DateTime: days
+    void appendDecimal(const Decimal& value);
+    void appendText(QStringView value);
+    void appendTextUtf8(std::string_view value) // malformed sequences become U+FFFD
+    {
+        std::size_t units = 0;
+        const std::uint32_t offset = placeTextUtf8(value, units);
+        appendVariableCell(offset, units * sizeof(char16_t));
+    }
+    void appendBytes(QByteArrayView value);
+    void append(const Variant& converted);
+    // Runs of new last cells; an empty optional, or a view without data, is NULL.
+    void appendInts(std::span<const std::optional<std::int64_t>> values);
+    void appendTextsUtf8(std::span<const std::string_view> values);
+    // Takes the cells from `row` on away again, undoing their appends: their texts or bytes
+    // must be the last ones written to the column.
+    void dropCellsFrom(std::uint32_t row);
+    // The source's cells of these rows, in this order, fitted to this field: EDatabaseError when
+    // one does not fit, with the cells before it appended (roll back to a mark). The source has
+    // this column's storage kind and may be this column. `everyRow`: the rows are all of the
+    // source's in row order, so that its storage can be copied in blocks.
+    void appendCells(const Column& source, std::span<const std::uint32_t> rows, bool everyRow);
+
     // A point to go back to: rows appended after it can be dropped again (rollback of a bulk
     // append). Cells before it must not change in between.
     struct Mark {
@@ -38,7 +70,7 @@ public:
     };
     Mark mark() const;
     void rollback(const Mark& mark);
-    void reserve(std::uint32_t rows, std::size_t varUnits);
+    void reserve(std::uint32_t rows, std::size_t units); // units: of texts or bytes, garbage included
     void squeeze();
     // Rewrites the text or bytes buffer when edits left more garbage in it than values.
     // Not while a bulk append may still roll back.
@@ -55,6 +87,7 @@ public:
     const std::uint8_t* boolBytes() const { return m_fixed.data(); }
     // Units of the variable-length values in use (texts: UTF-16 units).
     std::size_t varUnitsInUse() const { return m_varUnitsInUse; }
+    std::size_t varUnits() const { return m_text.size() + m_bytes.size(); } // garbage included
 
     void setNull(std::uint32_t row);
     void setBool(std::uint32_t row, bool value);
@@ -67,9 +100,6 @@ public:
     void set(std::uint32_t row, const Variant& converted);
     // Whether the cell holds exactly this converted value (same digits, same text), Null included.
     bool holds(std::uint32_t row, const Variant& converted) const;
-    // The source cell, of the same storage kind, fitted to this field (EDatabaseError when it
-    // does not fit).
-    void copyFrom(std::uint32_t row, const Column& source, std::uint32_t sourceRow);
 
     std::size_t valueBytesAt(std::uint32_t row) const;
     std::size_t valueBytes() const { return m_valueBytes; }
@@ -83,19 +113,81 @@ private:
     {
         return m_fixed.data() + std::size_t(row) * m_type.width;
     }
+    std::size_t footprintAt(std::uint32_t row) const; // units with the prefix, texts and bytes
     // Before a cell changes: its value leaves the counts.
     void release(std::uint32_t row);
     // After a cell got a value.
     void occupy(std::uint32_t row);
-    void ensureRoom(std::size_t units) const;
+    void ensureRoom(std::size_t units) const
+    {
+        if (units + 8 > VarArena<char16_t>::MaxUnits - varUnits())
+            refuseRoom();
+    }
+    [[noreturn]] void refuseRoom() const;
+    // The text written at the end of the text buffer: its offset, and its length.
+    std::uint32_t placeTextUtf8(std::string_view value, std::size_t& units)
+    {
+        ensureRoom(value.size());
+        // UTF-16 never takes more units than UTF-8 takes bytes; decode straight into the buffer.
+        const VarArena<char16_t>::Reserved room = m_text.beginAppend(value.size());
+        units = std::size_t(utf8ToUtf16(value, room.data) - room.data);
+        m_text.endAppend(room, units);
+        return room.offset;
+    }
+    // A new last cell that is not NULL. Fixed kinds: the bytes for the caller to write.
+    std::uint8_t* appendFixedCell()
+    {
+        m_nulls.pushBack(false);
+        if (hasRowScales())
+            m_scales.push_back(0);
+        ++m_rows;
+        m_valueBytes += m_type.width;
+        return m_fixed.grow(m_type.width);
+    }
+    // A new last cell with the value of `bytes` just placed last in the text or bytes buffer,
+    // at `offset`.
+    void appendVariableCell(std::uint32_t offset, std::size_t bytes)
+    {
+        m_nulls.pushBack(false);
+        m_offsets.push_back(offset);
+        ++m_rows;
+        m_valueBytes += bytes;
+        m_varUnitsInUse += varUnits() - offset;
+    }
+    static void storeInteger(std::uint8_t* p, int width, std::int64_t value)
+    {
+        switch (width) {
+        case 1:
+            return store(p, std::uint8_t(value));
+        case 2:
+            return store(p, std::uint16_t(value));
+        case 4:
+            return store(p, std::uint32_t(value));
+        default:
+            return store(p, value);
+        }
+    }
+    static void storeReal(std::uint8_t* p, int width, double value)
+    {
+        if (width == sizeof(float))
+            store(p, float(value));
+        else
+            store(p, value);
+    }
+    template <typename T> static void store(std::uint8_t* p, T value) { std::memcpy(p, &value, sizeof(T)); }
+    // Whether every stored value of the source is a value of this field as it stands.
+    bool storesLike(const Column& source) const;
+    void appendFitted(const Column& source, std::uint32_t row);
+    void appendFixedOf(const Column& source, std::span<const std::uint32_t> rows, bool everyRow);
+    void appendVariableOf(const Column& source, std::span<const std::uint32_t> rows, bool everyRow);
 
     FieldDef m_def;
     ColumnType m_type;
     std::uint32_t m_rows = 0;
     Bitmap m_nulls;
-    std::vector<std::uint8_t> m_fixed;
-    std::vector<std::uint8_t> m_scales;
-    std::vector<std::uint32_t> m_offsets;
+    PodBuffer<std::uint8_t> m_fixed;
+    PodBuffer<std::uint8_t> m_scales;
+    PodBuffer<std::uint32_t> m_offsets;
     VarArena<char16_t> m_text;
     VarArena<std::uint8_t> m_bytes;
     std::size_t m_varUnitsInUse = 0; // with prefixes; the rest of the buffer is garbage

@@ -24,4 +24,6 @@ struct ColumnType {
     // EDatabaseError for types a recordset cannot hold (Empty, Variant, Chapter, unknown numbers)
     // and for an impossible precision or scale.
     static ColumnType of(const FieldDef& def);
+
+    bool operator==(const ColumnType&) const = default;
 };

@@ -80,11 +80,9 @@ std::optional<Comparable> comparable(const ColumnType& type, const Variant& valu
 
 } // namespace
 
-std::int64_t fitInteger(const FieldDef& def, const ColumnType& type, std::int64_t value)
+void refuseInteger(const FieldDef& def, std::int64_t value)
 {
-    if (value < type.minValue || value > type.maxValue)
-        refuse(def, QString::number(value));
-    return value;
+    refuse(def, QString::number(value));
 }
 
 double fitReal(const FieldDef& def, const ColumnType& type, double value)

@@ -12,7 +12,13 @@
 // Decimal Decimal (at the field's scale), Text QString, DateTime TDateTime, Bytes QByteArray.
 Variant toFieldValue(const FieldDef& def, const ColumnType& type, const Variant& value);
 
-std::int64_t fitInteger(const FieldDef& def, const ColumnType& type, std::int64_t value);
+[[noreturn]] void refuseInteger(const FieldDef& def, std::int64_t value); // EDatabaseError
+inline std::int64_t fitInteger(const FieldDef& def, const ColumnType& type, std::int64_t value)
+{
+    if (value < type.minValue || value > type.maxValue)
+        refuseInteger(def, value);
+    return value;
+}
 double fitReal(const FieldDef& def, const ColumnType& type, double value);
 // Rounds half away from zero to the field's scale; refuses more integer digits than it allows.
 Decimal fitDecimal(const FieldDef& def, const ColumnType& type, const Decimal& value);

@@ -12,7 +12,7 @@
 // per-row link, in no particular order. NULL cells are not indexed. The owner keeps it current:
 // remove() before a cell changes, insert() after. Deleted rows may stay linked; walks skip them
 // and unlink them on the way.
-class HashIndex {
+class Q_DECL_HIDDEN HashIndex {
 public:
     HashIndex(const Column& column, const Bitmap& deleted);
 

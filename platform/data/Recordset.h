@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,25 +41,25 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     // --- Schema: fields are appended before open().
-    void appendField(const FieldDef& def);       // EDatabaseError when open or the name exists
-    void open();                                 // an empty table with the appended fields
+    void appendField(const FieldDef& def); // EDatabaseError when open or the name exists
+    void open();                           // an empty table with the appended fields
     bool isOpen() const;
     int fieldCount() const;
     const FieldDef& fieldDef(int field) const;
-    int fieldIndex(QStringView name) const;      // ignoring case; -1 when absent
-    int requireField(QStringView name) const;    // EDatabaseError naming the field when absent
+    int fieldIndex(QStringView name) const;   // ignoring case; -1 when absent
+    int requireField(QStringView name) const; // EDatabaseError naming the field when absent
 
     // --- The view and its cursor.
-    int recordCount() const;                     // rows in the view
+    int recordCount() const; // rows in the view
     bool isEmpty() const { return recordCount() == 0; }
     bool bof() const;
     bool eof() const;
     void moveFirst();
     void moveLast();
-    void moveNext();                             // past the last row: eof()
-    void movePrevious();                         // before the first row: bof()
-    int absolutePosition() const;                // 1..recordCount, 0 at BOF/EOF
-    void setAbsolutePosition(int position);      // EDatabaseError outside 1..recordCount
+    void moveNext();                        // past the last row: eof()
+    void movePrevious();                    // before the first row: bof()
+    int absolutePosition() const;           // 1..recordCount, 0 at BOF/EOF
+    void setAbsolutePosition(int position); // EDatabaseError outside 1..recordCount
 
     // --- Values. The current row's (EDatabaseError at BOF/EOF), or any row of the view by
     // position without moving the cursor.
@@ -71,17 +73,17 @@ public:
     void setValue(int field, const Variant& value);
     // All or nothing: every value is converted first, then the row is changed.
     void setValues(const std::vector<std::pair<int, Variant>>& values);
-    void addNew();                               // a row of NULLs, current, at the end of the view
-    void deleteCurrent();                        // then current: the row that followed, or the last row
+    void addNew();        // a row of NULLs, current, at the end of the view
+    void deleteCurrent(); // then current: the row that followed, or the last row
 
     // --- Filter and sort. A text that does not parse or names an unknown field raises
     // EFilterError and leaves the previous filter or sort in place. Both move to the first row.
     // Criteria: FilterParser.h; texts compare ignoring case, NULL satisfies no comparison. The
     // last views evaluated are kept per criteria and sort until the rows change, so switching a
     // filter off and on again costs nothing.
-    void setFilter(const QString& criteria);     // "" shows every row
+    void setFilter(const QString& criteria); // "" shows every row
     const QString& filter() const;
-    void setSort(const QString& sortText);       // "vc_code", "VC_NAME DESC, vc_code ASC"; "" = insertion order
+    void setSort(const QString& sortText); // "vc_code", "VC_NAME DESC, vc_code ASC"; "" = insertion order
     const QString& sort() const;
 
     // A recordset over the same rows with its own cursor (on the first row), no filter, no sort.
@@ -103,13 +105,26 @@ public:
 
     // --- Bulk load, for readers of recordset files and for copying one recordset into another.
     // Faster than addNew/setValue: values go straight into column storage, no Variant.
-    // A typed setter given a field of another kind converts as setValue does. A row that is not
-    // ended when the appender goes is dropped; while a row is begun, make no other change to
-    // the rows.
+    // A typed setter given a field of another kind converts as setValue does. Row by row, a
+    // field set twice keeps the later value. A row or batch that is not ended when the appender
+    // goes is dropped; while one is begun, make no other change to the rows.
+    // Batches serve readers that convert values field by field: beginBatch(n) begins n rows, each
+    // setter then gives the field's cell of the next of them (in row order), and endBatch() ends
+    // them all; cells not given are NULL, one too many is an EDatabaseError.
     class RowAppender {
     public:
-        explicit RowAppender(Recordset& target);  // open and writable
+        explicit RowAppender(Recordset& target); // open and writable
         ~RowAppender();
+        // Room for this many more rows, so that a load of known size grows its storage once;
+        // texts and bytes get as much room per row as the rows so far take.
+        void reserve(std::size_t rows);
+        void beginBatch(std::size_t rows); // EDatabaseError while a row or a batch is begun
+        void endBatch();
+        void cancelBatch(); // drops the batch's rows
+        // A batch's cells of one field for its next rows, in order; a view without data (the
+        // default) stands for NULL, as does an empty optional.
+        void setTextsUtf8(int field, std::span<const std::string_view> values);
+        void setInt64s(int field, std::span<const std::optional<std::int64_t>> values);
         void setNull(int field);
         void setBool(int field, bool value);
         void setInt64(int field, std::int64_t value);
@@ -120,7 +135,7 @@ public:
         void setDateTime(int field, TDateTime value);
         void setBytes(int field, QByteArrayView value);
         void setValue(int field, const Variant& value); // converting, as setValue
-        void endRow();                                  // fields not set are NULL; joins the view
+        void endRow(); // fields not set are NULL; joins the view. EDatabaseError in a batch
     private:
         struct Private;
         std::unique_ptr<Private> d;

@@ -5,25 +5,58 @@ using namespace Qt::StringLiterals;
 
 // --- RowAppender
 
-struct Recordset::RowAppender::Private {
-    explicit Private(Recordset::Private& into) : target(into), table(*into.table) {}
+// Cells go straight to the end of their columns; endRow() or endBatch() makes them rows, with
+// NULL in the cells not given.
+struct Q_DECL_HIDDEN Recordset::RowAppender::Private {
+    explicit Private(Recordset::Private& into)
+        : target(into), table(*into.table), fields(std::size_t(table.fieldCount())), row(table.rows())
+    {
+    }
 
     Recordset::Private& target;
     RowTable& table;
-    bool rowBegun = false;
-    std::uint32_t row = 0;
-    RowTable::AppendMark mark;
+    const std::size_t fields;
+    std::uint32_t row;       // the first row the cells are for
+    std::uint32_t batch = 0; // rows of the batch begun; 0 outside a batch
     std::uint32_t appended = 0;
 
-    Column& begin(int field)
+    Column& column(int field)
     {
-        target.requireField(field);
-        if (!rowBegun) {
-            table.markAppend(mark);
-            row = table.beginRow();
-            rowBegun = true;
-        }
+        if (std::size_t(field) >= fields)
+            target.requireField(field);
         return table.column(field);
+    }
+    // The column, ready for `count` more cells: in a batch, there must be rows left for them;
+    // row by row, a cell given before for the same row goes.
+    Column& vacated(Column& column, std::size_t count = 1)
+    {
+        if (batch != 0) {
+            if (column.rows() + count > std::size_t(row) + batch)
+                throw EDatabaseError(u"The batch has no more rows for the field %1"_s.arg(column.def().name));
+        } else if (column.rows() != row) {
+            column.dropCellsFrom(row);
+        }
+        return column;
+    }
+    Column& batchColumn(int field, std::size_t count)
+    {
+        if (batch == 0)
+            throw EDatabaseError(u"Cells of several rows need a batch"_s);
+        return vacated(column(field), count);
+    }
+    bool cellsPending() const
+    {
+        for (const Column& column : table.columns()) {
+            if (column.rows() != row)
+                return true;
+        }
+        return false;
+    }
+    void appendToView(std::uint32_t first, std::uint32_t count)
+    {
+        target.mutableRows().appendRange(first, count);
+        row = first + count;
+        appended += count;
     }
 };
 
@@ -35,8 +68,7 @@ Recordset::RowAppender::RowAppender(Recordset& target)
 
 Recordset::RowAppender::~RowAppender()
 {
-    if (d->rowBegun)
-        d->table.rollbackAppend(d->mark);
+    d->table.dropUnbegunCells();
     // A bulk load: give back what growing by doubling left over.
     if (d->appended > 0 && std::size_t(d->appended) * 2 >= d->table.rows()) {
         d->table.squeeze();
@@ -44,91 +76,161 @@ Recordset::RowAppender::~RowAppender()
     }
 }
 
+void Recordset::RowAppender::reserve(std::size_t rows)
+{
+    rows = std::min<std::size_t>(rows, 0xFFFFFFF0u - d->row);
+    d->table.reserve(std::uint32_t(rows));
+    d->table.reserveVariableLike(d->row + std::uint32_t(rows));
+    ViewRows& view = d->target.mutableRows();
+    view.rows.reserve(view.rows.size() + rows);
+}
+
+void Recordset::RowAppender::beginBatch(std::size_t rows)
+{
+    if (d->batch != 0 || d->cellsPending())
+        throw EDatabaseError(u"A batch cannot begin while rows are begun"_s);
+    if (rows > 0xFFFFFFF0u - d->row)
+        throw EDatabaseError(u"The recordset cannot hold more rows"_s);
+    d->batch = std::uint32_t(rows);
+}
+
+void Recordset::RowAppender::endBatch()
+{
+    const std::uint32_t count = d->batch;
+    const std::uint32_t first = d->table.beginRows(count);
+    d->batch = 0;
+    d->table.commitRows();
+    d->appendToView(first, count);
+}
+
+void Recordset::RowAppender::cancelBatch()
+{
+    d->table.dropUnbegunCells();
+    d->batch = 0;
+}
+
+void Recordset::RowAppender::setTextsUtf8(int field, std::span<const std::string_view> values)
+{
+    Column& column = d->batchColumn(field, values.size());
+    if (column.kind() != StorageKind::Text) {
+        for (const std::string_view value : values) {
+            if (value.data())
+                setTextUtf8(field, value);
+            else
+                setNull(field);
+        }
+        return;
+    }
+    column.appendTextsUtf8(values);
+}
+
+void Recordset::RowAppender::setInt64s(int field, std::span<const std::optional<std::int64_t>> values)
+{
+    Column& column = d->batchColumn(field, values.size());
+    if (column.kind() != StorageKind::Integer) {
+        for (const std::optional<std::int64_t>& value : values) {
+            if (value)
+                setInt64(field, *value);
+            else
+                setNull(field);
+        }
+        return;
+    }
+    // All fitted first: a value that does not fit leaves the column as it was.
+    for (const std::optional<std::int64_t>& value : values) {
+        if (value)
+            fitInteger(column.def(), column.type(), *value);
+    }
+    column.appendInts(values);
+}
+
 void Recordset::RowAppender::setNull(int field)
 {
-    d->begin(field).setNull(d->row);
+    d->vacated(d->column(field)).appendNull();
 }
 
 void Recordset::RowAppender::setBool(int field, bool value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Boolean)
         return setValue(field, Variant(value));
-    column.setBool(d->row, value);
+    d->vacated(column).appendBool(value);
 }
 
 void Recordset::RowAppender::setInt64(int field, std::int64_t value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Integer)
         return setValue(field, Variant(value));
-    column.setInt(d->row, fitInteger(column.def(), column.type(), value));
+    const std::int64_t fitted = fitInteger(column.def(), column.type(), value);
+    d->vacated(column).appendInt(fitted);
 }
 
 void Recordset::RowAppender::setDouble(int field, double value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Double)
         return setValue(field, Variant(value));
-    column.setReal(d->row, fitReal(column.def(), column.type(), value));
+    const double fitted = fitReal(column.def(), column.type(), value);
+    d->vacated(column).appendReal(fitted);
 }
 
 void Recordset::RowAppender::setDecimal(int field, const Decimal& value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Decimal)
         return setValue(field, Variant(value));
-    column.setDecimal(d->row, fitDecimal(column.def(), column.type(), value));
+    const Decimal fitted = fitDecimal(column.def(), column.type(), value);
+    d->vacated(column).appendDecimal(fitted);
 }
 
 void Recordset::RowAppender::setText(int field, QStringView value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Text)
         return setValue(field, Variant(value.toString()));
-    column.setText(d->row, value);
+    d->vacated(column).appendText(value);
 }
 
 void Recordset::RowAppender::setTextUtf8(int field, std::string_view value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Text)
         return setValue(field, Variant(QString::fromUtf8(value.data(), qsizetype(value.size()))));
-    column.setTextUtf8(d->row, value);
+    d->vacated(column).appendTextUtf8(value);
 }
 
 void Recordset::RowAppender::setDateTime(int field, TDateTime value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::DateTime)
         return setValue(field, Variant(value));
-    column.setReal(d->row, fitDateTime(column.type(), value).days());
+    const double days = fitDateTime(column.type(), value).days();
+    d->vacated(column).appendReal(days);
 }
 
 void Recordset::RowAppender::setBytes(int field, QByteArrayView value)
 {
-    Column& column = d->begin(field);
+    Column& column = d->column(field);
     if (column.kind() != StorageKind::Bytes)
         return setValue(field, Variant(value.toByteArray()));
-    column.setBytes(d->row, value);
+    d->vacated(column).appendBytes(value);
 }
 
 void Recordset::RowAppender::setValue(int field, const Variant& value)
 {
-    Column& column = d->begin(field);
-    column.set(d->row, toFieldValue(column.def(), column.type(), value));
+    Column& column = d->column(field);
+    const Variant converted = toFieldValue(column.def(), column.type(), value);
+    d->vacated(column).append(converted);
 }
 
 void Recordset::RowAppender::endRow()
 {
-    if (!d->rowBegun) {
-        d->table.markAppend(d->mark);
-        d->row = d->table.beginRow();
-    }
-    d->rowBegun = false;
+    if (d->batch != 0)
+        throw EDatabaseError(u"A row cannot end inside a batch"_s);
+    const std::uint32_t row = d->table.beginRow();
     d->table.commitRows();
-    d->target.mutableRows().append(d->row);
-    ++d->appended;
+    d->appendToView(row, 1);
 }
 
 // --- Copying rows
@@ -147,28 +249,9 @@ void Recordset::appendRowsFrom(const Recordset& source)
             throw EDatabaseError(u"The field %1 cannot take the values of %2: their types differ"_s.arg(
                 table.fieldDef(i).name, from.fieldDef(i).name));
     }
-    // A copy: the source may be this very recordset.
-    const std::vector<std::uint32_t> rows = source.d->rows().rows;
-    std::vector<std::size_t> varUnits;
-    for (int i = 0; i < from.fieldCount(); ++i)
-        varUnits.push_back(from.rows() == 0 ? 0 : from.column(i).varUnitsInUse() * rows.size() / from.rows());
-    RowTable::AppendMark mark;
-    table.markAppend(mark);
-    table.reserve(std::uint32_t(rows.size()), varUnits);
-    try {
-        for (const std::uint32_t sourceRow : rows) {
-            const std::uint32_t row = table.beginRow();
-            for (int i = 0; i < from.fieldCount(); ++i)
-                table.column(i).copyFrom(row, from.column(i), sourceRow);
-        }
-    } catch (...) {
-        table.rollbackAppend(mark);
-        throw;
-    }
     const std::uint32_t firstNew = table.rows();
+    // The source may be this very recordset: its view is read in full before this one changes.
+    table.beginRowsFrom(from, source.d->rows().rows);
     table.commitRows();
-    ViewRows& view = d->mutableRows();
-    view.rows.reserve(view.rows.size() + rows.size());
-    for (std::uint32_t row = firstNew; row < table.rows(); ++row)
-        view.append(row);
+    d->mutableRows().appendRange(firstNew, table.rows() - firstNew);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 // What one recordset keeps besides the shared rows: its filter, sort, view and cursor.
-struct Recordset::Private {
+struct Q_DECL_HIDDEN Recordset::Private {
     std::shared_ptr<RowTable> table = std::make_shared<RowTable>();
     bool readOnly = false;
     QString filterText;

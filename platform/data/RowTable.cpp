@@ -45,23 +45,58 @@ int RowTable::fieldIndex(QStringView name) const
     return -1;
 }
 
-void RowTable::markAppend(AppendMark& into) const
+std::uint32_t RowTable::beginRows(std::uint32_t count)
 {
-    into.rows = std::uint32_t(m_deleted.size());
-    into.columns.clear();
-    for (const Column& column : m_columns)
-        into.columns.push_back(column.mark());
+    const auto first = std::uint32_t(m_deleted.size());
+    if (count > MaxRows - first)
+        throw EDatabaseError(u"The recordset cannot hold more rows"_s);
+    const std::uint32_t end = first + count;
+    for (Column& column : m_columns) {
+        if (column.rows() < end)
+            column.appendNulls(end - column.rows());
+    }
+    if (count == 1)
+        m_deleted.pushBack(false);
+    else
+        m_deleted.appendFill(count, false);
+    return first;
 }
 
-std::uint32_t RowTable::beginRow()
+void RowTable::dropUnbegunCells()
 {
     const auto row = std::uint32_t(m_deleted.size());
-    if (row >= MaxRows)
+    for (Column& column : m_columns) {
+        if (column.rows() > row)
+            column.dropCellsFrom(row);
+    }
+}
+
+void RowTable::beginRowsFrom(const RowTable& source, std::span<const std::uint32_t> rows)
+{
+    Q_ASSERT(source.fieldCount() <= fieldCount());
+    const auto first = std::uint32_t(m_deleted.size());
+    if (rows.size() > MaxRows - first)
         throw EDatabaseError(u"The recordset cannot hold more rows"_s);
-    for (Column& column : m_columns)
-        column.appendNull();
-    m_deleted.pushBack(false);
-    return row;
+    bool everyRow = rows.size() == source.rows();
+    for (std::size_t i = 0; everyRow && i < rows.size(); ++i)
+        everyRow = rows[i] == i;
+    std::vector<Column::Mark> marks;
+    marks.reserve(m_columns.size());
+    for (const Column& column : m_columns)
+        marks.push_back(column.mark());
+    try {
+        for (int field = 0; field < fieldCount(); ++field) {
+            if (field < source.fieldCount())
+                column(field).appendCells(source.column(field), rows, everyRow);
+            else
+                column(field).appendNulls(std::uint32_t(rows.size()));
+        }
+    } catch (...) {
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            m_columns[i].rollback(marks[i]);
+        throw;
+    }
+    m_deleted.appendFill(rows.size(), false);
 }
 
 void RowTable::commitRows()
@@ -69,30 +104,31 @@ void RowTable::commitRows()
     const auto physical = std::uint32_t(m_deleted.size());
     if (physical == m_rows)
         return;
-    for (const std::unique_ptr<HashIndex>& index : m_indexes) {
-        if (!index)
-            continue;
-        for (std::uint32_t row = m_rows; row < physical; ++row)
-            index->insert(row);
+    if (m_anyIndex) {
+        for (const std::unique_ptr<HashIndex>& index : m_indexes) {
+            if (!index)
+                continue;
+            for (std::uint32_t row = m_rows; row < physical; ++row)
+                index->insert(row);
+        }
     }
     m_rows = physical;
     ++m_generation;
 }
 
-void RowTable::rollbackAppend(const AppendMark& mark)
-{
-    for (std::size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i].rollback(mark.columns[i]);
-    m_deleted.resize(mark.rows);
-}
-
-void RowTable::reserve(std::uint32_t moreRows, const std::vector<std::size_t>& moreVarUnits)
+void RowTable::reserve(std::uint32_t moreRows)
 {
     const std::size_t rows = std::min<std::size_t>(std::size_t(m_deleted.size()) + moreRows, MaxRows);
     m_deleted.reserve(rows);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        const std::size_t extra = i < moreVarUnits.size() ? moreVarUnits[i] : 0;
-        m_columns[i].reserve(std::uint32_t(rows), m_columns[i].varUnitsInUse() + extra);
+    for (Column& column : m_columns)
+        column.reserve(std::uint32_t(rows), 0);
+}
+
+void RowTable::reserveVariableLike(std::uint32_t rows)
+{
+    for (Column& column : m_columns) {
+        if (column.rows() > 0 && column.rows() < rows)
+            column.reserve(rows, std::size_t(double(column.varUnits()) * rows / column.rows() * 1.05));
     }
 }
 
@@ -142,8 +178,10 @@ HashIndex& RowTable::index(int field)
 {
     Q_ASSERT(isIndexable(column(field).kind()));
     std::unique_ptr<HashIndex>& index = m_indexes[std::size_t(field)];
-    if (!index)
+    if (!index) {
         index = std::make_unique<HashIndex>(column(field), m_deleted);
+        m_anyIndex = true;
+    }
     return *index;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@
 // indexes and sort orders built over them, and the views evaluated last.
 // Row ids are insertion order and never reused; a deleted row keeps its values (indexes still
 // find their chains by them) but is part of no view.
-class RowTable {
+class Q_DECL_HIDDEN RowTable {
 public:
     // --- Schema
     void appendField(const FieldDef& def); // EDatabaseError when open, for a duplicate name or a refused type
@@ -35,17 +36,22 @@ public:
     std::uint64_t generation() const { return m_generation; }
     std::uint64_t deletions() const { return m_deletions; }
 
-    // Appending: rows begun are NULL and outside the table until committed; nothing else may
-    // change the table in between.
-    struct AppendMark {
-        std::vector<Column::Mark> columns;
-        std::uint32_t rows;
-    };
-    void markAppend(AppendMark& into) const; // reuses the mark's storage
-    std::uint32_t beginRow();
+    // Appending: rows begun are outside the table until committed; nothing else may change the
+    // table in between.
+    // The next rows: the cells appended to the columns for them since the last row begun, NULL
+    // where a column got fewer. EDatabaseError when the table cannot hold them. The first row.
+    std::uint32_t beginRows(std::uint32_t count);
+    std::uint32_t beginRow() { return beginRows(1); }
+    // Drops the cells appended for rows not begun yet.
+    void dropUnbegunCells();
+    // Begins one row per source row given: their cells, fitted to this table's fields (the source
+    // has the same storage kinds in its first fields; it may be this table), NULL in the fields
+    // beyond. All or nothing: EDatabaseError when a value does not fit, and nothing is appended.
+    void beginRowsFrom(const RowTable& source, std::span<const std::uint32_t> rows);
     void commitRows(); // every begun row joins the table
-    void rollbackAppend(const AppendMark& mark);
-    void reserve(std::uint32_t moreRows, const std::vector<std::size_t>& moreVarUnits);
+    void reserve(std::uint32_t moreRows);
+    // Room for the texts and bytes of `rows` rows in all, as much per row as the columns hold.
+    void reserveVariableLike(std::uint32_t rows);
     void squeeze();
 
     // Values already converted for their fields; one generation step for all of them, none
@@ -78,6 +84,7 @@ private:
     std::uint64_t m_generation = 0;
     std::uint64_t m_deletions = 0;
     std::vector<std::unique_ptr<HashIndex>> m_indexes;
+    bool m_anyIndex = false;
     std::vector<std::shared_ptr<const SortOrder>> m_sortOrders; // most recent last
     ViewCache m_viewCache;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <algorithm>
+#include "PodBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 // Variable-length values of one column in one buffer: each value is a length prefix followed by
 // its units, and a row refers to its value by offset. A changed value is appended anew; the old
@@ -16,29 +17,51 @@ public:
         std::size_t size;
     };
 
-    // Room for `units` more units; the offset the value will get.
-    std::uint32_t beginAppend(std::size_t units, Unit*& out)
+    // Room for a value of at most `units` units, not initialised; endAppend() then tells its
+    // length. Nothing else may be appended in between.
+    struct Reserved {
+        std::uint32_t offset; // the value's
+        std::size_t prefix;   // units of its prefix
+        Unit* data;           // where its units go
+    };
+    Reserved beginAppend(std::size_t units)
     {
-        const std::size_t offset = m_units.size();
-        m_units.resize(offset + prefixUnits(units) + units);
-        Unit* at = m_units.data() + offset;
-        writePrefix(at, units);
-        out = at + prefixUnits(units);
-        return std::uint32_t(offset);
+        const std::size_t prefix = prefixUnits(units);
+        const auto offset = std::uint32_t(m_units.size());
+        Unit* at = m_units.grow(prefix + units);
+        return {offset, prefix, at + prefix};
     }
-    // Shortens the value just begun to `units` (no longer than reserved, same prefix width).
-    void endAppend(std::uint32_t offset, std::size_t reserved, std::size_t units)
+    void endAppend(const Reserved& value, std::size_t units)
     {
-        const std::size_t width = prefixUnits(reserved);
-        writePrefixWidth(m_units.data() + offset, units, width);
-        m_units.resize(offset + width + units);
+        writePrefix(m_units.data() + value.offset, units, value.prefix);
+        m_units.truncate(value.offset + value.prefix + units);
     }
     std::uint32_t append(const Unit* data, std::size_t units)
     {
-        Unit* out = nullptr;
-        const std::uint32_t offset = beginAppend(units, out);
-        std::copy(data, data + units, out);
-        return offset;
+        const Reserved value = beginAppend(units);
+        if (units > 0)
+            std::memcpy(value.data, data, units * sizeof(Unit));
+        writePrefix(m_units.data() + value.offset, units, value.prefix);
+        return value.offset;
+    }
+    // The value at `offset` of the source, which may be this arena, with its prefix.
+    std::uint32_t appendCopy(const VarArena& source, std::uint32_t offset)
+    {
+        const std::size_t units = source.footprint(offset);
+        const auto at = std::uint32_t(m_units.size());
+        Unit* out = m_units.grow(units);
+        std::memcpy(out, source.m_units.data() + offset, units * sizeof(Unit));
+        return at;
+    }
+    // Every unit of the source, which may be this arena; the offset its first unit gets.
+    std::uint32_t appendAll(const VarArena& source)
+    {
+        const std::size_t units = source.size();
+        const auto at = std::uint32_t(m_units.size());
+        Unit* out = m_units.grow(units);
+        if (units > 0)
+            std::memcpy(out, source.m_units.data(), units * sizeof(Unit));
+        return at;
     }
     Span at(std::uint32_t offset) const
     {
@@ -62,7 +85,7 @@ public:
     }
 
     std::size_t size() const { return m_units.size(); }
-    void truncate(std::size_t units) { m_units.resize(units); }
+    void truncate(std::size_t units) { m_units.truncate(units); }
     void reserve(std::size_t units) { m_units.reserve(units); }
     void squeeze() { m_units.shrink_to_fit(); }
     std::size_t bytesHeld() const { return m_units.capacity() * sizeof(Unit); }
@@ -79,22 +102,20 @@ private:
     static std::size_t prefixUnits(std::size_t length)
     {
         std::size_t n = 1;
-        while (length >>= PayloadBits)
+        while (length > PayloadMask) {
+            length >>= PayloadBits;
             ++n;
+        }
         return n;
     }
-    static void writePrefix(Unit* at, std::size_t length)
+    static void writePrefix(Unit* at, std::size_t length, std::size_t width)
     {
-        writePrefixWidth(at, length, prefixUnits(length));
-    }
-    static void writePrefixWidth(Unit* at, std::size_t length, std::size_t width)
-    {
-        for (std::size_t i = 0; i < width; ++i) {
-            const std::size_t more = i + 1 < width ? ContinueBit : 0;
-            at[i] = static_cast<Unit>((length & PayloadMask) | more);
+        for (std::size_t i = 0; i + 1 < width; ++i) {
+            at[i] = static_cast<Unit>((length & PayloadMask) | ContinueBit);
             length >>= PayloadBits;
         }
+        at[width - 1] = static_cast<Unit>(length);
     }
 
-    std::vector<Unit> m_units;
+    PodBuffer<Unit> m_units;
 };

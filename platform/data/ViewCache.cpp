@@ -29,6 +29,21 @@ void ViewRows::append(std::uint32_t row)
     m_positions[row] = std::uint32_t(rows.size() - 1);
 }
 
+void ViewRows::appendRange(std::uint32_t first, std::uint32_t count)
+{
+    // Rows that go on where an identity view ends keep it one; other views take them one by one.
+    if (m_positionsKnown && !(m_identity && first == rows.size())) {
+        rows.reserve(rows.size() + count);
+        for (std::uint32_t row = first; row < first + count; ++row)
+            append(row);
+        return;
+    }
+    const std::size_t at = rows.size();
+    rows.resize(at + count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        rows[at + i] = first + i;
+}
+
 void ViewRows::erase(std::size_t position)
 {
     rows.erase(rows.begin() + std::ptrdiff_t(position));

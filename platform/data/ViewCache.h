@@ -26,6 +26,7 @@ public:
         return row < m_positions.size() ? m_positions[row] : NotShown;
     }
     void append(std::uint32_t row);
+    void appendRange(std::uint32_t first, std::uint32_t count); // rows first .. first+count-1
     void erase(std::size_t position);
     std::size_t bytesHeld() const;
 

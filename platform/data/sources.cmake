@@ -1,4 +1,5 @@
 target_sources(qeplatform PRIVATE
+  data/Bitmap.cpp
   data/CaseFold.cpp
   data/CellCompare.cpp
   data/Column.cpp
@@ -17,6 +18,7 @@ target_sources(qeplatform PRIVATE
   data/RecordsetFind.cpp
   data/RowTable.cpp
   data/SortOrder.cpp
+  data/Utf8ToUtf16.cpp
   data/ViewBuilder.cpp
   data/ViewCache.cpp
 )

@@ -1,3 +1,4 @@
+#include "InPlaceText.h"
 #include "RecordsetXml.h"
 #include "XmlRowsetNames.h"
 #include "XmlSchemaReader.h"
@@ -23,28 +24,74 @@ struct NumberedRow {
 // data, pending originals and deleted rows included, so that a number finds the element in the text.
 class RowsetReader {
 public:
-    explicit RowsetReader(std::string_view original) : m_locator(original) {}
-    RecordsetPtr read(char* buffer, std::size_t size);
+    RowsetReader(std::string_view original, InPlaceText& text) : m_locator(original), m_text(text) {}
+    RecordsetPtr read();
 
 private:
     void readSchema(const pugi::xml_node& root);
     void readData(const pugi::xml_node& data);
     void readUpdate(const pugi::xml_node& update);
     NumberedRow nextRow(const pugi::xml_node& node);
+    void queueRow(const NumberedRow& row);
+    void loadQueuedRows();
+    // The row's values into its place in the batch; false when the row needs a closer look.
+    bool gatherValues(const pugi::xml_node& node, std::size_t row);
     void loadRow(const NumberedRow& row);
-    int takeColumn(const NumberedRow& row, const pugi::xml_attribute& attribute);
     void refuseNestedRows(const NumberedRow& row, bool mayHoldForceNull) const;
     void collect(const NumberedRow& row, std::vector<const char*>& values, bool mayHoldForceNull);
     void forceNulls(const pugi::xml_node& forceNull, const NumberedRow& row);
-    void loadValue(std::size_t column, const char* text, const NumberedRow& row);
-    int columnOf(const char* attributeName);
+
+    // The column an attribute of the row names, refusing unknown names and a column given twice.
+    std::size_t takeColumn(const NumberedRow& row, const char* attributeName)
+    {
+        const int column = columnOf(attributeName);
+        if (column < 0)
+            failNoColumn(row, attributeName);
+        int& lastRow = m_rowOfColumn[std::size_t(column)];
+        if (lastRow == row.number)
+            failTwice(row, std::size_t(column));
+        lastRow = row.number;
+        return std::size_t(column);
+    }
+    // -1 when the name is no column's.
+    int columnOf(const char* attributeName)
+    {
+        const std::size_t next = m_nextColumn;
+        const int column =
+            next < m_attributeNames.size() && m_attributeNames[next].equals(m_text, attributeName)
+                ? int(next)
+                : lookUpColumn(attributeName);
+        if (column >= 0)
+            m_nextColumn = std::size_t(column) + 1;
+        return column;
+    }
+    int lookUpColumn(const char* attributeName) const;
+    void loadValue(std::size_t column, const char* text, const NumberedRow& row)
+    {
+        const std::string_view value(text);
+        XmlValueCodec::Fault fault;
+        try {
+            fault = m_codecs[column].load(value, *m_appender, int(column));
+        } catch (const Exception& error) {
+            failAt(row, u"column '%1': %2"_s.arg(m_columns[column].def.name, error.message()));
+        }
+        if (fault != XmlValueCodec::Fault::None)
+            failValue(row, column, value, fault);
+    }
+    [[noreturn]] void failNoColumn(const NumberedRow& row, const char* attributeName) const;
+    [[noreturn]] void failTwice(const NumberedRow& row, std::size_t column) const;
+    [[noreturn]] void failValue(const NumberedRow& row, std::size_t column, std::string_view value,
+                                XmlValueCodec::Fault fault) const;
     [[noreturn]] void failAt(const NumberedRow& row, const QString& what) const;
     [[noreturn]] void failAt(const pugi::xml_node& node, const QString& what) const;
 
     XmlTextLocator m_locator;
+    InPlaceText& m_text;
     std::optional<XmlRowsetNames> m_names;
     std::string m_rowName, m_insertName, m_updateName, m_deleteName, m_originalName, m_forceNullName;
+    std::optional<WordwiseName> m_rowNameWords;
     std::vector<XmlColumn> m_columns;
+    std::vector<WordwiseName> m_attributeNames; // of m_columns, side by side for the hot path
     std::vector<XmlValueCodec> m_codecs;
     std::unordered_map<std::string_view, int> m_columnByName;
     std::size_t m_nextColumn = 0; // rows usually list their attributes in column order
@@ -53,13 +100,20 @@ private:
     std::vector<const char*> m_values, m_originalValues; // pending updates: each column's text
     std::vector<int> m_rowOfColumn; // the last row that gave each column, to catch one given twice
     int m_rowCount = 0;
+    // Plain rows are read in batches, field by field: the rows, and each column's texts of them
+    // side by side (no data: no attribute), QueueLength to a column.
+    static constexpr std::size_t QueueLength = 256;
+    std::vector<NumberedRow> m_queue;
+    std::vector<std::string_view> m_queuedValues;
+    bool m_queueClean = true; // every queued row's values are in place
+    bool m_sized = false;     // the rows to come are guessed from the bytes of the first batch
 };
 
-RecordsetPtr RowsetReader::read(char* buffer, std::size_t size)
+RecordsetPtr RowsetReader::read()
 {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(buffer, size, pugi::parse_default, pugi::encoding_utf8);
+        document.load_buffer_inplace(m_text.data(), m_text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         throw EXmlError(u"recordset XML: malformed text at %1: %2"_s.arg(
             m_locator.at(parsed.offset), QString::fromUtf8(parsed.description())));
@@ -84,6 +138,7 @@ void RowsetReader::readSchema(const pugi::xml_node& root)
     m_columns = readXmlColumns(elementType, *m_names, m_locator);
 
     m_rowName = m_names->row(elementType.attribute("name").value());
+    m_rowNameWords.emplace(m_rowName);
     m_insertName = m_names->rowset("insert");
     m_updateName = m_names->rowset("update");
     m_deleteName = m_names->rowset("delete");
@@ -102,11 +157,14 @@ void RowsetReader::readSchema(const pugi::xml_node& root)
             throw EXmlError(u"recordset XML: column '%1': %2"_s.arg(column.def.name, error.message()));
         }
         m_codecs.emplace_back(column.def);
+        m_attributeNames.emplace_back(column.attributeName);
     }
     m_recordset->open();
     m_values.assign(m_columns.size(), nullptr);
     m_originalValues.assign(m_columns.size(), nullptr);
     m_rowOfColumn.assign(m_columns.size(), 0);
+    m_queue.reserve(QueueLength);
+    m_queuedValues.resize(m_columns.size() * QueueLength);
 }
 
 NumberedRow RowsetReader::nextRow(const pugi::xml_node& node)
@@ -118,13 +176,19 @@ NumberedRow RowsetReader::nextRow(const pugi::xml_node& node)
 
 void RowsetReader::readData(const pugi::xml_node& data)
 {
-    for (const pugi::xml_node& child : data.children()) {
-        if (child.type() != pugi::node_element)
+    for (pugi::xml_node child = data.first_child();; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type(); // node_null for the empty handle at the end
+        if (type == pugi::node_null)
+            break;
+        if (type != pugi::node_element)
             continue;
-        const std::string_view name = child.name();
-        if (name == m_rowName) {
-            loadRow(nextRow(child));
-        } else if (name == m_insertName) {
+        const char* const name = child.name();
+        if (m_rowNameWords->equals(m_text, name)) {
+            queueRow({child, ++m_rowCount});
+            continue;
+        }
+        loadQueuedRows(); // the rows before come first, and so do their faults
+        if (name == m_insertName) {
             for (const pugi::xml_node& inserted : child.children())
                 loadRow(nextRow(inserted));
         } else if (name == m_updateName) {
@@ -136,6 +200,96 @@ void RowsetReader::readData(const pugi::xml_node& data)
             failAt(child, u"unexpected element <%1> among the rows"_s.arg(QString::fromUtf8(name)));
         }
     }
+    loadQueuedRows();
+}
+
+// A row's values are taken while the parser's nodes of it are at hand: one walk over them.
+void RowsetReader::queueRow(const NumberedRow& row)
+{
+    if (m_queue.empty()) {
+        std::fill(m_queuedValues.begin(), m_queuedValues.end(), std::string_view());
+        m_queueClean = true;
+    }
+    if (m_queueClean)
+        m_queueClean = gatherValues(row.node, m_queue.size());
+    m_queue.push_back(row);
+    if (m_queue.size() == QueueLength)
+        loadQueuedRows();
+}
+
+// Field by field, each column's values go in at once. Anything amiss (an unknown or repeated
+// attribute, nested rows, a faulty value) sends the batch row by row instead, which names the
+// first fault in document order.
+void RowsetReader::loadQueuedRows()
+{
+    const std::size_t count = m_queue.size();
+    if (count == 0)
+        return;
+    bool clean = m_queueClean;
+    if (clean) {
+        m_appender->beginBatch(count);
+        try {
+            for (std::size_t column = 0; clean && column < m_codecs.size(); ++column) {
+                const std::span<const std::string_view> values(m_queuedValues.data() + column * QueueLength,
+                                                               count);
+                clean = m_codecs[column].loadBatch(values, *m_appender, int(column)) ==
+                        XmlValueCodec::Fault::None;
+            }
+        } catch (const Exception&) {
+            clean = false;
+        }
+        if (clean)
+            m_appender->endBatch();
+        else
+            m_appender->cancelBatch();
+    }
+    if (!m_sized && clean && count > 1) {
+        // Names point into the parsed text, so that the rows' spacing there tells how many follow.
+        m_sized = true;
+        const char* first = m_queue.front().node.name();
+        const char* last = m_queue.back().node.name();
+        const double bytesPerRow = double(last - first) / double(count - 1);
+        if (bytesPerRow > 0)
+            m_appender->reserve(std::size_t(double(m_text.data() + m_text.size() - last) / bytesPerRow));
+    }
+    if (!clean) {
+        for (const NumberedRow& row : m_queue)
+            loadRow(row);
+    }
+    m_queue.clear();
+}
+
+bool RowsetReader::gatherValues(const pugi::xml_node& node, std::size_t row)
+{
+    // Locals rather than members: the parser's calls in the loop would make every member be read again.
+    const std::size_t columns = m_attributeNames.size();
+    const WordwiseName* const names = m_attributeNames.data();
+    std::string_view* const values = m_queuedValues.data() + row;
+    const InPlaceText& text = m_text;
+    std::size_t next = 0;
+    bool inOrder = true; // then no column can come twice
+    // An empty handle's name is empty, and every attribute of a parsed text has one: that ends the
+    // walk without another call into the parser per attribute.
+    for (pugi::xml_attribute attribute = node.first_attribute();; attribute = attribute.next_attribute()) {
+        const char* const name = attribute.name();
+        if (*name == 0)
+            break;
+        std::size_t column = next;
+        if (column >= columns || !names[column].equals(text, name)) {
+            const int found = lookUpColumn(name);
+            if (found < 0)
+                return false;
+            column = std::size_t(found);
+            inOrder = false;
+        }
+        next = column + 1;
+        std::string_view& value = values[column * QueueLength];
+        if (!inOrder && value.data() != nullptr)
+            return false; // given twice
+        const char* const data = attribute.value();
+        value = std::string_view(data, text.lengthOf(data));
+    }
+    return !node.first_child();
 }
 
 // An update holds each changed row twice: as it was (in rs:original) and the changed columns of
@@ -195,16 +349,10 @@ void RowsetReader::forceNulls(const pugi::xml_node& forceNull, const NumberedRow
     }
 }
 
-int RowsetReader::columnOf(const char* attributeName)
+int RowsetReader::lookUpColumn(const char* attributeName) const
 {
-    if (m_nextColumn < m_columns.size() &&
-        std::strcmp(m_columns[m_nextColumn].attributeName.c_str(), attributeName) == 0)
-        return int(m_nextColumn++);
     const auto found = m_columnByName.find(attributeName);
-    if (found == m_columnByName.end())
-        return -1;
-    m_nextColumn = std::size_t(found->second) + 1;
-    return found->second;
+    return found == m_columnByName.end() ? -1 : found->second;
 }
 
 // The hot path: each attribute goes straight into the appender, in whatever order the row lists them.
@@ -213,22 +361,27 @@ void RowsetReader::loadRow(const NumberedRow& row)
     m_nextColumn = 0;
     for (pugi::xml_attribute attribute = row.node.first_attribute(); attribute;
          attribute = attribute.next_attribute())
-        loadValue(std::size_t(takeColumn(row, attribute)), attribute.value(), row);
+        loadValue(takeColumn(row, attribute.name()), attribute.value(), row);
     if (row.node.first_child())
         refuseNestedRows(row, false);
     m_appender->endRow();
 }
 
-int RowsetReader::takeColumn(const NumberedRow& row, const pugi::xml_attribute& attribute)
+void RowsetReader::failNoColumn(const NumberedRow& row, const char* attributeName) const
 {
-    const int column = columnOf(attribute.name());
-    if (column < 0)
-        failAt(row, u"the attribute '%1' names no column"_s.arg(QString::fromUtf8(attribute.name())));
-    int& lastRow = m_rowOfColumn[std::size_t(column)];
-    if (lastRow == row.number)
-        failAt(row, u"column '%1' is given twice"_s.arg(m_columns[std::size_t(column)].def.name));
-    lastRow = row.number;
-    return column;
+    failAt(row, u"the attribute '%1' names no column"_s.arg(QString::fromUtf8(attributeName)));
+}
+
+void RowsetReader::failTwice(const NumberedRow& row, std::size_t column) const
+{
+    failAt(row, u"column '%1' is given twice"_s.arg(m_columns[column].def.name));
+}
+
+void RowsetReader::failValue(const NumberedRow& row, std::size_t column, std::string_view value,
+                             XmlValueCodec::Fault fault) const
+{
+    failAt(row,
+           u"column '%1': %2"_s.arg(m_columns[column].def.name, m_codecs[column].describe(fault, value)));
 }
 
 void RowsetReader::refuseNestedRows(const NumberedRow& row, bool mayHoldForceNull) const
@@ -247,22 +400,8 @@ void RowsetReader::collect(const NumberedRow& row, std::vector<const char*>& val
     m_nextColumn = 0;
     for (pugi::xml_attribute attribute = row.node.first_attribute(); attribute;
          attribute = attribute.next_attribute())
-        values[std::size_t(takeColumn(row, attribute))] = attribute.value();
+        values[takeColumn(row, attribute.name())] = attribute.value();
     refuseNestedRows(row, mayHoldForceNull);
-}
-
-void RowsetReader::loadValue(std::size_t column, const char* text, const NumberedRow& row)
-{
-    const std::string_view value(text);
-    const XmlValueCodec& codec = m_codecs[column];
-    XmlValueCodec::Fault fault;
-    try {
-        fault = codec.load(value, *m_appender, int(column));
-    } catch (const Exception& error) {
-        failAt(row, u"column '%1': %2"_s.arg(m_columns[column].def.name, error.message()));
-    }
-    if (fault != XmlValueCodec::Fault::None)
-        failAt(row, u"column '%1': %2"_s.arg(m_columns[column].def.name, codec.describe(fault, value)));
 }
 
 void RowsetReader::failAt(const NumberedRow& row, const QString& what) const
@@ -280,9 +419,8 @@ void RowsetReader::failAt(const pugi::xml_node& node, const QString& what) const
 RecordsetPtr readRecordsetXml(std::string_view utf8Text)
 {
     // The parser works in place on a copy; the original stays intact for error positions.
-    std::unique_ptr<char[]> buffer(new char[utf8Text.size()]);
-    std::memcpy(buffer.get(), utf8Text.data(), utf8Text.size());
-    return RowsetReader(utf8Text).read(buffer.get(), utf8Text.size());
+    InPlaceText copy(utf8Text);
+    return RowsetReader(utf8Text, copy).read();
 }
 
 RecordsetPtr readRecordsetXml(QStringView text)

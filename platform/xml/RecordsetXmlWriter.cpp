@@ -86,7 +86,7 @@ void appendColumnSchema(std::string& out, const FieldDef& def, const XmlTypeForm
 
 } // namespace
 
-struct RecordsetXmlWriter::Private {
+struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     std::vector<FieldDef> fields;
     std::vector<XmlValueCodec> codecs;
     std::vector<std::string> attributeNames;

@@ -69,6 +69,47 @@ template <typename Number> NumberRead readNumber(std::string_view text, Number& 
     return NumberRead::Ok;
 }
 
+// The integers of readNumber, read by hand: most numbers in recordset texts are small integers,
+// for which the general parser's setup costs more than the digits.
+inline NumberRead parseInteger(std::string_view text, std::int64_t& value)
+{
+    text = withoutPlus(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty())
+        return NumberRead::Invalid;
+    if (text.size() <= 18) { // too few digits to overflow
+        std::int64_t magnitude = 0;
+        for (const char c : text) {
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
+            if (digit > 9)
+                return NumberRead::Invalid;
+            magnitude = magnitude * 10 + std::int64_t(digit);
+        }
+        value = negative ? -magnitude : magnitude;
+        return NumberRead::Ok;
+    }
+    // The magnitude may reach 2^63 - 1, or 2^63 below zero.
+    constexpr std::uint64_t Tens = ((std::uint64_t{1} << 63) - 1) / 10;
+    const unsigned lastDigit = negative ? 8 : 7;
+    std::uint64_t magnitude = 0;
+    bool tooLarge = false;
+    for (const char c : text) {
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
+        if (digit > 9)
+            return tooLarge ? NumberRead::OutOfRange : NumberRead::Invalid;
+        if (magnitude > Tens || (magnitude == Tens && digit > lastDigit))
+            tooLarge = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    if (tooLarge)
+        return NumberRead::OutOfRange;
+    value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    return NumberRead::Ok;
+}
+
 // Sub-millisecond digits are beyond what a TDateTime keeps; they are dropped, not refused.
 std::string_view withMillisecondsAtMost(std::string_view text)
 {
@@ -235,6 +276,16 @@ std::optional<Decimal> XmlValueCodec::fitDecimal(Decimal value) const
     return value;
 }
 
+inline XmlValueCodec::Fault XmlValueCodec::readInteger(std::string_view text, std::int64_t& value) const
+{
+    const NumberRead read = parseInteger(text, value);
+    if (read == NumberRead::Invalid)
+        return Fault::Invalid;
+    if (read == NumberRead::OutOfRange || value < m_min || value > m_max)
+        return Fault::OutOfRange;
+    return Fault::None;
+}
+
 XmlValueCodec::Fault XmlValueCodec::load(std::string_view text, Recordset::RowAppender& row, int field) const
 {
     switch (m_kind) {
@@ -251,13 +302,10 @@ XmlValueCodec::Fault XmlValueCodec::load(std::string_view text, Recordset::RowAp
         return Fault::None;
     case Kind::Integer: {
         std::int64_t value = 0;
-        const NumberRead read = readNumber(text, value);
-        if (read == NumberRead::Invalid)
-            return Fault::Invalid;
-        if (read == NumberRead::OutOfRange || value < m_min || value > m_max)
-            return Fault::OutOfRange;
-        row.setInt64(field, value);
-        return Fault::None;
+        const Fault fault = readInteger(text, value);
+        if (fault == Fault::None)
+            row.setInt64(field, value);
+        return fault;
     }
     case Kind::Single:
     case Kind::Double: {
@@ -318,6 +366,43 @@ XmlValueCodec::Fault XmlValueCodec::load(std::string_view text, Recordset::RowAp
         row.setBytes(field, bytes);
         return Fault::None;
     }
+    }
+    return Fault::None;
+}
+
+XmlValueCodec::Fault XmlValueCodec::loadBatch(std::span<const std::string_view> texts,
+                                              Recordset::RowAppender& rows, int field) const
+{
+    // Texts and integers, the bulk of most recordsets, go in whole runs.
+    if (m_kind == Kind::Text) {
+        rows.setTextsUtf8(field, texts);
+        return Fault::None;
+    }
+    if (m_kind == Kind::Integer) {
+        constexpr std::size_t Run = 64;
+        std::array<std::optional<std::int64_t>, Run> values;
+        for (std::size_t done = 0; done < texts.size(); done += Run) {
+            const std::size_t count = std::min(Run, texts.size() - done);
+            for (std::size_t i = 0; i < count; ++i) {
+                values[i].reset();
+                if (texts[done + i].data() == nullptr)
+                    continue;
+                std::int64_t value = 0;
+                if (const Fault fault = readInteger(texts[done + i], value); fault != Fault::None)
+                    return fault;
+                values[i] = value;
+            }
+            rows.setInt64s(field, std::span(values.data(), count));
+        }
+        return Fault::None;
+    }
+    for (const std::string_view text : texts) {
+        if (text.data() == nullptr) {
+            rows.setNull(field);
+            continue;
+        }
+        if (const Fault fault = load(text, rows, field); fault != Fault::None)
+            return fault;
     }
     return Fault::None;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@
 // scale); doubles in the shortest text that reads back exactly, "INF", "-INF", "NaN"; date-times
 // "YYYY-MM-DDTHH:MM:SS[.fff]" (dates and times alone for date and time columns); GUIDs
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; binary values as hexadecimal digits.
-class XmlValueCodec {
+class Q_DECL_HIDDEN XmlValueCodec {
 public:
     explicit XmlValueCodec(const FieldDef& def);
 
@@ -26,6 +27,9 @@ public:
     // Stores the text as the value of `field` of the appender's row, or says why the text is no
     // value of the column. Errors of the recordset itself propagate as raised.
     Fault load(std::string_view text, Recordset::RowAppender& row, int field) const;
+    // The same for the field's cells of the rows of a batch, in order (a view without data: NULL).
+    // On a fault the batch holds some of them.
+    Fault loadBatch(std::span<const std::string_view> texts, Recordset::RowAppender& rows, int field) const;
     // The message for a fault of load(): "'abc' is not a valid int value".
     QString describe(Fault fault, std::string_view text) const;
 
@@ -38,6 +42,7 @@ private:
     enum class DateForm : std::uint8_t { DateTime, DateOnly, TimeOnly };
 
     QString doesNotFit(std::string_view text) const;
+    Fault readInteger(std::string_view text, std::int64_t& value) const;
     std::optional<Decimal> fitDecimal(Decimal value) const;
 
     Kind m_kind = Kind::Text;

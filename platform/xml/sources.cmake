@@ -1,4 +1,5 @@
 target_sources(qeplatform PRIVATE
+  xml/InPlaceText.cpp
   xml/RecordsetXmlReader.cpp
   xml/RecordsetXmlWriter.cpp
   xml/XmlEscape.cpp

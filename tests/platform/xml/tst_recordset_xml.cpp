@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -496,6 +497,104 @@ TEST(RecordsetXml, BadTextsNameTheRowAndColumnOrThePlace)
         EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
         EXPECT_TRUE(message.startsWith(u"recordset XML: "_s)) << message.toStdString();
     }
+}
+
+// Columns of the long texts below: a code, a name, a level, an amount and a flag.
+std::string fiveColumns()
+{
+    return column("VC_CODE", "dt:type='string' dt:maxLength='20'", 1) +
+           column("VC_Name", "dt:type='string'", 2) + column("L_Level", "dt:type='i4'", 3) +
+           column("N", "dt:type='number' rs:dbtype='numeric' rs:precision='10' rs:scale='2'", 4) +
+           column("B", "dt:type='boolean'", 5);
+}
+
+TEST(RecordsetXml, ManyRowsReadAsTheyStandInEveryForm)
+{
+    // Rows in their thousands, so that every way a row may look comes before, inside and after the
+    // batches a reader may take them in.
+    std::string rows;
+    QStringList expected;
+    for (int i = 0; i < 1300; ++i) {
+        const std::string code = std::to_string(100000 + i);
+        const QString qcode = QString::fromStdString(code);
+        switch (i % 9) {
+        case 0:
+            rows += "<z:row VC_CODE='" + code + "' VC_Name='银行存款' L_Level='" + std::to_string(i % 5) +
+                    "' N='-1.5' B='True'/>\n";
+            expected << qcode + u"|银行存款|%1|-1.50|True"_s.arg(i % 5);
+            break;
+        case 1: // another order, and NULLs
+            rows += "<z:row B='false' N='7' VC_CODE=\"" + code + "\"/>\n";
+            expected << qcode + u"|NULL|NULL|7.00|False"_s;
+            break;
+        case 2: // references, a tab and a line break in values
+            rows += "<z:row VC_CODE='" + code + "' VC_Name='A &amp; B&#x4E2D;\tC\nD' L_Level='-3'/>\n";
+            expected << qcode + u"|A & B中 C D|-3|NULL|NULL"_s;
+            break;
+        case 3: // an empty text is no NULL; spaces around '='
+            rows += "<z:row VC_CODE = '" + code + "' VC_Name=''   L_Level='+2'></z:row>\n";
+            expected << qcode + u"||2|NULL|NULL"_s;
+            break;
+        case 4:
+            rows += "<!-- a comment between rows --><z:row/>\n";
+            expected << u"NULL|NULL|NULL|NULL|NULL"_s;
+            break;
+        case 5: // an inserted row among the plain ones
+            rows += "<rs:insert><z:row VC_CODE='" + code + "' L_Level='9'/></rs:insert>\n";
+            expected << qcode + u"|NULL|9|NULL|NULL"_s;
+            break;
+        default:
+            rows +=
+                "<z:row VC_CODE='" + code + "' VC_Name='account " + code + "' L_Level='1' N='0.25' B='1'/>\n";
+            expected << qcode + u"|account "_s + qcode + u"|1|0.25|True"_s;
+            break;
+        }
+    }
+    const RecordsetPtr read = readRecordsetXml(withSchema(fiveColumns(), rows));
+    EXPECT_EQ(rowsOf(*read), expected);
+    read->setFilter(u"VC_CODE = '100906'"_s);
+    EXPECT_EQ(rowsOf(*read), QStringList{u"100906|account 100906|1|0.25|True"_s});
+}
+
+TEST(RecordsetXml, TheFirstFaultInTheTextIsNamedAmongManyRows)
+{
+    struct Case {
+        const char* name;
+        std::map<int, std::string> rows; // rows (from 1) that differ from a good one
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"a bad value late in a long run",
+         {{601, "L_Level='abc'"}},
+         u"row 601, column 'L_Level': 'abc' is not a valid int value"_s},
+        {"a later column's fault in an earlier row comes first",
+         {{400, "B='maybe'"}, {401, "L_Level='x'"}},
+         u"row 400, column 'B': 'maybe' is not a valid boolean value"_s},
+        {"a bad value before an unknown attribute",
+         {{300, "L_Level='x'"}, {301, "NOPE='1'"}},
+         u"row 300, column 'L_Level'"_s},
+        {"an amount that does not fit",
+         {{1000, "N='123456789.5'"}},
+         u"row 1000, column 'N': '123456789.5' does not fit"_s},
+        {"a column given twice out of order",
+         {{450, "VC_Name='a' L_Level='1' VC_Name='b'"}},
+         u"row 450, column 'VC_Name' is given twice"_s},
+        {"an unknown attribute", {{257, "NOPE='1'"}}, u"row 257, the attribute 'NOPE' names no column"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rows;
+        for (int number = 1; number <= 1100; ++number) {
+            const auto odd = c.rows.find(number);
+            rows += "<z:row VC_CODE='" + std::to_string(number) + "' " +
+                    (odd == c.rows.end() ? std::string("L_Level='1' N='2' B='0'") : odd->second) + "/>\n";
+        }
+        const QString message = messageOf(withSchema(fiveColumns(), rows));
+        EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+    }
+    const QString nested =
+        messageOf(withSchema(fiveColumns(), std::string(700, ' ') + "<z:row/><z:row><x/></z:row>"));
+    EXPECT_TRUE(nested.contains(u"row 2, the row holds nested rows <x>"_s)) << nested.toStdString();
 }
 
 TEST(RecordsetXmlWriter, StreamsRowsConvertingValuesToTheFieldTypes)
