@@ -78,6 +78,8 @@ Column::Column(const FieldDef& def) : m_def(def), m_type(ColumnType::of(def)) {}
 
 void Column::appendNulls(std::uint32_t count)
 {
+    if (count == 0)
+        return; // an empty column may hold no buffer yet, and memset must not see its null
     m_nulls.appendFill(count, true);
     if (isVariable())
         m_offsets.resize(m_offsets.size() + count, 0);
@@ -238,6 +240,8 @@ void Column::appendFixedOf(const Column& source, std::span<const std::uint32_t> 
     const std::uint32_t first = m_rows;
     // The source may be this column: it must not move while it is read, so room comes first.
     reserve(m_rows + std::uint32_t(count), 0);
+    if (count == 0)
+        return; // an empty source may hold no buffer at all, and memcpy must not see its null
     if (everyRow) {
         m_nulls.appendRange(source.m_nulls, 0, count);
         std::memcpy(m_fixed.grow(count * width), source.m_fixed.data(), count * width);
