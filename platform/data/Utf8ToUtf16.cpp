@@ -1,67 +1,12 @@
 #include "Utf8ToUtf16.h"
 
 #include <QStringDecoder>
-#include <cstdint>
-#include <cstring>
 
-namespace {
+namespace Utf8ToUtf16Detail {
 
-// Well-formed text only: the end of what was written, or null at the first malformed sequence.
-char16_t* decodeWellFormed(const unsigned char* in, const unsigned char* end, char16_t* out)
+// Malformed text is rare: Qt's own decoder settles what replaces what.
+char16_t* decodeMalformed(std::string_view text, char16_t* out)
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    while (in < end) {
-        const unsigned lead = *in;
-        if (lead < 0x80) {
-            for (std::uint64_t eight; end - in >= 8; in += 8, out += 8) {
-                std::memcpy(&eight, in, 8);
-                if ((eight & HighBits) != 0)
-                    break;
-                for (int i = 0; i < 8; ++i)
-                    out[i] = char16_t(in[i]);
-            }
-            while (in < end && *in < 0x80)
-                *out++ = char16_t(*in++);
-            continue;
-        }
-        // Continuation bytes are 10xxxxxx: their payload, or 0x40 and more when they are none.
-        const std::ptrdiff_t left = end - in;
-        if (lead >= 0xE0 && lead <= 0xEF && left >= 3) {
-            const unsigned b1 = in[1] ^ 0x80u;
-            const unsigned b2 = in[2] ^ 0x80u;
-            const unsigned cp = ((lead & 0x0Fu) << 12) | (b1 << 6) | b2;
-            if ((b1 | b2) >= 0x40 || cp < 0x800 || (cp & 0xF800u) == 0xD800)
-                return nullptr; // overlong, or a surrogate
-            *out++ = char16_t(cp);
-            in += 3;
-        } else if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && (in[1] ^ 0x80u) < 0x40) {
-            *out++ = char16_t(((lead & 0x1Fu) << 6) | (in[1] ^ 0x80u));
-            in += 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4 && left >= 4) {
-            const unsigned b1 = in[1] ^ 0x80u;
-            const unsigned b2 = in[2] ^ 0x80u;
-            const unsigned b3 = in[3] ^ 0x80u;
-            const unsigned cp = ((lead & 0x07u) << 18) | (b1 << 12) | (b2 << 6) | b3;
-            if ((b1 | b2 | b3) >= 0x40 || cp < 0x10000 || cp > 0x10FFFF)
-                return nullptr; // overlong, or beyond Unicode
-            *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            *out++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            in += 4;
-        } else {
-            return nullptr;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-char16_t* utf8ToUtf16(std::string_view text, char16_t* out)
-{
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    if (char16_t* end = decodeWellFormed(in, in + text.size(), out))
-        return end;
-    // Malformed text is rare: Qt's own decoder settles what replaces what.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
@@ -69,3 +14,5 @@ char16_t* utf8ToUtf16(std::string_view text, char16_t* out)
     std::memcpy(out, decoded.utf16(), std::size_t(decoded.size()) * sizeof(char16_t));
     return out + decoded.size();
 }
+
+} // namespace Utf8ToUtf16Detail
