@@ -1,8 +1,8 @@
 // The recordset operations the account screen repeats, on the synthetic chart of accounts, each
 // against a baseline measured in the same run: re-applying "B_Visible=true" against a plain loop
-// over the same flags, a parent's children and a case-insensitive find at 1,000,000 rows against
-// 10,000 rows, a sort by code against std::stable_sort of the same codes, and the bytes held per
-// row against the bytes of the values.
+// over the same flags, a parent's children and a case-insensitive find of codes drawn at random
+// at 1,000,000 rows against 10,000 rows, a sort by code against std::stable_sort of the same codes,
+// and the bytes held per row against the bytes of the values.
 #include "RatioReporter.h"
 #include "SyntheticChart.h"
 
@@ -21,13 +21,13 @@ constexpr std::size_t Large = 1000000;
 constexpr std::size_t Small = 10000;
 constexpr int CodeField = 0;
 constexpr int VisibleField = 9;
-constexpr std::size_t ScreenRows = 64;
+constexpr std::size_t LookedUpCodes = std::size_t{1} << 16;
 
 struct Chart {
     std::vector<SyntheticChart::Account> accounts;
     RecordsetPtr rows;
-    std::vector<QString> parents; // accounts with exactly 10 children, spread over the chart
-    std::vector<Variant> codes;   // lower-cased codes spread over the chart
+    std::vector<QString> parents;            // accounts with exactly 10 children, spread over the chart
+    std::vector<std::vector<Variant>> codes; // keys of lower-cased codes drawn at random from the chart
 
     explicit Chart(std::size_t count)
         : accounts(SyntheticChart::accounts(count)), rows(SyntheticChart::screenRecordset(accounts))
@@ -43,10 +43,12 @@ struct Chart {
         }
         for (std::size_t i = 0; i < 64; ++i)
             parents.push_back(full[i * full.size() / 64]);
-        // A screen's worth of accounts, as a painting pass looks them up again and again, spread
-        // over the whole chart so that they are not neighbours in memory.
-        for (std::size_t i = 0; i < ScreenRows; ++i)
-            codes.emplace_back(accounts[i * accounts.size() / ScreenRows].code.toLower());
+        // Accounts looked up one after another anywhere in the chart, more of them than any cache
+        // keeps, so that a lookup pays for finding its account as it would in a chart of that size.
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::size_t> anyAccount(0, accounts.size() - 1);
+        for (std::size_t i = 0; i < LookedUpCodes; ++i)
+            codes.push_back({accounts[anyAccount(random)].code.toLower()});
     }
 };
 
@@ -119,11 +121,9 @@ void locate(benchmark::State& state, std::size_t count)
     Chart& c = chart(count);
     c.rows->setFilter(QString());
     const std::vector<int> fields = {CodeField};
-    std::vector<Variant> key(1);
     std::size_t i = 0;
     for (auto _ : state) {
-        key[0] = c.codes[i++ % c.codes.size()];
-        if (c.rows->find(fields, key, {true, false}) == 0)
+        if (c.rows->find(fields, c.codes[i++ % c.codes.size()], {true, false}) == 0)
             state.SkipWithError("a code not found");
     }
 }

@@ -369,8 +369,7 @@ Decimal Column::decimalAt(std::uint32_t row) const
 
 QStringView Column::textAt(std::uint32_t row) const
 {
-    const auto span = m_text.at(m_offsets[row]);
-    return QStringView(span.data, qsizetype(span.size));
+    return textAtOffset(m_offsets[row]);
 }
 
 QByteArrayView Column::bytesAt(std::uint32_t row) const
@@ -569,14 +568,14 @@ bool Column::holds(std::uint32_t row, const Variant& converted) const
     return false;
 }
 
-void Column::compactIfWasteful()
+bool Column::compactIfWasteful()
 {
     if (!isVariable())
-        return;
+        return false;
     const std::size_t size = kind() == StorageKind::Text ? m_text.size() : m_bytes.size();
     const std::size_t garbage = size - m_varUnitsInUse;
     if (garbage < 4096 || garbage < m_varUnitsInUse)
-        return;
+        return false;
     auto rewrite = [this](auto& arena) {
         std::remove_reference_t<decltype(arena)> fresh;
         fresh.reserve(m_varUnitsInUse);
@@ -592,6 +591,7 @@ void Column::compactIfWasteful()
         rewrite(m_text);
     else
         rewrite(m_bytes);
+    return true;
 }
 
 int indexOfColumn(const std::vector<Column>& columns, QStringView name)

@@ -72,9 +72,9 @@ public:
     void rollback(const Mark& mark);
     void reserve(std::uint32_t rows, std::size_t units); // units: of texts or bytes, garbage included
     void squeeze();
-    // Rewrites the text or bytes buffer when edits left more garbage in it than values.
-    // Not while a bulk append may still roll back.
-    void compactIfWasteful();
+    // Rewrites the text or bytes buffer when edits left more garbage in it than values; whether
+    // it did. Not while a bulk append may still roll back.
+    bool compactIfWasteful();
 
     bool isNull(std::uint32_t row) const { return m_nulls.test(row); }
     bool boolAt(std::uint32_t row) const { return m_fixed[row] == 1; }
@@ -82,6 +82,14 @@ public:
     double realAt(std::uint32_t row) const; // Double, and DateTime as days
     Decimal decimalAt(std::uint32_t row) const;
     QStringView textAt(std::uint32_t row) const;
+    // Where a text lies in the column's text buffer, and the text that lies there; an offset
+    // stays good until compactIfWasteful() rewrites the buffer.
+    std::uint32_t textOffset(std::uint32_t row) const { return m_offsets[row]; }
+    QStringView textAtOffset(std::uint32_t offset) const
+    {
+        const auto span = m_text.at(offset);
+        return QStringView(span.data, qsizetype(span.size));
+    }
     QByteArrayView bytesAt(std::uint32_t row) const;
     Variant valueAt(std::uint32_t row) const;
     const std::uint8_t* boolBytes() const { return m_fixed.data(); }

@@ -37,7 +37,11 @@ HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(col
 
 std::size_t HashIndex::slotOfRow(std::uint32_t row, std::uint32_t hash) const
 {
-    return findSlot(hash, [&](std::uint32_t head) { return sameKey(m_column, head, row); });
+    return findSlot(hash, [&](const Slot& s) {
+        return m_column.kind() == StorageKind::Text
+                   ? CaseFold::equal(m_column.textAtOffset(s.text), m_column.textAt(row))
+                   : sameKey(m_column, s.head, row);
+    });
 }
 
 void HashIndex::insert(std::uint32_t row)
@@ -61,7 +65,7 @@ void HashIndex::insert(std::uint32_t row)
         i = i + 1 == m_slots.size() ? 0 : i + 1;
     if (m_slots[i].head == Tombstone)
         --m_tombstones;
-    m_slots[i] = {row, hash};
+    m_slots[i] = {row, hash, m_column.kind() == StorageKind::Text ? m_column.textOffset(row) : 0};
     m_next[row] = End;
     ++m_distinct;
 }
@@ -111,6 +115,17 @@ void HashIndex::rehash(std::size_t capacity)
         while (m_slots[i].head != Empty)
             i = i + 1 == m_slots.size() ? 0 : i + 1;
         m_slots[i] = s;
+    }
+}
+
+void HashIndex::refreshTexts()
+{
+    if (m_column.kind() != StorageKind::Text)
+        return;
+    // The head of a chain holds the value, deleted or not: rewritten texts keep every row's.
+    for (Slot& s : m_slots) {
+        if (s.head != Empty && s.head != Tombstone)
+            s.text = m_column.textOffset(s.head);
     }
 }
 

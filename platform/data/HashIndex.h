@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bitmap.h"
+#include "CaseFold.h"
 #include "CellCompare.h"
 #include "Column.h"
 
@@ -10,8 +11,10 @@
 // The rows of each value of one column (texts case-folded), for equality filters and find().
 // Open addressing over the distinct values; the rows of one value form a chain through a
 // per-row link, in no particular order. NULL cells are not indexed. The owner keeps it current:
-// remove() before a cell changes, insert() after. Deleted rows may stay linked; walks skip them
-// and unlink them on the way.
+// remove() before a cell changes, insert() after, refreshTexts() when the column rewrote its
+// texts. Deleted rows may stay linked; walks skip them and unlink them on the way.
+// A slot keeps a hash tag and, for texts, where a copy of its value lies in the column's text
+// buffer, so that finding a value looks at one slot and one text, not at the rows.
 class Q_DECL_HIDDEN HashIndex {
 public:
     HashIndex(const Column& column, const Bitmap& deleted);
@@ -25,8 +28,10 @@ public:
         const std::optional<std::uint32_t> hash = comparableHash(value);
         if (!hash)
             return;
-        const std::size_t slot = findSlot(*hash & HashBits, [&](std::uint32_t head) {
-            return cellEquals(m_column, head, value, TextMatch::IgnoreCase);
+        const std::size_t slot = findSlot(*hash & HashBits, [&](const Slot& s) {
+            return m_column.kind() == StorageKind::Text
+                       ? CaseFold::equal(m_column.textAtOffset(s.text), value.text)
+                       : cellEquals(m_column, s.head, value, TextMatch::IgnoreCase);
         });
         if (slot == NoSlot)
             return;
@@ -44,6 +49,7 @@ public:
         }
     }
 
+    void refreshTexts(); // the column's texts moved
     std::size_t distinctValues() const { return m_distinct; }
     std::size_t bytesHeld() const;
 
@@ -58,6 +64,7 @@ private:
     struct Slot {
         std::uint32_t head = Empty;
         std::uint32_t hash = 0;
+        std::uint32_t text = 0; // texts: the offset of the value in the column's text buffer
     };
 
     // `hash` without the top bit, spread over the slots.
@@ -72,7 +79,7 @@ private:
             const Slot& s = m_slots[i];
             if (s.head == Empty)
                 return NoSlot;
-            if (s.head != Tombstone && (s.hash & HashBits) == hash && equal(s.head))
+            if (s.head != Tombstone && (s.hash & HashBits) == hash && equal(s))
                 return i;
         }
     }

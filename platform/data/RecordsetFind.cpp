@@ -71,11 +71,14 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
         }
         return 0;
     }
+    // The index matches ignoring case; it answers alone for one key that is no text matched exactly.
+    const bool indexAnswers = keys.size() == 1 && (match == TextMatch::IgnoreCase ||
+                                                   table.column(indexed->field).kind() != StorageKind::Text);
     std::uint32_t best = ViewRows::NotShown;
     table.index(indexed->field).forEachEqual(*indexed->value, [&](std::uint32_t row) {
         const std::uint32_t position = view.positionOf(row);
         if (position != ViewRows::NotShown && position >= first && position < best &&
-            rowHasKeys(table, row, keys, match, false))
+            (indexAnswers || rowHasKeys(table, row, keys, match, false)))
             best = position;
     });
     return best == ViewRows::NotShown ? 0 : int(best) + 1;

@@ -157,7 +157,8 @@ void RowTable::setCells(std::uint32_t row, const std::vector<std::pair<int, Vari
         target.set(row, value);
         if (index)
             index->insert(row);
-        target.compactIfWasteful();
+        if (target.compactIfWasteful() && index)
+            index->refreshTexts();
         m_columnChanged[std::size_t(field)] = generation;
     }
 }

@@ -566,6 +566,24 @@ TEST(Recordset, RepeatedTextEditsKeepEveryValue)
     EXPECT_LT(rs->bytesHeld(), std::size_t(64 * 1024)) << "old texts are given back";
 }
 
+TEST(Recordset, IndexesFindValuesAfterTheTextsAreRewritten)
+{
+    using namespace fixture;
+    RecordsetPtr rs = emptyChart();
+    for (int i = 0; i < 100; ++i)
+        addRow(*rs, {u"Code-%1"_s.arg(i)});
+    EXPECT_EQ(rs->find({Code}, {u"code-42"_s}, {true, false}), 43); // builds the index
+    // One row edited over and over leaves garbage that makes the column rewrite its texts.
+    rs->setAbsolutePosition(1);
+    for (int round = 0; round < 500; ++round)
+        rs->setValue(Code, u"Code-0-%1"_s.arg(QString(40, QChar(u'a' + round % 26))));
+    EXPECT_LT(rs->bytesHeld(), std::size_t(64 * 1024)) << "the texts were rewritten";
+    for (int i = 1; i < 100; ++i)
+        EXPECT_EQ(rs->find({Code}, {u"CODE-%1"_s.arg(i)}, {true, false}), i + 1) << i;
+    rs->setFilter(u"vc_code = 'Code-7'"_s);
+    EXPECT_EQ(column(*rs), u"Code-7"_s);
+}
+
 TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
 {
     using namespace fixture;
