@@ -2,6 +2,7 @@
 // to the recordset text, against the bare SQL query of the same rows read into memory.
 #include "AccountSets.h"
 #include "Operators.h"
+#include "RatioReporter.h"
 #include "SqlBusinessService.h"
 #include "SyntheticChart.h"
 #include "Transaction.h"
@@ -10,8 +11,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -91,20 +90,6 @@ void BM_BareQuery(benchmark::State& state)
 BENCHMARK(BM_ServiceList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the mean time of every benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,10 +99,7 @@ int main(int argc, char** argv)
     benchDatabase();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto service = reporter.times.find("BM_ServiceList");
-    const auto bare = reporter.times.find("BM_BareQuery");
-    if (service != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("target list ratio %.2f limit 3.0\n", service->second / bare->second);
+    RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareQuery"), 3.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,12 @@
 // The account screen's load: the host's recordset text of 100,000 accounts read into a recordset,
 // then copied into the screen's own recordset with its four added Boolean columns. The baseline
 // is the parser alone on the same text; the load must stay within 3 times of it.
+#include "RatioReporter.h"
 #include "SyntheticChart.h"
 #include "xml/RecordsetXml.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <pugixml.hpp>
 #include <string>
 
@@ -79,25 +79,6 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps the time per iteration of every benchmark for the ratio line.
-class TimeKeeper : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_times[run.run_name.function_name] = run.error_occurred ? 0.0 : run.GetAdjustedRealTime();
-    }
-    double time(const std::string& name) const
-    {
-        const auto found = m_times.find(name);
-        return found == m_times.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,12 +89,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the loaded recordset does not hold every account\n");
         return 1;
     }
-    TimeKeeper reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double load = reporter.time("BM_LoadForScreen");
-    const double parse = reporter.time("BM_ParseOnly");
-    if (load > 0 && parse > 0)
-        std::printf("target load ratio %.2f limit 3.0\n", load / parse);
+    RatioReporter::printTarget("load", reporter.ratio("BM_LoadForScreen", "BM_ParseOnly"), 3.0);
     benchmark::Shutdown();
     return 0;
 }
