@@ -133,55 +133,14 @@ private:
     }
     [[noreturn]] void refuseRoom() const;
     // The text written at the end of the text buffer: its offset, and its length.
-    std::uint32_t placeTextUtf8(std::string_view value, std::size_t& units)
-    {
-        ensureRoom(value.size());
-        // UTF-16 never takes more units than UTF-8 takes bytes; decode straight into the buffer.
-        const VarArena<char16_t>::Reserved room = m_text.beginAppend(value.size());
-        units = std::size_t(utf8ToUtf16(value, room.data) - room.data);
-        m_text.endAppend(room, units);
-        return room.offset;
-    }
+    std::uint32_t placeTextUtf8(std::string_view value, std::size_t& units);
     // A new last cell that is not NULL. Fixed kinds: the bytes for the caller to write.
-    std::uint8_t* appendFixedCell()
-    {
-        m_nulls.pushBack(false);
-        if (hasRowScales())
-            m_scales.push_back(0);
-        ++m_rows;
-        m_valueBytes += m_type.width;
-        return m_fixed.grow(m_type.width);
-    }
+    std::uint8_t* appendFixedCell();
     // A new last cell with the value of `bytes` just placed last in the text or bytes buffer,
     // at `offset`.
-    void appendVariableCell(std::uint32_t offset, std::size_t bytes)
-    {
-        m_nulls.pushBack(false);
-        m_offsets.push_back(offset);
-        ++m_rows;
-        m_valueBytes += bytes;
-        m_varUnitsInUse += varUnits() - offset;
-    }
-    static void storeInteger(std::uint8_t* p, int width, std::int64_t value)
-    {
-        switch (width) {
-        case 1:
-            return store(p, std::uint8_t(value));
-        case 2:
-            return store(p, std::uint16_t(value));
-        case 4:
-            return store(p, std::uint32_t(value));
-        default:
-            return store(p, value);
-        }
-    }
-    static void storeReal(std::uint8_t* p, int width, double value)
-    {
-        if (width == sizeof(float))
-            store(p, float(value));
-        else
-            store(p, value);
-    }
+    void appendVariableCell(std::uint32_t offset, std::size_t bytes);
+    static void storeInteger(std::uint8_t* p, int width, std::int64_t value);
+    static void storeReal(std::uint8_t* p, int width, double value);
     template <typename T> static void store(std::uint8_t* p, T value) { std::memcpy(p, &value, sizeof(T)); }
     // Whether every stored value of the source is a value of this field as it stands.
     bool storesLike(const Column& source) const;
@@ -201,6 +160,59 @@ private:
     std::size_t m_varUnitsInUse = 0; // with prefixes; the rest of the buffer is garbage
     std::size_t m_valueBytes = 0;
 };
+
+// The hot paths of bulk loads, inline.
+
+inline std::uint32_t Column::placeTextUtf8(std::string_view value, std::size_t& units)
+{
+    ensureRoom(value.size());
+    // UTF-16 never takes more units than UTF-8 takes bytes; decode straight into the buffer.
+    const VarArena<char16_t>::Reserved room = m_text.beginAppend(value.size());
+    units = std::size_t(utf8ToUtf16(value, room.data) - room.data);
+    m_text.endAppend(room, units);
+    return room.offset;
+}
+
+inline std::uint8_t* Column::appendFixedCell()
+{
+    m_nulls.pushBack(false);
+    if (hasRowScales())
+        m_scales.push_back(0);
+    ++m_rows;
+    m_valueBytes += m_type.width;
+    return m_fixed.grow(m_type.width);
+}
+
+inline void Column::appendVariableCell(std::uint32_t offset, std::size_t bytes)
+{
+    m_nulls.pushBack(false);
+    m_offsets.push_back(offset);
+    ++m_rows;
+    m_valueBytes += bytes;
+    m_varUnitsInUse += varUnits() - offset;
+}
+
+inline void Column::storeInteger(std::uint8_t* p, int width, std::int64_t value)
+{
+    switch (width) {
+    case 1:
+        return store(p, std::uint8_t(value));
+    case 2:
+        return store(p, std::uint16_t(value));
+    case 4:
+        return store(p, std::uint32_t(value));
+    default:
+        return store(p, value);
+    }
+}
+
+inline void Column::storeReal(std::uint8_t* p, int width, double value)
+{
+    if (width == sizeof(float))
+        store(p, float(value));
+    else
+        store(p, value);
+}
 
 // The column of that name, ignoring case; -1 when there is none.
 int indexOfColumn(const std::vector<Column>& columns, QStringView name);
