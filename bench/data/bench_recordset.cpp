@@ -27,7 +27,10 @@ struct Chart {
     std::vector<SyntheticChart::Account> accounts;
     RecordsetPtr rows;
     std::vector<QString> parents;            // accounts with exactly 10 children, spread over the chart
-    std::vector<std::vector<Variant>> codes; // keys of lower-cased codes drawn at random from the chart
+    // Lower-cased codes drawn at random from the chart, one after another in one buffer: a caller
+    // holds the code it looks for, so the key's own text should not cost a cache miss of its own.
+    std::u16string lookedUp;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lookedUpAt; // offset and length in lookedUp
 
     explicit Chart(std::size_t count)
         : accounts(SyntheticChart::accounts(count)), rows(SyntheticChart::screenRecordset(accounts))
@@ -47,8 +50,11 @@ struct Chart {
         // keeps, so that a lookup pays for finding its account as it would in a chart of that size.
         std::mt19937 random(7);
         std::uniform_int_distribution<std::size_t> anyAccount(0, accounts.size() - 1);
-        for (std::size_t i = 0; i < LookedUpCodes; ++i)
-            codes.push_back({accounts[anyAccount(random)].code.toLower()});
+        for (std::size_t i = 0; i < LookedUpCodes; ++i) {
+            const QString code = accounts[anyAccount(random)].code.toLower();
+            lookedUpAt.emplace_back(std::uint32_t(lookedUp.size()), std::uint32_t(code.size()));
+            lookedUp.append(reinterpret_cast<const char16_t*>(code.utf16()), std::size_t(code.size()));
+        }
     }
 };
 
@@ -121,9 +127,12 @@ void locate(benchmark::State& state, std::size_t count)
     Chart& c = chart(count);
     c.rows->setFilter(QString());
     const std::vector<int> fields = {CodeField};
+    std::vector<Variant> key(1);
     std::size_t i = 0;
     for (auto _ : state) {
-        if (c.rows->find(fields, c.codes[i++ % c.codes.size()], {true, false}) == 0)
+        const auto [offset, length] = c.lookedUpAt[i++ % c.lookedUpAt.size()];
+        key[0] = QString(reinterpret_cast<const QChar*>(c.lookedUp.data() + offset), length);
+        if (c.rows->find(fields, key, {true, false}) == 0)
             state.SkipWithError("a code not found");
     }
 }

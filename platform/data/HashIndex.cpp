@@ -7,14 +7,6 @@ namespace {
 constexpr double BuildLoad = 0.7;
 constexpr double MaxLoad = 0.8;
 
-// Equal as the index sees it: texts ignoring case, numbers by value.
-bool sameKey(const Column& column, std::uint32_t a, std::uint32_t b)
-{
-    if (column.kind() == StorageKind::Text)
-        return CaseFold::equal(column.textAt(a), column.textAt(b));
-    return compareCells(column, a, b) == 0;
-}
-
 std::size_t capacityFor(std::size_t values)
 {
     return std::max<std::size_t>(16, std::size_t(double(values) / BuildLoad) + 1);
@@ -35,13 +27,21 @@ HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(col
         rehash(capacityFor(m_distinct));
 }
 
+std::uint64_t HashIndex::slotKey(std::uint32_t row) const
+{
+    if (m_column.kind() != StorageKind::Text)
+        return 0;
+    const std::uint64_t packed = InlineKey::pack(m_column.textAt(row));
+    return packed != InlineKey::None ? packed : m_column.textOffset(row);
+}
+
 std::size_t HashIndex::slotOfRow(std::uint32_t row, std::uint32_t hash) const
 {
-    return findSlot(hash, [&](const Slot& s) {
-        return m_column.kind() == StorageKind::Text
-                   ? CaseFold::equal(m_column.textAtOffset(s.text), m_column.textAt(row))
-                   : sameKey(m_column, s.head, row);
-    });
+    if (m_column.kind() != StorageKind::Text)
+        return findSlot(hash, [&](const Slot& s) { return compareCells(m_column, s.head, row) == 0; });
+    const QStringView text = m_column.textAt(row);
+    const std::uint64_t key = InlineKey::pack(text);
+    return findSlot(hash, [&](const Slot& s) { return textEquals(s, key, text); });
 }
 
 void HashIndex::insert(std::uint32_t row)
@@ -65,7 +65,7 @@ void HashIndex::insert(std::uint32_t row)
         i = i + 1 == m_slots.size() ? 0 : i + 1;
     if (m_slots[i].head == Tombstone)
         --m_tombstones;
-    m_slots[i] = {row, hash, m_column.kind() == StorageKind::Text ? m_column.textOffset(row) : 0};
+    m_slots[i] = {row, hash, slotKey(row)};
     m_next[row] = End;
     ++m_distinct;
 }
@@ -105,7 +105,7 @@ void HashIndex::unlink(std::size_t slot, std::uint32_t previous, std::uint32_t r
 
 void HashIndex::rehash(std::size_t capacity)
 {
-    std::vector<Slot> old(capacity);
+    Slots old(capacity);
     old.swap(m_slots);
     m_tombstones = 0;
     for (const Slot& s : old) {
@@ -124,12 +124,13 @@ void HashIndex::refreshTexts()
         return;
     // The head of a chain holds the value, deleted or not: rewritten texts keep every row's.
     for (Slot& s : m_slots) {
-        if (s.head != Empty && s.head != Tombstone)
-            s.text = m_column.textOffset(s.head);
+        if (s.head != Empty && s.head != Tombstone && (s.key & InlineKey::PackedBit) == 0)
+            s.key = m_column.textOffset(s.head);
     }
 }
 
 std::size_t HashIndex::bytesHeld() const
 {
-    return m_slots.capacity() * sizeof(Slot) + m_next.capacity() * sizeof(std::uint32_t);
+    return HugePageAllocator<Slot>::bytesFor(m_slots.capacity()) +
+           m_next.capacity() * sizeof(std::uint32_t);
 }

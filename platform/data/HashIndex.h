@@ -4,6 +4,8 @@
 #include "CaseFold.h"
 #include "CellCompare.h"
 #include "Column.h"
+#include "HugePageAllocator.h"
+#include "InlineKey.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,8 +15,9 @@
 // per-row link, in no particular order. NULL cells are not indexed. The owner keeps it current:
 // remove() before a cell changes, insert() after, refreshTexts() when the column rewrote its
 // texts. Deleted rows may stay linked; walks skip them and unlink them on the way.
-// A slot keeps a hash tag and, for texts, where a copy of its value lies in the column's text
-// buffer, so that finding a value looks at one slot and one text, not at the rows.
+// A slot keeps a hash tag and, for texts, the folded value itself when it is short (codes are) or
+// else where a copy of it lies in the column's text buffer, so that finding a value looks at one
+// slot and, for long texts only, one text; never at the rows.
 class Q_DECL_HIDDEN HashIndex {
 public:
     HashIndex(const Column& column, const Bitmap& deleted);
@@ -28,10 +31,11 @@ public:
         const std::optional<std::uint32_t> hash = comparableHash(value);
         if (!hash)
             return;
+        const bool text = m_column.kind() == StorageKind::Text;
+        const std::uint64_t key = text ? InlineKey::pack(value.text) : InlineKey::None;
         const std::size_t slot = findSlot(*hash & HashBits, [&](const Slot& s) {
-            return m_column.kind() == StorageKind::Text
-                       ? CaseFold::equal(m_column.textAtOffset(s.text), value.text)
-                       : cellEquals(m_column, s.head, value, TextMatch::IgnoreCase);
+            return text ? textEquals(s, key, value.text)
+                        : cellEquals(m_column, s.head, value, TextMatch::IgnoreCase);
         });
         if (slot == NoSlot)
             return;
@@ -64,8 +68,19 @@ private:
     struct Slot {
         std::uint32_t head = Empty;
         std::uint32_t hash = 0;
-        std::uint32_t text = 0; // texts: the offset of the value in the column's text buffer
+        // Texts: the packed value, or else the offset of the value in the column's text buffer.
+        std::uint64_t key = 0;
     };
+    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+
+    // `key` is InlineKey::pack(text).
+    bool textEquals(const Slot& s, std::uint64_t key, QStringView text) const
+    {
+        if ((s.key & InlineKey::PackedBit) != 0 || key != InlineKey::None)
+            return s.key == key;
+        return CaseFold::equal(m_column.textAtOffset(std::uint32_t(s.key)), text);
+    }
+    std::uint64_t slotKey(std::uint32_t row) const;
 
     // `hash` without the top bit, spread over the slots.
     std::size_t bucket(std::uint32_t hash) const
@@ -89,7 +104,7 @@ private:
 
     const Column& m_column;
     const Bitmap& m_deleted;
-    std::vector<Slot> m_slots;
+    Slots m_slots;
     std::vector<std::uint32_t> m_next;
     std::size_t m_distinct = 0;
     std::size_t m_tombstones = 0;

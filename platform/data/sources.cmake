@@ -12,6 +12,7 @@ target_sources(qeplatform PRIVATE
   data/FilterLexer.cpp
   data/FilterParser.cpp
   data/HashIndex.cpp
+  data/InlineKey.cpp
   data/LikePattern.cpp
   data/Recordset.cpp
   data/RecordsetBulk.cpp

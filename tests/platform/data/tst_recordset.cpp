@@ -1,4 +1,5 @@
 #include "RecordsetFixture.h"
+#include "data/InlineKey.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -582,6 +583,64 @@ TEST(Recordset, IndexesFindValuesAfterTheTextsAreRewritten)
         EXPECT_EQ(rs->find({Code}, {u"CODE-%1"_s.arg(i)}, {true, false}), i + 1) << i;
     rs->setFilter(u"vc_code = 'Code-7'"_s);
     EXPECT_EQ(column(*rs), u"Code-7"_s);
+}
+
+// The packed word is the whole key: equal ignoring case gives one word, anything else another.
+TEST(Recordset, ShortKeysPackToOneWordPerFoldedText)
+{
+    const QString kelvin = QString(QChar(0x212A));
+    const std::vector<std::pair<QString, QString>> same = {
+        {u"Key"_s, u"kEY"_s}, {kelvin + u"ey"_s, u"key"_s}, {u""_s, u""_s}, {u"0012"_s, u"0012"_s}};
+    for (const auto& [a, b] : same) {
+        EXPECT_NE(InlineKey::pack(a), InlineKey::None) << a.toStdString();
+        EXPECT_EQ(InlineKey::pack(a), InlineKey::pack(b)) << a.toStdString();
+    }
+    const std::vector<std::pair<QString, QString>> different = {
+        {u"0"_s, u"00"_s},   {u"1"_s, u"01"_s}, {u"12"_s, u"21"_s}, {u""_s, u"0"_s},
+        {u"a"_s, u"a "_s},   {u"1"_s, u"a"_s},  {u"1a"_s, u"a1"_s}, {u"\x01"_s, u"\x01\x01"_s}};
+    for (const auto& [a, b] : different)
+        EXPECT_NE(InlineKey::pack(a), InlineKey::pack(b)) << a.toStdString() << " " << b.toStdString();
+    for (const QString& tooLong : {u"123456789012345"_s, u"abcdefghi"_s, u"银"_s, u"é"_s})
+        EXPECT_EQ(InlineKey::pack(tooLong), InlineKey::None) << tooLong.toStdString();
+}
+
+// Short keys are decided inside the index, long ones against the stored text: both must agree
+// with a comparison that ignores case, including letters that fold to ASCII.
+TEST(Recordset, IndexedFindTellsShortAndLongKeysApart)
+{
+    using namespace fixture;
+    const QString kelvin = QString(QChar(0x212A)); // folds to "k"
+    const std::vector<QString> codes = {u"0"_s,
+                                        u"00"_s,
+                                        u"12345678901234"_s,
+                                        u"123456789012345"_s,
+                                        u"abcdefgh"_s,
+                                        u"abcdefghi"_s,
+                                        kelvin + u"ey"_s,
+                                        u"银行存款"_s,
+                                        u"100203'&<>%"_s};
+    RecordsetPtr rs = emptyChart();
+    for (const QString& c : codes)
+        addRow(*rs, {c});
+    const Recordset::FindOptions noCase{true, false};
+    const std::vector<std::pair<QString, int>> lookups = {
+        {u"0"_s, 1},          {u"00"_s, 2},          {u"000"_s, 0},       {u"12345678901234"_s, 3},
+        {u"123456789012345"_s, 4}, {u"1234567890123"_s, 0}, {u"ABCDEFGH"_s, 5}, {u"ABCDEFGHI"_s, 6},
+        {u"abcdefg"_s, 0},    {u"KEY"_s, 7},         {kelvin + u"EY"_s, 7}, {u"银行存款"_s, 8},
+        {u"银行"_s, 0},       {u"100203'&<>%"_s, 9}, {u"100203"_s, 0},
+    };
+    auto check = [&] {
+        for (const auto& [key, position] : lookups)
+            EXPECT_EQ(rs->find({Code}, {key}, noCase), position) << key.toStdString();
+    };
+    check();
+    // Each row turned into a key of the other kind and back keeps the index current.
+    for (int row = 1; row <= int(codes.size()); ++row) {
+        rs->setAbsolutePosition(row);
+        rs->setValue(Code, QString(codes[std::size_t(row) % codes.size()] + u"-moved"_s));
+        rs->setValue(Code, codes[std::size_t(row) - 1]);
+    }
+    check();
 }
 
 TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
