@@ -3,6 +3,11 @@
 #include "FilterEvaluator.h"
 
 #include <algorithm>
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -66,6 +71,40 @@ template <typename F> void inOrder(const RowTable& table, const SortOrder* order
         f(row);
 }
 
+// One bit per byte of the 64 at `bytes`, set where the byte is `want`.
+inline std::uint64_t bytesEqual64(const std::uint8_t* bytes, std::uint8_t want)
+{
+#ifdef __SSE2__
+    const __m128i pattern = _mm_set1_epi8(char(want));
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+        bits |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)))) << (16 * i);
+    }
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i)
+        bits |= std::uint64_t(bytes[i] == want) << i;
+    return bits;
+#endif
+}
+
+// Calls f(row) for every row whose byte is `want`, in row order. 64 bytes are tested at a time,
+// so that a flag few rows have (the visible ones of a large chart) costs little per row.
+template <typename F> void forEachByteEqual(const std::uint8_t* cells, std::uint32_t rows, std::uint8_t want, F&& f)
+{
+    std::uint32_t row = 0;
+    for (; rows - row >= 64; row += 64) {
+        for (std::uint64_t bits = bytesEqual64(cells + row, want); bits != 0; bits &= bits - 1)
+            f(row + std::uint32_t(std::countr_zero(bits)));
+    }
+    for (; row < rows; ++row) {
+        if (cells[row] == want)
+            f(row);
+    }
+}
+
 } // namespace
 
 std::vector<std::uint32_t> selectRows(RowTable& table, const BoundNode* filter, const SortOrder* order)
@@ -102,11 +141,18 @@ std::vector<std::uint32_t> selectRows(RowTable& table, const BoundNode* filter, 
         const bool wanted =
             p.driver->op == FilterOp::Equal ? p.driver->value.boolean : !p.driver->value.boolean;
         const std::uint8_t want = wanted ? 1 : 0;
-        inOrder(table, order, [&](std::uint32_t row) {
-            if (cells[row] == want && !deleted.test(row) &&
-                (driverIsAll || rowMatches(*filter, columns, row)))
+        auto take = [&](std::uint32_t row) {
+            if (!deleted.test(row) && (driverIsAll || rowMatches(*filter, columns, row)))
                 out.push_back(row);
-        });
+        };
+        if (order && !order->isIdentity()) {
+            inOrder(table, order, [&](std::uint32_t row) {
+                if (cells[row] == want)
+                    take(row);
+            });
+        } else {
+            forEachByteEqual(cells, table.rows(), want, take);
+        }
         break;
     }
     case Plan::Kind::RowByRow:

@@ -2,6 +2,7 @@
 #include "data/InlineKey.h"
 
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -486,6 +487,52 @@ TEST(Recordset, ReappliedFiltersSeeChangesMadeInBetween)
         other->setAbsolutePosition(1);
         other->setValue(fixture::Visible, false);
         other->setFilter(u"B_Visible=true"_s);
+    }
+}
+
+// Boolean filters test many cells at a time: matches at the edges of those blocks, in the rows
+// after the last whole block, NULL cells, deleted rows and a sort must all come out as row by row.
+TEST(Recordset, BooleanFiltersOverManyRowsMatchRowByRow)
+{
+    using namespace fixture;
+    constexpr int Rows = 200; // three blocks of 64 and a few rows more
+    const std::set<int> trueRows = {0, 7, 63, 64, 127, 128, 191, 192, 199};
+    const std::set<int> nullRows = {1, 65, 193};
+    RecordsetPtr rs = emptyChart();
+    for (int row = 0; row < Rows; ++row) {
+        const Variant visible = nullRows.count(row) ? Variant() : Variant(trueRows.count(row) > 0);
+        addRow(*rs, {u"%1"_s.arg(Rows - row, 3, 10, QChar(u'0')), u"n"_s, u"p"_s, row % 3, 1, 3, visible});
+    }
+    for (const int deleted : {192, 7}) {
+        rs->setAbsolutePosition(deleted + 1);
+        rs->deleteCurrent();
+    }
+    using Wanted = std::function<bool(const Variant& visible, int level)>;
+    auto expected = [&](const Wanted& wanted, const QString& sort) {
+        RecordsetPtr all = rs->clone();
+        all->setSort(sort);
+        QStringList out;
+        for (int position = 1; position <= all->recordCount(); ++position) {
+            if (wanted(all->valueAt(position, Visible), all->valueAt(position, Level).toInt()))
+                out << all->valueAt(position, Code).toString();
+        }
+        return out.join(u',');
+    };
+    const std::vector<std::pair<QString, Wanted>> cases = {
+        {u"B_Visible=true"_s, [](const Variant& v, int) { return !v.isNull() && v.toBool(); }},
+        {u"B_Visible=false"_s, [](const Variant& v, int) { return !v.isNull() && !v.toBool(); }},
+        {u"B_Visible<>false"_s, [](const Variant& v, int) { return !v.isNull() && v.toBool(); }},
+        {u"B_Visible=false and L_Level=1"_s,
+         [](const Variant& v, int level) { return !v.isNull() && !v.toBool() && level == 1; }},
+    };
+    for (const QString& sort : {QString(), u"vc_code"_s}) {
+        rs->setSort(sort);
+        for (const auto& [criteria, wanted] : cases) {
+            SCOPED_TRACE(QString(criteria + u" sorted by "_s + sort).toStdString());
+            rs->setFilter(criteria);
+            EXPECT_EQ(column(*rs), expected(wanted, sort));
+        }
+        rs->setFilter(QString());
     }
 }
 
