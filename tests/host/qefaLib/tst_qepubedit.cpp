@@ -207,10 +207,10 @@ TEST_F(ComboBookTest, EditButtonOpensASearchableChooser)
         int changes;
     };
     const Case cases[] = {
-        {"search by name, OK takes the match", {u"稳健"_s, {}, true}, {u"003"_s}, u"3"_s, 1},
-        {"search by code", {u"04"_s, {}, true}, {u"004"_s}, u"4"_s, 2},
-        {"cancel keeps the selection", {u"001"_s, {}, false}, {u"001"_s}, u"4"_s, 2},
-        {"nothing matches", {u"不存在"_s, {}, true}, {}, u"4"_s, 2},
+        {"search by name, OK takes the match", {u"稳健"_s, {}, true, {}, false}, {u"003"_s}, u"3"_s, 1},
+        {"search by code", {u"04"_s, {}, true, {}, false}, {u"004"_s}, u"4"_s, 2},
+        {"cancel keeps the selection", {u"001"_s, {}, false, {}, false}, {u"001"_s}, u"4"_s, 2},
+        {"nothing matches", {u"不存在"_s, {}, true, {}, false}, {}, u"4"_s, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +231,7 @@ TEST_F(ComboBookTest, MultiSelectJoinsIdsAndKeepsTheCommonRights)
     book.setMultiSelect(true);
     book.setShowEditButton(true);
     book.show();
-    ChooserScript script{u""_s, {u"001"_s, u"003"_s}, true};
+    ChooserScript script{u""_s, {u"001"_s, u"003"_s}, true, {}, false};
     {
         const ScopedModalHook hook([&](QDialog& window) { return script(window); });
         QTest::mouseClick(book.findChild<QToolButton*>(u"btnEdit"_s), Qt::LeftButton);
