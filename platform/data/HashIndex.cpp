@@ -27,21 +27,17 @@ HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(col
         rehash(capacityFor(m_distinct));
 }
 
-std::uint64_t HashIndex::slotKey(std::uint32_t row) const
+std::uint64_t HashIndex::packedKey(std::uint32_t row) const
 {
-    if (m_column.kind() != StorageKind::Text)
-        return 0;
-    const std::uint64_t packed = InlineKey::pack(m_column.textAt(row));
-    return packed != InlineKey::None ? packed : m_column.textOffset(row);
+    return m_column.kind() == StorageKind::Text ? InlineKey::pack(m_column.textAt(row)) : InlineKey::None;
 }
 
-std::size_t HashIndex::slotOfRow(std::uint32_t row, std::uint32_t hash) const
+std::size_t HashIndex::slotOfRow(std::uint32_t row, std::uint32_t hash, std::uint64_t packed) const
 {
     if (m_column.kind() != StorageKind::Text)
         return findSlot(hash, [&](const Slot& s) { return compareCells(m_column, s.head, row) == 0; });
     const QStringView text = m_column.textAt(row);
-    const std::uint64_t key = InlineKey::pack(text);
-    return findSlot(hash, [&](const Slot& s) { return textEquals(s, key, text); });
+    return findSlot(hash, [&](const Slot& s) { return textEquals(s, packed, text); });
 }
 
 void HashIndex::insert(std::uint32_t row)
@@ -51,7 +47,8 @@ void HashIndex::insert(std::uint32_t row)
     if (row >= m_next.size())
         m_next.resize(std::size_t(row) + 1, End);
     const std::uint32_t hash = cellHash(m_column, row) & HashBits;
-    const std::size_t found = slotOfRow(row, hash);
+    const std::uint64_t packed = packedKey(row);
+    const std::size_t found = slotOfRow(row, hash, packed);
     if (found != NoSlot) {
         m_next[row] = m_slots[found].head;
         m_slots[found].head = row;
@@ -65,7 +62,8 @@ void HashIndex::insert(std::uint32_t row)
         i = i + 1 == m_slots.size() ? 0 : i + 1;
     if (m_slots[i].head == Tombstone)
         --m_tombstones;
-    m_slots[i] = {row, hash, slotKey(row)};
+    const bool textOffset = packed == InlineKey::None && m_column.kind() == StorageKind::Text;
+    m_slots[i] = {row, hash, textOffset ? m_column.textOffset(row) : packed};
     m_next[row] = End;
     ++m_distinct;
 }
@@ -74,7 +72,7 @@ void HashIndex::remove(std::uint32_t row)
 {
     if (m_column.isNull(row) || row >= m_next.size())
         return;
-    const std::size_t slot = slotOfRow(row, cellHash(m_column, row) & HashBits);
+    const std::size_t slot = slotOfRow(row, cellHash(m_column, row) & HashBits, packedKey(row));
     if (slot == NoSlot)
         return;
     std::uint32_t previous = End;

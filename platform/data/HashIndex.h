@@ -80,7 +80,8 @@ private:
             return s.key == key;
         return CaseFold::equal(m_column.textAtOffset(std::uint32_t(s.key)), text);
     }
-    std::uint64_t slotKey(std::uint32_t row) const;
+    // InlineKey::pack of a text cell; None for other columns.
+    std::uint64_t packedKey(std::uint32_t row) const;
 
     // `hash` without the top bit, spread over the slots.
     std::size_t bucket(std::uint32_t hash) const
@@ -98,7 +99,8 @@ private:
                 return i;
         }
     }
-    std::size_t slotOfRow(std::uint32_t row, std::uint32_t hash) const;
+    // `packed` is packedKey(row).
+    std::size_t slotOfRow(std::uint32_t row, std::uint32_t hash, std::uint64_t packed) const;
     void unlink(std::size_t slot, std::uint32_t previous, std::uint32_t row);
     void rehash(std::size_t capacity);
 
