@@ -1,11 +1,11 @@
 #include "Dllinterface.h"
-#include "FilterLiteral.h"
-#include "ParamText.h"
-#include "QeZEPLO_PLUS_List.h"
 #include "Qewinutils.h"
+#include "account_settings/FilterLiteral.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 #include "core/TextUtils.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
+#include "shared/ParamText.h"
 #include "ui/TScreen.h"
 
 using namespace Qt::StringLiterals;

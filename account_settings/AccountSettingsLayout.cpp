@@ -1,5 +1,5 @@
-#include "QeZEPLO_PLUS_List.h"
-#include "TreeGlyphs.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
+#include "account_settings/TreeGlyphs.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"

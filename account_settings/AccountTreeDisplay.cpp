@@ -1,5 +1,5 @@
-#include "FilterLiteral.h"
-#include "QeZEPLO_PLUS_List.h"
+#include "account_settings/FilterLiteral.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
 #include "grid/MouseCaptureScope.h"

@@ -1,4 +1,4 @@
-#include "FilterLiteral.h"
+#include "account_settings/FilterLiteral.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "QeZEPLO_PLUS_List.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 
 QWidget* SHOW_ZEPLO_PLUS_LIST(QWidget* AParent, std::int32_t, TContextCallback ACallback,
                               std::intptr_t AUserData)

@@ -1,10 +1,10 @@
-#include "QeZEPLO_PLUS_List.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 
 #include "Dllinterface.h"
-#include "ParamText.h"
 #include "Qewinutils.h"
 #include "Qexmloperate.h"
 #include "data/TADODataSet.h"
+#include "shared/ParamText.h"
 #include "ui/TAction.h"
 #include "ui/TMenuItem.h"
 

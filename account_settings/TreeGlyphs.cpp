@@ -1,4 +1,4 @@
-#include "TreeGlyphs.h"
+#include "account_settings/TreeGlyphs.h"
 
 #include "ui/TImageList.h"
 

@@ -1,4 +1,4 @@
-#include "Base_ListFrame.h"
+#include "list_frame/Base_ListFrame.h"
 
 #include "core/TextUtils.h"
 #include "grid/TDBGridEh.h"

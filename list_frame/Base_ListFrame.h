@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ListFrameTypes.h"
 #include "Qeobjutils.h"
 #include "grid/GridTypes.h"
+#include "list_frame/ListFrameTypes.h"
 #include "ui/TAction.h"
 #include "ui/TFrame.h"
 

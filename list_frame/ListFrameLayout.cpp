@@ -1,6 +1,6 @@
-#include "Base_ListFrame.h"
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"
+#include "list_frame/Base_ListFrame.h"
 #include "ui/TActionList.h"
 #include "ui/TImageList.h"
 #include "ui/TMenuItem.h"

@@ -1,6 +1,6 @@
-#include "Base_ListFrame.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
+#include "list_frame/Base_ListFrame.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Base_ListFrame.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
+#include "list_frame/Base_ListFrame.h"
 #include "ui/TScreen.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "Base_ListFrame.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"
+#include "list_frame/Base_ListFrame.h"
 
 using namespace Qt::StringLiterals;
 

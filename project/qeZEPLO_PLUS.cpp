@@ -1,5 +1,5 @@
-#include "SharedSettings.h"
 #include "core/Exception.h"
+#include "shared/SharedSettings.h"
 #include "ui/TApplication.h"
 
 #include <QtGlobal>

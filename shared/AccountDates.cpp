@@ -1,7 +1,7 @@
 #include "Dllinterface.h"
 #include "HostLibraries.h"
 #include "Qeiniutils.h"
-#include "qePubUtils.h"
+#include "shared/qePubUtils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

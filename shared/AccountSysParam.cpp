@@ -1,8 +1,8 @@
 #include "Dllinterface.h"
-#include "ParamText.h"
 #include "Qewinutils.h"
 #include "core/TextUtils.h"
-#include "qePubUtils.h"
+#include "shared/ParamText.h"
+#include "shared/qePubUtils.h"
 #include "ui/ModalHook.h"
 
 using namespace Qt::StringLiterals;

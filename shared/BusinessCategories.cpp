@@ -1,4 +1,4 @@
-#include "qePubUtils.h"
+#include "shared/qePubUtils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "Dllinterface.h"
 #include "HostLibraries.h"
-#include "qePubUtils.h"
+#include "shared/qePubUtils.h"
 
 #include <algorithm>
 

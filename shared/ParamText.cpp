@@ -1,4 +1,4 @@
-#include "ParamText.h"
+#include "shared/ParamText.h"
 
 #include "core/Exception.h"
 #include "xml/XmlEscape.h"

@@ -1,6 +1,6 @@
-#include "SharedSettings.h"
+#include "shared/SharedSettings.h"
 
-#include "ui/SharedMemoryBlock.h"
+#include "core/SharedMemoryBlock.h"
 
 #include <QtEndian>
 #include <optional>

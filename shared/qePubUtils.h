@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SharedSettings.h"
 #include "core/TDateTime.h"
 #include "core/Variant.h"
+#include "shared/SharedSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // over the same flags, a parent's children and a case-insensitive find of codes drawn at random
 // at 1,000,000 rows against 10,000 rows, a sort by code against std::stable_sort of the same codes,
 // and the bytes held per row against the bytes of the values.
-#include "RatioReporter.h"
 #include "SyntheticChart.h"
+#include "bench/support/RatioReporter.h"
 
 #include <QString>
 #include <algorithm>
@@ -26,7 +26,7 @@ constexpr std::size_t LookedUpCodes = std::size_t{1} << 16;
 struct Chart {
     std::vector<SyntheticChart::Account> accounts;
     RecordsetPtr rows;
-    std::vector<QString> parents;            // accounts with exactly 10 children, spread over the chart
+    std::vector<QString> parents; // accounts with exactly 10 children, spread over the chart
     // Lower-cased codes drawn at random from the chart, one after another in one buffer: a caller
     // holds the code it looks for, so the key's own text should not cost a cache miss of its own.
     std::u16string lookedUp;

@@ -1,8 +1,8 @@
 // Rendering a grid of 40 visible rows, laid out as the account screen's, over 1,000,000
 // accounts against the same grid over 1,000: painting touches the rows in view only, so the
 // two cost the same.
-#include "RatioReporter.h"
-#include "SyntheticChart.h"
+#include "bench/data/SyntheticChart.h"
+#include "bench/support/RatioReporter.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"

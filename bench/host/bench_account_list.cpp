@@ -1,11 +1,11 @@
 // "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts on SQLite, from the call
 // to the recordset text, against the bare SQL query of the same rows read into memory.
-#include "AccountSets.h"
-#include "Operators.h"
-#include "RatioReporter.h"
-#include "SqlBusinessService.h"
-#include "SyntheticChart.h"
-#include "Transaction.h"
+#include "bench/support/RatioReporter.h"
+#include "service/AccountSets.h"
+#include "service/Operators.h"
+#include "service/SqlBusinessService.h"
+#include "service/SyntheticChart.h"
+#include "service/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -1,12 +1,12 @@
 #include "AccountFrameBench.h"
 
-#include "Chart.h"
-#include "Operators.h"
-#include "QeZEPLO_PLUS_List.h"
-#include "SyntheticChart.h"
-#include "Transaction.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/TADODataSet.h"
 #include "qefaLib/BusinessService.h"
+#include "service/Chart.h"
+#include "service/Operators.h"
+#include "service/SyntheticChart.h"
+#include "service/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "SqlBusinessService.h"
+#include "service/Database.h"
+#include "service/SqlBusinessService.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

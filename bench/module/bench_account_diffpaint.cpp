@@ -1,7 +1,7 @@
 // Painting 40 visible rows of the unverified table's grid, account cells with the difference
 // marking, at 100,000 accounts against 1,000: the marking's lookups should not grow with the table.
 #include "AccountFrameBench.h"
-#include "QeZEPLO_PLUS_List.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/TADODataSet.h"
 #include "grid/TDBGridEh.h"
 #include "ui/TPageControl.h"

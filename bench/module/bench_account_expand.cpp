@@ -2,7 +2,7 @@
 // loaded table of 100,000 accounts against one of 1,000: the cost should follow the children,
 // not the table.
 #include "AccountFrameBench.h"
-#include "QeZEPLO_PLUS_List.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/TADODataSet.h"
 
 #include <benchmark/benchmark.h>

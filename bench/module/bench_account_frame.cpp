@@ -3,8 +3,8 @@
 // of the host's).
 #include "AccountFrameBench.h"
 #include "Dllinterface.h"
-#include "QeZEPLO_PLUS_List.h"
-#include "RatioReporter.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
+#include "bench/support/RatioReporter.h"
 #include "qefaLib/BusinessService.h"
 #include "ui/ModalHook.h"
 

@@ -1,8 +1,8 @@
 // The account screen's load: the host's recordset text of 100,000 accounts read into a recordset,
 // then copied into the screen's own recordset with its four added Boolean columns. The baseline
 // is the parser alone on the same text; the load must stay within 3 times of it.
-#include "RatioReporter.h"
-#include "SyntheticChart.h"
+#include "bench/data/SyntheticChart.h"
+#include "bench/support/RatioReporter.h"
 #include "xml/RecordsetXml.h"
 
 #include <benchmark/benchmark.h>

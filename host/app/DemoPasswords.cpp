@@ -1,4 +1,4 @@
-#include "DemoPasswords.h"
+#include "app/DemoPasswords.h"
 
 #include <QDir>
 #include <QFile>

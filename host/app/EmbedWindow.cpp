@@ -1,8 +1,8 @@
-#include "EmbedWindow.h"
+#include "app/EmbedWindow.h"
 
 #include "Qepubedit.h"
 #include "core/Exception.h"
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
 #include "ui/TAction.h"
 #include "ui/TComponent.h"
 #include "ui/TLabel.h"

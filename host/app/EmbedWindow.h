@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FrameContext.h"
-#include "ModuleEntryPoints.h"
+#include "app/FrameContext.h"
+#include "app/ModuleEntryPoints.h"
 #include "ui/TForm.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "FrameContext.h"
+#include "app/FrameContext.h"
 
 #include "Qepubedit.h"
 #include "Qexmloperate.h"

@@ -1,8 +1,8 @@
-#include "HostDatabase.h"
+#include "app/HostDatabase.h"
 
-#include "Database.h"
-#include "DemoDatabase.h"
-#include "HostOptions.h"
+#include "app/HostOptions.h"
+#include "service/Database.h"
+#include "service/DemoDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

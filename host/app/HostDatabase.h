@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseLocation.h"
+#include "service/DatabaseLocation.h"
 
 #include <QString>
 #include <QTextStream>

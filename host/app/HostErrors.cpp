@@ -1,4 +1,4 @@
-#include "HostErrors.h"
+#include "app/HostErrors.h"
 
 #include "ui/ModalHook.h"
 

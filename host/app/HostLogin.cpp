@@ -1,12 +1,12 @@
-#include "HostLogin.h"
+#include "app/HostLogin.h"
 
-#include "DemoPasswords.h"
-#include "HostDatabase.h"
-#include "HostOptions.h"
-#include "LoginDialog.h"
-#include "SecretFile.h"
-#include "SqlBusinessService.h"
+#include "app/DemoPasswords.h"
+#include "app/HostDatabase.h"
+#include "app/HostOptions.h"
+#include "app/LoginDialog.h"
 #include "core/Exception.h"
+#include "service/SecretFile.h"
+#include "service/SqlBusinessService.h"
 #include "ui/ModalHook.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "HostSettingsFile.h"
+#include "app/HostSettingsFile.h"
 
 #include "Qeiniutils.h"
 #include "core/Exception.h"

@@ -1,4 +1,4 @@
-#include "ModuleLibrary.h"
+#include "app/ModuleLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleEntryPoints.h"
+#include "app/ModuleEntryPoints.h"
 
 #include <QLibrary>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "ModuleWindow.h"
+#include "app/ModuleWindow.h"
 
-#include "EmbedWindow.h"
-#include "HostErrors.h"
-#include "HostOptions.h"
-#include "ModuleLibrary.h"
-#include "Screenshot.h"
-#include "VerificationSwitch.h"
+#include "app/EmbedWindow.h"
+#include "app/HostErrors.h"
+#include "app/HostOptions.h"
+#include "app/ModuleLibrary.h"
+#include "app/Screenshot.h"
+#include "app/VerificationSwitch.h"
 
 #include <QApplication>
 #include <QPointer>

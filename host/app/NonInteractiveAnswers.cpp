@@ -1,4 +1,4 @@
-#include "NonInteractiveAnswers.h"
+#include "app/NonInteractiveAnswers.h"
 
 #include <QDialog>
 #include <QMessageBox>

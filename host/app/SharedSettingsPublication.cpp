@@ -1,4 +1,4 @@
-#include "SharedSettingsPublication.h"
+#include "app/SharedSettingsPublication.h"
 
 #include <QtEndian>
 #include <sys/mman.h>

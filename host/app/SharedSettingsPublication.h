@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostSettingsFile.h"
-#include "ui/SharedMemoryBlock.h"
+#include "app/HostSettingsFile.h"
+#include "core/SharedMemoryBlock.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "VerificationSwitch.h"
+#include "app/VerificationSwitch.h"
 
 #include "Dllinterface.h"
 #include "Qewinutils.h"

@@ -1,6 +1,6 @@
-#include "HostErrors.h"
-#include "HostOptions.h"
-#include "HostRun.h"
+#include "app/HostErrors.h"
+#include "app/HostOptions.h"
+#include "app/HostRun.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "HostLibraries.h"
-#include "HostLog.h"
-#include "HostQuery.h"
 #include "core/Exception.h"
+#include "core/HandlerErrors.h"
 #include "core/TDateTime.h"
-#include "ui/HandlerErrors.h"
+#include "qeCommon/HostLog.h"
+#include "qefaLib/HostQuery.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 #include "HostLibraries.h"
-#include "HostLog.h"
-#include "HostQuery.h"
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
+#include "qeCommon/HostLog.h"
+#include "qefaLib/HostQuery.h"
 
 #include <algorithm>
 #include <array>

@@ -1,3 +1,3 @@
-#include "HostLog.h"
+#include "qeCommon/HostLog.h"
 
 Q_LOGGING_CATEGORY(lcHostCommon, "qe.host.common")

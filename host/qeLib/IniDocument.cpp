@@ -1,4 +1,4 @@
-#include "IniDocument.h"
+#include "qeLib/IniDocument.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "Qectrls.h"
 
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

@@ -1,9 +1,9 @@
 #include "Qeiniutils.h"
 
-#include "IniDocument.h"
-#include "SettingsTextCodec.h"
 #include "core/Exception.h"
 #include "core/TextUtils.h"
+#include "qeLib/IniDocument.h"
+#include "qeLib/SettingsTextCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SettingsTextCodec.h"
+#include "qeLib/SettingsTextCodec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

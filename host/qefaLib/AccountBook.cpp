@@ -1,7 +1,7 @@
-#include "AccountBook.h"
+#include "qefaLib/AccountBook.h"
 
-#include "HostQuery.h"
 #include "core/Exception.h"
+#include "qefaLib/HostQuery.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "BookChooserDialog.h"
+#include "qefaLib/BookChooserDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

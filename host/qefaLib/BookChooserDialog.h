@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AccountBook.h"
+#include "qefaLib/AccountBook.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Dllinterface.h"
 
-#include "BusinessService.h"
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
+#include "qefaLib/BusinessService.h"
 #include "xml/RecordsetXml.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "HostQuery.h"
+#include "qefaLib/HostQuery.h"
 
 #include "Dllinterface.h"
 #include "core/Exception.h"

@@ -1,7 +1,7 @@
-#include "AccountBook.h"
-#include "BookChooserDialog.h"
 #include "Qepubedit.h"
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
+#include "qefaLib/AccountBook.h"
+#include "qefaLib/BookChooserDialog.h"
 #include "ui/ModalHook.h"
 
 #include <QAbstractItemView>

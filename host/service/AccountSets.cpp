@@ -1,9 +1,9 @@
-#include "AccountSets.h"
+#include "service/AccountSets.h"
 
-#include "Database.h"
-#include "ServiceError.h"
-#include "TextLimits.h"
 #include "core/TextUtils.h"
+#include "service/Database.h"
+#include "service/ServiceError.h"
+#include "service/TextLimits.h"
 
 using namespace Qt::StringLiterals;
 

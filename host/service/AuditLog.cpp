@@ -1,6 +1,6 @@
-#include "AuditLog.h"
+#include "service/AuditLog.h"
 
-#include "Database.h"
+#include "service/Database.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,15 +1,15 @@
 // Add, Del, Edt and Verify: the checks the screen makes, made again here inside the write
 // transaction, so that no desktop gets past them and two desktops cannot both win a race.
-#include "AccountSets.h"
-#include "CashEntries.h"
-#include "Database.h"
-#include "MethodCall.h"
-#include "Operators.h"
-#include "ParamText.h"
-#include "Rights.h"
-#include "ServiceError.h"
-#include "Transaction.h"
-#include "VerificationRule.h"
+#include "service/AccountSets.h"
+#include "service/CashEntries.h"
+#include "service/Database.h"
+#include "service/MethodCall.h"
+#include "service/Operators.h"
+#include "service/ParamText.h"
+#include "service/Rights.h"
+#include "service/ServiceError.h"
+#include "service/Transaction.h"
+#include "service/VerificationRule.h"
 
 using namespace Qt::StringLiterals;
 

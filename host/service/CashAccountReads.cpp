@@ -1,11 +1,11 @@
-#include "AccountSets.h"
-#include "CashEntries.h"
-#include "Database.h"
-#include "MethodCall.h"
-#include "ParamText.h"
-#include "ResultText.h"
-#include "TextLimits.h"
-#include "Transaction.h"
+#include "service/AccountSets.h"
+#include "service/CashEntries.h"
+#include "service/Database.h"
+#include "service/MethodCall.h"
+#include "service/ParamText.h"
+#include "service/ResultText.h"
+#include "service/TextLimits.h"
+#include "service/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "CashEntries.h"
+#include "service/CashEntries.h"
 
-#include "Database.h"
+#include "service/Database.h"
 
 using namespace Qt::StringLiterals;
 

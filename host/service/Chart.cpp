@@ -1,7 +1,7 @@
-#include "Chart.h"
+#include "service/Chart.h"
 
-#include "Database.h"
-#include "TextLimits.h"
+#include "service/Database.h"
+#include "service/TextLimits.h"
 
 #include <QHash>
 #include <QSet>

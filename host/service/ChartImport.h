@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Chart.h"
+#include "service/Chart.h"
 
 #include <QByteArrayView>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CsvText.h"
+#include "service/CsvText.h"
 
 #include <QStringDecoder>
 

@@ -1,7 +1,7 @@
-#include "Database.h"
+#include "service/Database.h"
 
-#include "Schema.h"
-#include "ServiceError.h"
+#include "service/Schema.h"
+#include "service/ServiceError.h"
 
 #include <QDir>
 #include <QFileInfo>

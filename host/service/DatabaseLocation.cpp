@@ -1,4 +1,4 @@
-#include "DatabaseLocation.h"
+#include "service/DatabaseLocation.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,15 +1,15 @@
-#include "DemoDatabase.h"
+#include "service/DemoDatabase.h"
 
-#include "AccountSets.h"
-#include "CashEntries.h"
-#include "Chart.h"
-#include "Database.h"
-#include "Operators.h"
-#include "Rights.h"
-#include "SecretFile.h"
-#include "ServiceError.h"
-#include "Transaction.h"
-#include "VerificationRule.h"
+#include "service/AccountSets.h"
+#include "service/CashEntries.h"
+#include "service/Chart.h"
+#include "service/Database.h"
+#include "service/Operators.h"
+#include "service/Rights.h"
+#include "service/SecretFile.h"
+#include "service/ServiceError.h"
+#include "service/Transaction.h"
+#include "service/VerificationRule.h"
 
 #include <QStringList>
 

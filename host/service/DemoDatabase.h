@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Passwords.h"
+#include "service/Passwords.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AuditLog.h"
 #include "core/Variant.h"
+#include "service/AuditLog.h"
 
 class Database;
 class ParamText;

@@ -1,9 +1,9 @@
-#include "Operators.h"
+#include "service/Operators.h"
 
-#include "Database.h"
-#include "Rights.h"
-#include "ServiceError.h"
-#include "TextLimits.h"
+#include "service/Database.h"
+#include "service/Rights.h"
+#include "service/ServiceError.h"
+#include "service/TextLimits.h"
 
 using namespace Qt::StringLiterals;
 

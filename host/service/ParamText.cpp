@@ -1,7 +1,7 @@
-#include "ParamText.h"
+#include "service/ParamText.h"
 
-#include "ServiceError.h"
 #include "core/TextUtils.h"
+#include "service/ServiceError.h"
 
 #include <pugixml.hpp>
 

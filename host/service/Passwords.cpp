@@ -1,6 +1,6 @@
-#include "Passwords.h"
+#include "service/Passwords.h"
 
-#include "ServiceError.h"
+#include "service/ServiceError.h"
 
 #include <QByteArray>
 #include <QStringList>

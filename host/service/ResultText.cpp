@@ -1,4 +1,4 @@
-#include "ResultText.h"
+#include "service/ResultText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "Schema.h"
+#include "service/Schema.h"
 
-#include "Database.h"
-#include "ServiceError.h"
-#include "Transaction.h"
+#include "service/Database.h"
+#include "service/ServiceError.h"
+#include "service/Transaction.h"
 
 #include <QStringList>
 

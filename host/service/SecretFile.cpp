@@ -1,6 +1,6 @@
-#include "SecretFile.h"
+#include "service/SecretFile.h"
 
-#include "ServiceError.h"
+#include "service/ServiceError.h"
 
 #include <QFile>
 #include <fcntl.h>

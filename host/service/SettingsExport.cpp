@@ -1,9 +1,9 @@
-#include "SettingsExport.h"
+#include "service/SettingsExport.h"
 
-#include "AccountSets.h"
-#include "CsvText.h"
-#include "Database.h"
-#include "Transaction.h"
+#include "service/AccountSets.h"
+#include "service/CsvText.h"
+#include "service/Database.h"
+#include "service/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
-#include "SqlBusinessService.h"
+#include "service/SqlBusinessService.h"
 
-#include "MethodCall.h"
-#include "Operators.h"
-#include "ParamText.h"
-#include "ServiceError.h"
-#include "Transaction.h"
+#include "service/MethodCall.h"
+#include "service/Operators.h"
+#include "service/ParamText.h"
+#include "service/ServiceError.h"
+#include "service/Transaction.h"
 
 #include <array>
 

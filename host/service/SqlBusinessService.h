@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AuditLog.h"
-#include "Database.h"
 #include "qefaLib/BusinessService.h"
+#include "service/AuditLog.h"
+#include "service/Database.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "SyntheticChart.h"
+#include "service/SyntheticChart.h"
 
-#include "AccountSets.h"
-#include "Chart.h"
-#include "Database.h"
-#include "ServiceError.h"
-#include "Transaction.h"
+#include "service/AccountSets.h"
+#include "service/Chart.h"
+#include "service/Database.h"
+#include "service/ServiceError.h"
+#include "service/Transaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "Transaction.h"
+#include "service/Transaction.h"
 
-#include "Database.h"
+#include "service/Database.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "VerificationRule.h"
+#include "service/VerificationRule.h"
 
-#include "AccountSets.h"
 #include "core/TextUtils.h"
+#include "service/AccountSets.h"
 
 VerificationRule verificationRuleFor(const std::optional<QString>& parameterValue)
 {

@@ -1,6 +1,6 @@
-#include "Decimal.h"
+#include "core/Decimal.h"
 
-#include "PowersOfTen.h"
+#include "core/PowersOfTen.h"
 
 #include <QtGlobal>
 #include <charconv>

@@ -1,3 +1,3 @@
-#include "Exception.h"
+#include "core/Exception.h"
 
 Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}

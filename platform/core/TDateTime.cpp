@@ -1,6 +1,6 @@
-#include "TDateTime.h"
+#include "core/TDateTime.h"
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 #include <cmath>
 

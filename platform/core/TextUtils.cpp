@@ -1,4 +1,4 @@
-#include "TextUtils.h"
+#include "core/TextUtils.h"
 
 #include <charconv>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "Variant.h"
+#include "core/Variant.h"
 
-#include "Exception.h"
-#include "PowersOfTen.h"
-#include "TextUtils.h"
+#include "core/Exception.h"
+#include "core/PowersOfTen.h"
+#include "core/TextUtils.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Decimal.h"
-#include "TDateTime.h"
+#include "core/Decimal.h"
+#include "core/TDateTime.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "DataSetScopes.h"
+#include "data/DataSetScopes.h"
 
-#include "TDataSet.h"
+#include "data/TDataSet.h"
 
 using namespace Qt::StringLiterals;
 

@@ -67,8 +67,8 @@ struct FieldDef {
     AdoType type = AdoType::VarWChar;
     int definedSize = 0;
     std::uint32_t attributes = 0;
-    int precision = 0;    // numeric types
-    int numericScale = 0; // Numeric, Decimal (Currency is always 4)
-    bool hidden = false;          // a hidden column: in the definitions, without a TField
-    bool autoIncrement = false;   // an auto-increment column (the TField reports it so)
+    int precision = 0;          // numeric types
+    int numericScale = 0;       // Numeric, Decimal (Currency is always 4)
+    bool hidden = false;        // a hidden column: in the definitions, without a TField
+    bool autoIncrement = false; // an auto-increment column (the TField reports it so)
 };

@@ -1,10 +1,10 @@
-#include "Recordset.h"
+#include "data/Recordset.h"
 
-#include "CellCompare.h"
-#include "FieldConversion.h"
-#include "FilterParser.h"
-#include "RecordsetPrivate.h"
-#include "ViewBuilder.h"
+#include "data/filter/FilterParser.h"
+#include "data/storage/CellCompare.h"
+#include "data/storage/FieldConversion.h"
+#include "data/storage/RecordsetPrivate.h"
+#include "data/storage/ViewBuilder.h"
 
 using namespace Qt::StringLiterals;
 

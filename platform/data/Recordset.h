@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataErrors.h"
-#include "FieldDef.h"
 #include "core/Variant.h"
+#include "data/DataErrors.h"
+#include "data/FieldDef.h"
 
 #include <QByteArrayView>
 #include <QString>

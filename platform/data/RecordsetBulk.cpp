@@ -1,5 +1,5 @@
-#include "FieldConversion.h"
-#include "RecordsetPrivate.h"
+#include "data/storage/FieldConversion.h"
+#include "data/storage/RecordsetPrivate.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,5 @@
-#include "CellCompare.h"
-#include "RecordsetPrivate.h"
+#include "data/storage/CellCompare.h"
+#include "data/storage/RecordsetPrivate.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "TADODataSet.h"
+#include "data/TADODataSet.h"
 
-#include "DataErrors.h"
+#include "data/DataErrors.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Recordset.h"
-#include "TDataSet.h"
+#include "data/Recordset.h"
+#include "data/TDataSet.h"
 
 #include <QString>
 

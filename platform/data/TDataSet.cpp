@@ -1,7 +1,7 @@
-#include "TDataSet.h"
+#include "data/TDataSet.h"
 
-#include "DataErrors.h"
-#include "TDataSource.h"
+#include "data/DataErrors.h"
+#include "data/TDataSource.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TField.h"
-#include "TFieldDef.h"
 #include "core/Variant.h"
+#include "data/TField.h"
+#include "data/TFieldDef.h"
 
 #include <QFlags>
 #include <QObject>

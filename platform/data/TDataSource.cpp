@@ -1,6 +1,6 @@
-#include "TDataSource.h"
+#include "data/TDataSource.h"
 
-#include "TDataSet.h"
+#include "data/TDataSet.h"
 
 TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
 

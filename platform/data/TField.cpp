@@ -1,7 +1,7 @@
-#include "TField.h"
+#include "data/TField.h"
 
-#include "TDataSet.h"
-#include "TFieldDef.h"
+#include "data/TDataSet.h"
+#include "data/TFieldDef.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TFieldType.h"
 #include "core/TDateTime.h"
 #include "core/Variant.h"
+#include "data/TFieldType.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "TFieldDef.h"
+#include "data/TFieldDef.h"
 
-#include "DataErrors.h"
-#include "TDataSet.h"
+#include "data/DataErrors.h"
+#include "data/TDataSet.h"
 
 using namespace Qt::StringLiterals;
 

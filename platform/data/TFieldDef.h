@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldDef.h"
-#include "TFieldType.h"
+#include "data/FieldDef.h"
+#include "data/TFieldType.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "TFieldType.h"
+#include "data/TFieldType.h"
 
 TFieldType fieldTypeOf(const FieldDef& def)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldDef.h"
+#include "data/FieldDef.h"
 
 // The data type a dataset field reports, derived from the column's ADO type. Code that treats
 // fields by kind (number, date, text) switches on it.

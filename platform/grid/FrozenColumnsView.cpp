@@ -1,8 +1,8 @@
-#include "FrozenColumnsView.h"
+#include "grid/FrozenColumnsView.h"
 
-#include "GridCellDelegate.h"
-#include "GridHeaders.h"
-#include "TDBGridEh.h"
+#include "grid/GridCellDelegate.h"
+#include "grid/GridHeaders.h"
+#include "grid/TDBGridEh.h"
 
 FrozenColumnsView::FrozenColumnsView(TDBGridEh& grid) : QTableView(&grid)
 {

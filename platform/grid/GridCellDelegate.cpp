@@ -1,6 +1,6 @@
-#include "GridCellDelegate.h"
+#include "grid/GridCellDelegate.h"
 
-#include "TDBGridEh.h"
+#include "grid/TDBGridEh.h"
 
 #include <QStyleOptionViewItem>
 

@@ -1,4 +1,4 @@
-#include "GridCellDrawing.h"
+#include "grid/GridCellDrawing.h"
 
 #include <QPainter>
 #include <QPolygon>

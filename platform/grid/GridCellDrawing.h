@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridTypes.h"
+#include "grid/GridTypes.h"
 
 #include <QRect>
 #include <QString>

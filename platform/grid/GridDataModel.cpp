@@ -1,9 +1,9 @@
-#include "GridDataModel.h"
+#include "grid/GridDataModel.h"
 
-#include "TDBGridColumnsEh.h"
 #include "data/DataSetScopes.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
+#include "grid/TDBGridColumnsEh.h"
 
 GridDataModel::GridDataModel(const TDBGridColumnsEh& columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns)

@@ -1,8 +1,8 @@
-#include "GridHeaders.h"
+#include "grid/GridHeaders.h"
 
-#include "GridCellDrawing.h"
-#include "TDBGridEh.h"
 #include "data/TDataSet.h"
+#include "grid/GridCellDrawing.h"
+#include "grid/TDBGridEh.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "MouseCaptureScope.h"
+#include "grid/MouseCaptureScope.h"
 
 MouseCaptureScope::MouseCaptureScope(QWidget* widget)
     : m_widget(widget && widget->isVisible() ? widget : nullptr)

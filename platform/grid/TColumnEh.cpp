@@ -1,11 +1,11 @@
-#include "TColumnEh.h"
+#include "grid/TColumnEh.h"
 
-#include "TDBGridColumnsEh.h"
-#include "TDBGridEh.h"
 #include "core/Exception.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "grid/TDBGridColumnsEh.h"
+#include "grid/TDBGridEh.h"
 
 #include <algorithm>
 

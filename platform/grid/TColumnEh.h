@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridTypes.h"
 #include "core/Variant.h"
+#include "grid/GridTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "TDBGridColumnsEh.h"
+#include "grid/TDBGridColumnsEh.h"
 
-#include "TDBGridEh.h"
+#include "grid/TDBGridEh.h"
 
 #include <QStringList>
 #include <algorithm>

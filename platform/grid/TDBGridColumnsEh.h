@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TColumnEh.h"
+#include "grid/TColumnEh.h"
 
 #include <QStringView>
 #include <memory>

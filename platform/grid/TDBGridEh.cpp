@@ -1,13 +1,13 @@
-#include "TDBGridEh.h"
+#include "grid/TDBGridEh.h"
 
-#include "FrozenColumnsView.h"
-#include "GridCellDelegate.h"
-#include "GridDataModel.h"
-#include "GridHeaders.h"
+#include "core/HandlerErrors.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
-#include "ui/HandlerErrors.h"
+#include "grid/FrozenColumnsView.h"
+#include "grid/GridCellDelegate.h"
+#include "grid/GridDataModel.h"
+#include "grid/GridHeaders.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>

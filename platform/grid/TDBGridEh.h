@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridTypes.h"
-#include "TDBGridColumnsEh.h"
+#include "grid/GridTypes.h"
+#include "grid/TDBGridColumnsEh.h"
 
 #include <QPointer>
 #include <QTableView>

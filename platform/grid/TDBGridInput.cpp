@@ -1,10 +1,10 @@
 // Mouse and keyboard: cursor moves, clicks and the input events.
-#include "FrozenColumnsView.h"
-#include "GridDataModel.h"
-#include "TDBGridEh.h"
+#include "core/HandlerErrors.h"
 #include "data/TDataSet.h"
 #include "data/TField.h"
-#include "ui/HandlerErrors.h"
+#include "grid/FrozenColumnsView.h"
+#include "grid/GridDataModel.h"
+#include "grid/TDBGridEh.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

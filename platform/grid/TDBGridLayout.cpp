@@ -1,8 +1,8 @@
 // The grid's geometry: options, row and column sizes, auto-fit, the frozen columns' overlay,
 // and the conversions between points, cells and rectangles.
-#include "FrozenColumnsView.h"
-#include "GridDataModel.h"
-#include "TDBGridEh.h"
+#include "grid/FrozenColumnsView.h"
+#include "grid/GridDataModel.h"
+#include "grid/TDBGridEh.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>

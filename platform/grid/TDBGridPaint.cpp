@@ -1,11 +1,11 @@
 // Painting the data cells and raising the cell events.
-#include "FrozenColumnsView.h"
-#include "GridCellDrawing.h"
-#include "GridDataModel.h"
-#include "TDBGridEh.h"
+#include "core/HandlerErrors.h"
 #include "data/DataSetScopes.h"
 #include "data/TDataSet.h"
-#include "ui/HandlerErrors.h"
+#include "grid/FrozenColumnsView.h"
+#include "grid/GridCellDrawing.h"
+#include "grid/GridDataModel.h"
+#include "grid/TDBGridEh.h"
 
 #include <QPainter>
 #include <QScopeGuard>

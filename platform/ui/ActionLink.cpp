@@ -1,6 +1,6 @@
-#include "ActionLink.h"
+#include "ui/ActionLink.h"
 
-#include "HandlerErrors.h"
+#include "core/HandlerErrors.h"
 
 namespace {
 template <class... Members>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TAction.h"
+#include "ui/TAction.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "ActionUpdates.h"
+#include "ui/ActionUpdates.h"
 
-#include "HandlerErrors.h"
-#include "TAction.h"
+#include "core/HandlerErrors.h"
+#include "ui/TAction.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

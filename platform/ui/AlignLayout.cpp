@@ -1,7 +1,7 @@
-#include "AlignLayout.h"
+#include "ui/AlignLayout.h"
 
-#include "ChildOrder.h"
-#include "TControl.h"
+#include "ui/ChildOrder.h"
+#include "ui/TControl.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ChildOrder.h"
+#include "ui/ChildOrder.h"
 
 #include <QChildEvent>
 

@@ -1,4 +1,4 @@
-#include "ModalHook.h"
+#include "ui/ModalHook.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
-#include "TAction.h"
+#include "ui/TAction.h"
 
-#include "ActionLink.h"
-#include "ActionUpdates.h"
-#include "TActionList.h"
-#include "TImageList.h"
+#include "ui/ActionLink.h"
+#include "ui/ActionUpdates.h"
+#include "ui/TActionList.h"
+#include "ui/TImageList.h"
 
 #include <QWidget>
 

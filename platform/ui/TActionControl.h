@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ActionLink.h"
-#include "TControl.h"
+#include "ui/ActionLink.h"
+#include "ui/TControl.h"
 
 #include <QShowEvent>
 

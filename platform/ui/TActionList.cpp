@@ -1,7 +1,7 @@
-#include "TActionList.h"
+#include "ui/TActionList.h"
 
-#include "TAction.h"
-#include "TImageList.h"
+#include "ui/TAction.h"
+#include "ui/TImageList.h"
 
 TActionList::TActionList(QObject* owner, const QString& name) : QObject(owner)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TImageList.h"
+#include "ui/TImageList.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "TApplication.h"
+#include "ui/TApplication.h"
 
 #include "ui/ModalHook.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HandlerErrors.h" // runHandler routes a handler's exception to handleException
+#include "core/HandlerErrors.h" // runHandler routes a handler's exception to handleException
 
 #include <QString>
 #include <cstdint>

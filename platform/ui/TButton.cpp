@@ -1,7 +1,7 @@
-#include "TButton.h"
+#include "ui/TButton.h"
 
-#include "HandlerErrors.h"
-#include "TForm.h"
+#include "core/HandlerErrors.h"
+#include "ui/TForm.h"
 
 #include <algorithm>
 

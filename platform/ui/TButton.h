@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ModalResult.h"
-#include "TActionControl.h"
+#include "ui/ModalResult.h"
+#include "ui/TActionControl.h"
 
 #include <QPushButton>
 

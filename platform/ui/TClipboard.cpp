@@ -1,4 +1,4 @@
-#include "TClipboard.h"
+#include "ui/TClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "TComponent.h"
+#include "ui/TComponent.h"
 
-#include "TForm.h"
-#include "TFrame.h"
+#include "ui/TForm.h"
+#include "ui/TFrame.h"
 
 bool isComponentOwner(const QObject* object)
 {

@@ -1,6 +1,6 @@
-#include "TControl.h"
+#include "ui/TControl.h"
 
-#include "AlignLayout.h"
+#include "ui/AlignLayout.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "TForm.h"
+#include "ui/TForm.h"
 
-#include "AlignLayout.h"
-#include "HandlerErrors.h"
-#include "ModalHook.h"
-#include "TButton.h"
-#include "WindowShortcuts.h"
+#include "core/HandlerErrors.h"
+#include "ui/AlignLayout.h"
+#include "ui/ModalHook.h"
+#include "ui/TButton.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

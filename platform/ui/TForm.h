@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ModalResult.h"
-#include "TAction.h"
-#include "TControl.h"
+#include "ui/ModalResult.h"
+#include "ui/TAction.h"
+#include "ui/TControl.h"
 
 #include <QDialog>
 #include <QList>

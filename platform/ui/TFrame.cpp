@@ -1,6 +1,6 @@
-#include "TFrame.h"
+#include "ui/TFrame.h"
 
-#include "WindowShortcuts.h"
+#include "ui/WindowShortcuts.h"
 
 namespace {
 QWidget* asWidget(QObject* object)

@@ -1,4 +1,4 @@
-#include "TImage.h"
+#include "ui/TImage.h"
 
 TImage::TImage(QWidget* parent, const QString& name) : TControlOf<QLabel>(parent, name)
 {

@@ -1,4 +1,4 @@
-#include "TImageList.h"
+#include "ui/TImageList.h"
 
 #include "core/Exception.h"
 

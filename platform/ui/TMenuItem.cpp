@@ -1,9 +1,9 @@
-#include "TMenuItem.h"
+#include "ui/TMenuItem.h"
 
-#include "ActionLink.h"
-#include "HandlerErrors.h"
-#include "TImageList.h"
-#include "TPopupMenu.h"
+#include "core/HandlerErrors.h"
+#include "ui/ActionLink.h"
+#include "ui/TImageList.h"
+#include "ui/TPopupMenu.h"
 
 #include <QMenu>
 #include <algorithm>

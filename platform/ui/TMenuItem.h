@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ActionLink.h"
+#include "ui/ActionLink.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "TPageControl.h"
+#include "ui/TPageControl.h"
 
-#include "HandlerErrors.h"
+#include "core/HandlerErrors.h"
 
 #include <QScopedValueRollback>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TAction.h"
-#include "TControl.h"
+#include "ui/TAction.h"
+#include "ui/TControl.h"
 
 #include <QTabWidget>
 

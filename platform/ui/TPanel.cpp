@@ -1,6 +1,6 @@
-#include "TPanel.h"
+#include "ui/TPanel.h"
 
-#include "AlignLayout.h"
+#include "ui/AlignLayout.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "TPopupMenu.h"
+#include "ui/TPopupMenu.h"
 
-#include "HandlerErrors.h"
-#include "TImageList.h"
-#include "TMenuItem.h"
+#include "core/HandlerErrors.h"
+#include "ui/TImageList.h"
+#include "ui/TMenuItem.h"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>

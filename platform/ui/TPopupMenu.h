@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TAction.h"
-#include "TControl.h"
-#include "TImageList.h"
+#include "ui/TAction.h"
+#include "ui/TControl.h"
+#include "ui/TImageList.h"
 
 #include <QList>
 #include <QObject>

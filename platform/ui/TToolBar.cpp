@@ -1,8 +1,8 @@
-#include "TToolBar.h"
+#include "ui/TToolBar.h"
 
-#include "ChildOrder.h"
-#include "HandlerErrors.h"
-#include "TImageList.h"
+#include "core/HandlerErrors.h"
+#include "ui/ChildOrder.h"
+#include "ui/TImageList.h"
 
 #include <QPainter>
 #include <QScopedValueRollback>

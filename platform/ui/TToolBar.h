@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TActionControl.h"
-#include "TImageList.h"
+#include "ui/TActionControl.h"
+#include "ui/TImageList.h"
 
 #include <QFrame>
 #include <QPointer>

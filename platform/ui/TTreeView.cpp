@@ -1,6 +1,6 @@
-#include "TTreeView.h"
+#include "ui/TTreeView.h"
 
-#include "HandlerErrors.h"
+#include "core/HandlerErrors.h"
 
 #include <QEvent>
 #include <QScopedValueRollback>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TControl.h"
-#include "TImageList.h"
+#include "ui/TControl.h"
+#include "ui/TImageList.h"
 
 #include <QPointer>
 #include <QTreeWidget>

@@ -1,8 +1,8 @@
-#include "WindowShortcuts.h"
+#include "ui/WindowShortcuts.h"
 
-#include "HandlerErrors.h"
-#include "TActionList.h"
-#include "TPopupMenu.h"
+#include "core/HandlerErrors.h"
+#include "ui/TActionList.h"
+#include "ui/TPopupMenu.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "InPlaceText.h"
+#include "xml/InPlaceText.h"
 
 InPlaceText::InPlaceText(std::string_view text) : m_data(new char[text.size() + Word]), m_size(text.size())
 {

@@ -1,9 +1,9 @@
-#include "InPlaceText.h"
-#include "RecordsetXml.h"
-#include "XmlRowsetNames.h"
-#include "XmlSchemaReader.h"
-#include "XmlTextLocator.h"
-#include "XmlValueCodec.h"
+#include "xml/InPlaceText.h"
+#include "xml/RecordsetXml.h"
+#include "xml/XmlRowsetNames.h"
+#include "xml/XmlSchemaReader.h"
+#include "xml/XmlTextLocator.h"
+#include "xml/XmlValueCodec.h"
 
 #include <cstring>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "RecordsetXml.h"
-#include "XmlEscape.h"
-#include "XmlRowsetNames.h"
-#include "XmlTypeMap.h"
-#include "XmlValueCodec.h"
+#include "xml/RecordsetXml.h"
+#include "xml/XmlEscape.h"
+#include "xml/XmlRowsetNames.h"
+#include "xml/XmlTypeMap.h"
+#include "xml/XmlValueCodec.h"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <algorithm>
 #include <pugixml.hpp>

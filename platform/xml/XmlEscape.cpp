@@ -1,4 +1,4 @@
-#include "XmlEscape.h"
+#include "xml/XmlEscape.h"
 
 #include <QChar>
 

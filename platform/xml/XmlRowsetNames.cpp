@@ -1,4 +1,4 @@
-#include "XmlRowsetNames.h"
+#include "xml/XmlRowsetNames.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "XmlSchemaReader.h"
+#include "xml/XmlSchemaReader.h"
 
-#include "RecordsetXml.h"
-#include "XmlTypeMap.h"
+#include "xml/RecordsetXml.h"
+#include "xml/XmlTypeMap.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "XmlRowsetNames.h"
-#include "XmlTextLocator.h"
 #include "data/FieldDef.h"
+#include "xml/XmlRowsetNames.h"
+#include "xml/XmlTextLocator.h"
 
 #include <pugixml.hpp>
 #include <string>

@@ -1,4 +1,4 @@
-#include "XmlTextLocator.h"
+#include "xml/XmlTextLocator.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "XmlTypeMap.h"
+#include "xml/XmlTypeMap.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "XmlValueCodec.h"
+#include "xml/XmlValueCodec.h"
 
-#include "XmlTypeMap.h"
 #include "core/Exception.h"
+#include "xml/XmlTypeMap.h"
 
 #include <QDate>
 #include <QTime>

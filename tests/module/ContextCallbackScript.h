@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlugInContract.h"
+#include "project/PlugInContract.h"
 
 #include <QString>
 #include <QStringList>

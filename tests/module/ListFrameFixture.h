@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Base_ListFrame.h"
 #include "core/Decimal.h"
 #include "data/Recordset.h"
 #include "data/TADODataSet.h"
 #include "grid/TDBGridEh.h"
+#include "list_frame/Base_ListFrame.h"
 
 #include <QTest>
 #include <QWidget>

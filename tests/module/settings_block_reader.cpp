@@ -1,4 +1,4 @@
-#include "ui/SharedMemoryBlock.h"
+#include "core/SharedMemoryBlock.h"
 
 #include <QCoreApplication>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #include "ContextCallbackScript.h"
 #include "ModuleTestSupport.h"
 #include "core/Exception.h"
-#include "ui/SharedMemoryBlock.h"
+#include "core/SharedMemoryBlock.h"
 #include "ui/TAction.h"
 #include "ui/TApplication.h"
 #include "ui/TComponent.h"

@@ -1,6 +1,6 @@
 #include "ContextCallbackScript.h"
 #include "ModuleTestSupport.h"
-#include "QeZEPLO_PLUS_List.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
 #include "core/Exception.h"
 #include "ui/TActionList.h"
 

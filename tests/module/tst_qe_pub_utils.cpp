@@ -1,10 +1,10 @@
 #include "ModuleTestSupport.h"
-#include "ParamText.h"
 #include "Qexmloperate.h"
-#include "ScriptedBusinessService.h"
 #include "core/Exception.h"
-#include "qePubUtils.h"
-#include "ui/SharedMemoryBlock.h"
+#include "core/SharedMemoryBlock.h"
+#include "shared/ParamText.h"
+#include "shared/qePubUtils.h"
+#include "tests/support/ScriptedBusinessService.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "RecordsetCsv.h"
+#include "qe-recordset/RecordsetCsv.h"
 
-#include "RecordsetTable.h"
 #include "core/TextUtils.h"
+#include "qe-recordset/RecordsetTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "RecordsetTable.h"
+#include "qe-recordset/RecordsetTable.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // qe-recordset: prints a recordset file as a table or its field definitions, and converts between
 // recordset XML and CSV. Argument handling only; the work is in RecordsetTable and RecordsetCsv.
-#include "RecordsetCsv.h"
-#include "RecordsetTable.h"
+#include "qe-recordset/RecordsetCsv.h"
+#include "qe-recordset/RecordsetTable.h"
 #include "xml/RecordsetXml.h"
 
 #include <QCommandLineParser>

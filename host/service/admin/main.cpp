@@ -1,4 +1,4 @@
-#include "AdminCommands.h"
+#include "service/admin/AdminCommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

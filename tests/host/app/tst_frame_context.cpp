@@ -1,9 +1,9 @@
-#include "FrameContext.h"
-#include "ModuleEntryPoints.h"
 #include "Qepubedit.h"
 #include "Qexmloperate.h"
-#include "ScriptedBusinessService.h"
-#include "VerificationSwitch.h"
+#include "app/FrameContext.h"
+#include "app/ModuleEntryPoints.h"
+#include "app/VerificationSwitch.h"
+#include "tests/support/ScriptedBusinessService.h"
 #include "ui/ModalHook.h"
 
 #include <QMessageBox>

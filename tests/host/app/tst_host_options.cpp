@@ -1,4 +1,4 @@
-#include "HostOptions.h"
+#include "app/HostOptions.h"
 
 #include <gtest/gtest.h>
 

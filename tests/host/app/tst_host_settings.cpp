@@ -1,5 +1,5 @@
-#include "HostSettingsFile.h"
-#include "SharedSettingsPublication.h"
+#include "app/HostSettingsFile.h"
+#include "app/SharedSettingsPublication.h"
 
 #include <QDir>
 #include <QFile>

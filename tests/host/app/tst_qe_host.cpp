@@ -1,10 +1,10 @@
 // qe-host run as a process, the way the README's run command and scripts start it.
-#include "AccountSets.h"
-#include "Database.h"
-#include "DemoDatabase.h"
-#include "HostDatabase.h"
-#include "SharedSettingsPublication.h"
-#include "Transaction.h"
+#include "app/HostDatabase.h"
+#include "app/SharedSettingsPublication.h"
+#include "service/AccountSets.h"
+#include "service/Database.h"
+#include "service/DemoDatabase.h"
+#include "service/Transaction.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

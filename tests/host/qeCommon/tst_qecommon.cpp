@@ -1,7 +1,7 @@
 #include "Dllinterface.h"
 #include "HostLibraries.h"
 #include "Qexmloperate.h"
-#include "ScriptedBusinessService.h"
+#include "tests/support/ScriptedBusinessService.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

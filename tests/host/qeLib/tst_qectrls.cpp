@@ -1,6 +1,6 @@
 #include "Qectrls.h"
 #include "core/Exception.h"
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
 
 #include <QAbstractItemView>
 #include <QTest>

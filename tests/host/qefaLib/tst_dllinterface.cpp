@@ -1,8 +1,8 @@
 #include "Dllinterface.h"
 #include "HostLibraries.h"
-#include "ScriptedBusinessService.h"
 #include "core/Exception.h"
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
+#include "tests/support/ScriptedBusinessService.h"
 #include "xml/RecordsetXml.h"
 
 #include <functional>

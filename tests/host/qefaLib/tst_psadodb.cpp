@@ -1,7 +1,7 @@
 #include "Dllinterface.h"
 #include "Psadodb.h"
-#include "ScriptedBusinessService.h"
 #include "data/DataErrors.h"
+#include "tests/support/ScriptedBusinessService.h"
 
 #include <gtest/gtest.h>
 

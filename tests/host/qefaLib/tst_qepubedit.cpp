@@ -1,8 +1,8 @@
 #include "Dllinterface.h"
 #include "Qepubedit.h"
 #include "Qexmloperate.h"
-#include "ScriptedBusinessService.h"
 #include "core/Exception.h"
+#include "tests/support/ScriptedBusinessService.h"
 #include "ui/ModalHook.h"
 #include "ui/TApplication.h"
 

@@ -1,11 +1,11 @@
 #include "ServiceFixture.h"
 
-#include "AccountSets.h"
-#include "Chart.h"
-#include "Operators.h"
-#include "Rights.h"
-#include "Transaction.h"
-#include "VerificationRule.h"
+#include "service/AccountSets.h"
+#include "service/Chart.h"
+#include "service/Operators.h"
+#include "service/Rights.h"
+#include "service/Transaction.h"
+#include "service/VerificationRule.h"
 #include "xml/RecordsetXml.h"
 
 using namespace Qt::StringLiterals;

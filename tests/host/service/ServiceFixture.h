@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlBusinessService.h"
 #include "TestDatabase.h"
+#include "service/SqlBusinessService.h"
 
 #include <QHash>
 #include <QStringList>

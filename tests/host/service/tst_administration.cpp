@@ -1,14 +1,14 @@
 // Chart import and export, synthetic and demo account sets, schema versions.
-#include "AccountSets.h"
-#include "ChartImport.h"
-#include "DemoDatabase.h"
-#include "Operators.h"
-#include "Schema.h"
-#include "ServiceError.h"
 #include "ServiceFixture.h"
-#include "SettingsExport.h"
-#include "SyntheticChart.h"
-#include "Transaction.h"
+#include "service/AccountSets.h"
+#include "service/ChartImport.h"
+#include "service/DemoDatabase.h"
+#include "service/Operators.h"
+#include "service/Schema.h"
+#include "service/ServiceError.h"
+#include "service/SettingsExport.h"
+#include "service/SyntheticChart.h"
+#include "service/Transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>

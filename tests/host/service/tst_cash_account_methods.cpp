@@ -1,10 +1,10 @@
 // The module's business methods on both backends: the switch decision tables, verification and
 // rejection, every refusal, races between desktops, hostile codes, malformed parameters, audit.
-#include "AccountSets.h"
-#include "AuditLog.h"
-#include "Chart.h"
 #include "ServiceFixture.h"
-#include "Transaction.h"
+#include "service/AccountSets.h"
+#include "service/AuditLog.h"
+#include "service/Chart.h"
+#include "service/Transaction.h"
 
 #include <latch>
 #include <thread>

@@ -1,10 +1,10 @@
 // Operators' passwords and login.
-#include "Operators.h"
-#include "Passwords.h"
-#include "SecretFile.h"
-#include "ServiceError.h"
 #include "ServiceFixture.h"
-#include "Transaction.h"
+#include "service/Operators.h"
+#include "service/Passwords.h"
+#include "service/SecretFile.h"
+#include "service/ServiceError.h"
+#include "service/Transaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "../core/CorePrinters.h"
 #include "AccountChart.h"
 #include "DataSourceLog.h"
 #include "data/DataErrors.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
+#include "tests/platform/core/CorePrinters.h"
 
 #include <QSignalSpy>
 #include <functional>

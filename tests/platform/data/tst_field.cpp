@@ -1,6 +1,6 @@
-#include "../core/CorePrinters.h"
 #include "data/DataErrors.h"
 #include "data/TADODataSet.h"
+#include "tests/platform/core/CorePrinters.h"
 
 #include <functional>
 #include <gtest/gtest.h>

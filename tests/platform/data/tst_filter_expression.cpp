@@ -1,5 +1,5 @@
 #include "RecordsetFixture.h"
-#include "data/FilterParser.h"
+#include "data/filter/FilterParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "RecordsetFixture.h"
-#include "data/InlineKey.h"
+#include "data/storage/InlineKey.h"
 
 #include <functional>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using fixture::column;
@@ -643,8 +643,8 @@ TEST(Recordset, ShortKeysPackToOneWordPerFoldedText)
         EXPECT_EQ(InlineKey::pack(a), InlineKey::pack(b)) << a.toStdString();
     }
     const std::vector<std::pair<QString, QString>> different = {
-        {u"0"_s, u"00"_s},   {u"1"_s, u"01"_s}, {u"12"_s, u"21"_s}, {u""_s, u"0"_s},
-        {u"a"_s, u"a "_s},   {u"1"_s, u"a"_s},  {u"1a"_s, u"a1"_s}, {u"\x01"_s, u"\x01\x01"_s}};
+        {u"0"_s, u"00"_s}, {u"1"_s, u"01"_s}, {u"12"_s, u"21"_s}, {u""_s, u"0"_s},
+        {u"a"_s, u"a "_s}, {u"1"_s, u"a"_s},  {u"1a"_s, u"a1"_s}, {u"\x01"_s, u"\x01\x01"_s}};
     for (const auto& [a, b] : different)
         EXPECT_NE(InlineKey::pack(a), InlineKey::pack(b)) << a.toStdString() << " " << b.toStdString();
     for (const QString& tooLong : {u"123456789012345"_s, u"abcdefghi"_s, u"银"_s, u"é"_s})
@@ -657,24 +657,29 @@ TEST(Recordset, IndexedFindTellsShortAndLongKeysApart)
 {
     using namespace fixture;
     const QString kelvin = QString(QChar(0x212A)); // folds to "k"
-    const std::vector<QString> codes = {u"0"_s,
-                                        u"00"_s,
-                                        u"12345678901234"_s,
-                                        u"123456789012345"_s,
-                                        u"abcdefgh"_s,
-                                        u"abcdefghi"_s,
-                                        kelvin + u"ey"_s,
-                                        u"银行存款"_s,
-                                        u"100203'&<>%"_s};
+    const std::vector<QString> codes = {
+        u"0"_s,         u"00"_s,          u"12345678901234"_s, u"123456789012345"_s, u"abcdefgh"_s,
+        u"abcdefghi"_s, kelvin + u"ey"_s, u"银行存款"_s,       u"100203'&<>%"_s};
     RecordsetPtr rs = emptyChart();
     for (const QString& c : codes)
         addRow(*rs, {c});
     const Recordset::FindOptions noCase{true, false};
     const std::vector<std::pair<QString, int>> lookups = {
-        {u"0"_s, 1},          {u"00"_s, 2},          {u"000"_s, 0},       {u"12345678901234"_s, 3},
-        {u"123456789012345"_s, 4}, {u"1234567890123"_s, 0}, {u"ABCDEFGH"_s, 5}, {u"ABCDEFGHI"_s, 6},
-        {u"abcdefg"_s, 0},    {u"KEY"_s, 7},         {kelvin + u"EY"_s, 7}, {u"银行存款"_s, 8},
-        {u"银行"_s, 0},       {u"100203'&<>%"_s, 9}, {u"100203"_s, 0},
+        {u"0"_s, 1},
+        {u"00"_s, 2},
+        {u"000"_s, 0},
+        {u"12345678901234"_s, 3},
+        {u"123456789012345"_s, 4},
+        {u"1234567890123"_s, 0},
+        {u"ABCDEFGH"_s, 5},
+        {u"ABCDEFGHI"_s, 6},
+        {u"abcdefg"_s, 0},
+        {u"KEY"_s, 7},
+        {kelvin + u"EY"_s, 7},
+        {u"银行存款"_s, 8},
+        {u"银行"_s, 0},
+        {u"100203'&<>%"_s, 9},
+        {u"100203"_s, 0},
     };
     auto check = [&] {
         for (const auto& [key, position] : lookups)

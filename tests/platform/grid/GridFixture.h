@@ -1,11 +1,11 @@
 #pragma once
 
-#include "../data/RecordsetFixture.h"
 #include "data/Recordset.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
 #include "grid/TDBGridEh.h"
+#include "tests/platform/data/RecordsetFixture.h"
 
 #include <QAbstractItemModel>
 #include <QString>

@@ -1,8 +1,8 @@
 // Mouse and keyboard on the grid: the cursor moves before the events, clicks on cells, check
 // boxes and titles, keys, the popup menu and the mouse capture.
 #include "GridFixture.h"
+#include "core/HandlerErrors.h"
 #include "grid/MouseCaptureScope.h"
-#include "ui/HandlerErrors.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

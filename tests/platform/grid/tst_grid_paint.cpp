@@ -1,9 +1,9 @@
 // Painting: the cell events per visible cell with the painted record active, colours and the
 // owner's drawing, check boxes, repaints around disabled controls, and a rendered grid.
 #include "GridFixture.h"
+#include "core/HandlerErrors.h"
 #include "data/DataSetScopes.h"
 #include "grid/GridCellDrawing.h"
-#include "ui/HandlerErrors.h"
 
 #include <QImage>
 #include <QPainter>

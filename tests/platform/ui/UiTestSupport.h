@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HandlerErrors.h"
+#include "core/HandlerErrors.h"
 
 #include <QEventLoop>
 #include <QStringList>

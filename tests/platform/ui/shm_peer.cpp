@@ -2,7 +2,7 @@
 //   shm_peer handle                 prints the application handle
 //   shm_peer read NAME OFFSET       prints the 32-bit value at OFFSET, or "absent"
 //   shm_peer write NAME OFFSET V    opens or creates a 352-byte block and stores V at OFFSET
-#include "ui/SharedMemoryBlock.h"
+#include "core/SharedMemoryBlock.h"
 #include "ui/TApplication.h"
 
 #include <QByteArray>

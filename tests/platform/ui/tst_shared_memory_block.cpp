@@ -1,5 +1,5 @@
 #include "core/Exception.h"
-#include "ui/SharedMemoryBlock.h"
+#include "core/SharedMemoryBlock.h"
 #include "ui/TApplication.h"
 
 #include <QProcess>

@@ -1,5 +1,5 @@
-#include "RecordsetCsv.h"
-#include "RecordsetTable.h"
+#include "qe-recordset/RecordsetCsv.h"
+#include "qe-recordset/RecordsetTable.h"
 #include "xml/RecordsetXml.h"
 
 #include <QDir>

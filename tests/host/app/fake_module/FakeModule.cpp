@@ -1,5 +1,5 @@
-#include "ModuleEntryPoints.h"
-#include "ui/SharedMemoryBlock.h"
+#include "app/ModuleEntryPoints.h"
+#include "core/SharedMemoryBlock.h"
 #include "ui/TAction.h"
 #include "ui/TActionList.h"
 #include "ui/TApplication.h"

@@ -1,7 +1,0 @@
-target_sources(qeplatform PRIVATE
-  core/Decimal.cpp
-  core/Exception.cpp
-  core/TDateTime.cpp
-  core/TextUtils.cpp
-  core/Variant.cpp
-)

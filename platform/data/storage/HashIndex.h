@@ -1,0 +1,113 @@
+#pragma once
+
+#include "data/storage/Bitmap.h"
+#include "data/storage/CaseFold.h"
+#include "data/storage/CellCompare.h"
+#include "data/storage/Column.h"
+#include "data/storage/HugePageAllocator.h"
+#include "data/storage/InlineKey.h"
+
+#include <cstdint>
+#include <vector>
+
+// The rows of each value of one column (texts case-folded), for equality filters and find().
+// Open addressing over the distinct values; the rows of one value form a chain through a
+// per-row link, in no particular order. NULL cells are not indexed. The owner keeps it current:
+// remove() before a cell changes, insert() after, refreshTexts() when the column rewrote its
+// texts. Deleted rows may stay linked; walks skip them and unlink them on the way.
+// A slot keeps a hash tag and, for texts, the folded value itself when it is short (codes are) or
+// else where a copy of it lies in the column's text buffer, so that finding a value looks at one
+// slot and, for long texts only, one text; never at the rows.
+class Q_DECL_HIDDEN HashIndex {
+public:
+    HashIndex(const Column& column, const Bitmap& deleted);
+
+    void insert(std::uint32_t row);
+    void remove(std::uint32_t row);
+
+    // Calls f(row) for every live row whose cell equals the value.
+    template <typename F> void forEachEqual(const Comparable& value, F&& f)
+    {
+        const std::optional<std::uint32_t> hash = comparableHash(value);
+        if (!hash)
+            return;
+        const bool text = m_column.kind() == StorageKind::Text;
+        const std::uint64_t key = text ? InlineKey::pack(value.text) : InlineKey::None;
+        const std::size_t slot = findSlot(*hash & HashBits, [&](const Slot& s) {
+            return text ? textEquals(s, key, value.text)
+                        : cellEquals(m_column, s.head, value, TextMatch::IgnoreCase);
+        });
+        if (slot == NoSlot)
+            return;
+        std::uint32_t previous = End;
+        for (std::uint32_t row = m_slots[slot].head; row != End;) {
+            // A value of one row, the common case of a key column, needs no look at the links.
+            const std::uint32_t next = (m_slots[slot].hash & SeveralRows) != 0 ? m_next[row] : End;
+            if (m_deleted.test(row)) {
+                unlink(slot, previous, row);
+            } else {
+                f(row);
+                previous = row;
+            }
+            row = next;
+        }
+    }
+
+    void refreshTexts(); // the column's texts moved
+    std::size_t distinctValues() const { return m_distinct; }
+    std::size_t bytesHeld() const;
+
+private:
+    static constexpr std::uint32_t End = 0xFFFFFFFF;
+    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+    static constexpr std::uint32_t Tombstone = 0xFFFFFFFE;
+    static constexpr std::size_t NoSlot = ~std::size_t{0};
+    // A slot keeps 31 bits of the value's hash; the top bit tells that several rows hold it.
+    static constexpr std::uint32_t HashBits = 0x7FFFFFFF;
+    static constexpr std::uint32_t SeveralRows = 0x80000000;
+    struct Slot {
+        std::uint32_t head = Empty;
+        std::uint32_t hash = 0;
+        // Texts: the packed value, or else the offset of the value in the column's text buffer.
+        std::uint64_t key = 0;
+    };
+    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+
+    // `key` is InlineKey::pack(text).
+    bool textEquals(const Slot& s, std::uint64_t key, QStringView text) const
+    {
+        if ((s.key & InlineKey::PackedBit) != 0 || key != InlineKey::None)
+            return s.key == key;
+        return CaseFold::equal(m_column.textAtOffset(std::uint32_t(s.key)), text);
+    }
+    // InlineKey::pack of a text cell; None for other columns.
+    std::uint64_t packedKey(std::uint32_t row) const;
+
+    // `hash` without the top bit, spread over the slots.
+    std::size_t bucket(std::uint32_t hash) const
+    {
+        return std::size_t((std::uint64_t(hash) * m_slots.size()) >> 31);
+    }
+    // `hash` without the top bit.
+    template <typename Equal> std::size_t findSlot(std::uint32_t hash, Equal&& equal) const
+    {
+        for (std::size_t i = bucket(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
+            const Slot& s = m_slots[i];
+            if (s.head == Empty)
+                return NoSlot;
+            if (s.head != Tombstone && (s.hash & HashBits) == hash && equal(s))
+                return i;
+        }
+    }
+    // `packed` is packedKey(row).
+    std::size_t slotOfRow(std::uint32_t row, std::uint32_t hash, std::uint64_t packed) const;
+    void unlink(std::size_t slot, std::uint32_t previous, std::uint32_t row);
+    void rehash(std::size_t capacity);
+
+    const Column& m_column;
+    const Bitmap& m_deleted;
+    Slots m_slots;
+    std::vector<std::uint32_t> m_next;
+    std::size_t m_distinct = 0;
+    std::size_t m_tombstones = 0;
+};

@@ -1,4 +1,0 @@
-target_sources(qeplatform PRIVATE
-  ui/TApplication.cpp
-  ui/SharedMemoryBlock.cpp
-)

@@ -1,3 +1,0 @@
-target_sources(qeplatform PRIVATE
-  ui/ModalHook.cpp
-)
