@@ -112,16 +112,16 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
     RecordsetPtr previous;
     if (dataSet->Recordset() && !dataSet->Recordset()->isEmpty())
         previous = dataSet->Recordset()->clone(true);
-    dataSet->setFiltered(false);
-    dataSet->setFilter(QString());
+    dataSet->SetFiltered(false);
+    dataSet->SetFilter(QString());
     if (!accounts) {
         allRows.reset();
-        dataSet->setRecordset(nullptr);
+        dataSet->SetRecordset(nullptr);
         return;
     }
     setInitialTreeState(*accounts);
-    dataSet->setRecordset(accounts);
-    dataSet->setSort(u"vc_code"_s);
+    dataSet->SetRecordset(accounts);
+    dataSet->SetSort(u"vc_code"_s);
     allRows = accounts->clone(true);
 
     if (!currentCode.isNull()) {
@@ -129,7 +129,7 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
         const int row = allRows->find({code}, {currentCode.toString()}, {});
         if (row > 0 && !allRows->valueAt(row, accounts->requireField(u"B_Visible")).toBool()) {
             ExpandAncestors(table, allRows->valueAt(row, accounts->requireField(u"vc_parent")).toString());
-            dataSet->setFiltered(false);
+            dataSet->SetFiltered(false);
         }
     }
 
@@ -139,8 +139,8 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
     else if (previous && !accounts->isEmpty())
         restoreExpansion(*previous, accounts);
 
-    dataSet->setFilter(VisibleRows);
-    dataSet->setFiltered(true);
+    dataSet->SetFilter(VisibleRows);
+    dataSet->SetFiltered(true);
 }
 
 void TFramZEPLO_PLUS_List::restoreExpansion(const Recordset& previous, const RecordsetPtr& accounts) const
@@ -174,18 +174,18 @@ void TFramZEPLO_PLUS_List::ExpandAncestors(TAccountTable table, const QString& P
     TADODataSet* dataSet = DataSetOf(table);
     QString parent = ParentCode;
     for (;;) {
-        dataSet->setFilter(u"vc_parent="_s + filterLiteral(parent));
-        dataSet->setFiltered(true);
+        dataSet->SetFilter(u"vc_parent="_s + filterLiteral(parent));
+        dataSet->SetFiltered(true);
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             dataSet->Edit();
-            dataSet->FieldByName(u"B_Visible")->setAsBoolean(true);
+            dataSet->FieldByName(u"B_Visible")->SetAsBoolean(true);
             dataSet->Post();
         }
-        dataSet->setFilter(u"vc_code="_s + filterLiteral(parent));
+        dataSet->SetFilter(u"vc_code="_s + filterLiteral(parent));
         if (dataSet->IsEmpty())
             return;
         dataSet->Edit();
-        dataSet->FieldByName(u"B_Expand")->setAsBoolean(true);
+        dataSet->FieldByName(u"B_Expand")->SetAsBoolean(true);
         dataSet->Post();
         if (dataSet->FieldByName(u"B_Visible")->AsBoolean())
             return;

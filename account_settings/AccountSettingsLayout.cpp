@@ -81,27 +81,27 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
 void TFramZEPLO_PLUS_List::setUpItemsFrame(TBaseListFrame* frame, TAccountTable table)
 {
     frame->SetAlign(alClient);
-    frame->dsData->setDataSet(DataSetOf(table));
+    frame->dsData->SetDataSet(DataSetOf(table));
     frame->NacAdd->SetVisible(false);
     frame->NacEdit->SetVisible(false);
     frame->NacDel->SetVisible(false);
     frame->Nac_Sep2->SetVisible(false);
 
     TDBGridEh* grid = frame->DBGridEh1;
-    grid->setOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
+    grid->SetOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
                      dgCancelOnExit);
     // The account column is drawn by the frame; the other columns are drawn their default way
     // from the same handler.
-    grid->setDefaultDrawing(false);
+    grid->SetDefaultDrawing(false);
     for (const ColumnLayout& layout : AccountColumns) {
         TColumnEh* column = grid->Columns().Add();
-        column->setFieldName(layout.field);
-        column->Title().setCaption(layout.title);
+        column->SetFieldName(layout.field);
+        column->Title().SetCaption(layout.title);
         if (layout.titleCentred)
-            column->Title().setAlignment(Qt::AlignHCenter);
-        column->setCheckboxes(layout.checkboxes);
-        column->setVisible(layout.visible);
+            column->Title().SetAlignment(Qt::AlignHCenter);
+        column->SetCheckboxes(layout.checkboxes);
+        column->SetVisible(layout.visible);
         if (layout.width > 0)
-            column->setWidth(layout.width);
+            column->SetWidth(layout.width);
     }
 }

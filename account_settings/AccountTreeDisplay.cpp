@@ -82,9 +82,9 @@ public:
     void restore()
     {
         m_pending = false;
-        m_dataSet.setFilter(m_filter);
+        m_dataSet.SetFilter(m_filter);
         if (m_recNo > 0 && m_recNo <= m_dataSet.RecordCount())
-            m_dataSet.setRecNo(m_recNo);
+            m_dataSet.SetRecNo(m_recNo);
     }
 
 private:
@@ -221,7 +221,7 @@ void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
     const DisableControlsScope suspended(dataSet);
     ViewRestoreScope view(*dataSet);
     dataSet->Edit();
-    dataSet->FieldByName(u"B_Expand")->setAsBoolean(Value);
+    dataSet->FieldByName(u"B_Expand")->SetAsBoolean(Value);
     dataSet->Post();
     SetChildrenVisible(table, dataSet->FieldByName(u"vc_code")->AsString(), Value);
     view.restore();

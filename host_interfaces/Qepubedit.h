@@ -28,15 +28,15 @@ public:
 
     // --- Design settings.
     const QString& BookType() const;
-    void setBookType(const QString& bookType);
+    void SetBookType(const QString& bookType);
     int EntryID() const; // the host entry whose rights apply; sent with the list request
-    void setEntryID(int entryId);
+    void SetEntryID(int entryId);
     bool ShowEditButton() const;
-    void setShowEditButton(bool show);
+    void SetShowEditButton(bool show);
     bool MultiSelect() const;
-    void setMultiSelect(bool multi);
+    void SetMultiSelect(bool multi);
     int ItemHeight() const; // height in pixels of a row of the drop-down list
-    void setItemHeight(int height);
+    void SetItemHeight(int height);
 
     std::function<void(QObject* sender)> OnChange;
 

@@ -93,13 +93,13 @@ void TBaseListFrame::buildLayout()
     dsData->setObjectName(u"dsData"_s);
 
     DBGridEh1 = new TDBGridEh(this, u"DBGridEh1"_s);
-    DBGridEh1->setDataSource(dsData);
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setCtl3D(false);
-    DBGridEh1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+    DBGridEh1->SetDataSource(dsData);
+    DBGridEh1->SetReadOnly(true);
+    DBGridEh1->SetCtl3D(false);
+    DBGridEh1->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                           dgConfirmDelete | dgCancelOnExit);
-    DBGridEh1->setOptionsEh(dghFixed3D | dghHighlightFocus | dghClearSelection | dghRowHighlight);
-    DBGridEh1->setPopupMenu(PopupMenu1);
+    DBGridEh1->SetOptionsEh(dghFixed3D | dghHighlightFocus | dghClearSelection | dghRowHighlight);
+    DBGridEh1->SetPopupMenu(PopupMenu1);
     setPopupMenu(DBGridEh1, PopupMenu1);
     DBGridEh1->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         DBGridEh1KeyDown(sender, key, shift);

@@ -38,11 +38,11 @@ void TBaseListFrame::RefreshNode(const Variant& NodeID)
     m_OnRefresh(dataSet);
     if (!sort.isEmpty()) {
         if (auto* reloaded = qobject_cast<TADODataSet*>(dataSet); reloaded && reloaded->Recordset())
-            reloaded->setSort(sort);
+            reloaded->SetSort(sort);
     }
 
     if (dsData->DataSet() != dataSet)
-        dsData->setDataSet(dataSet);
+        dsData->SetDataSet(dataSet);
     if (dataSet && dataSet->Active())
         FReadKeysFromRecordset = CheckRecordsetKeys();
     PruneSelection();
@@ -64,7 +64,7 @@ void TBaseListFrame::returnTo(TDataSet& dataSet, const Variant& target, int fall
     // The node is gone: its record number now holds the row that took its place.
     const int recNo = std::min(fallbackRecNo, dataSet.RecordCount());
     if (recNo > 0)
-        dataSet.setRecNo(recNo);
+        dataSet.SetRecNo(recNo);
 }
 
 void TBaseListFrame::PruneSelection()

@@ -10,7 +10,7 @@ void TBaseListFrame::SetSortEnabled(bool value)
     if (value == m_SortEnabled)
         return;
     m_SortEnabled = value;
-    DBGridEh1->setTitleButtons(value);
+    DBGridEh1->SetTitleButtons(value);
     if (value) {
         DBGridEh1->OnTitleBtnClick = [this](QObject* sender, int column, TColumnEh* title) {
             GridTitleBtnClick(sender, column, title);
@@ -51,8 +51,8 @@ void TBaseListFrame::SortGridByField(TDBGridEh* grid, QString fieldName)
             marker = marker == smUpEh ? smDownEh : smUpEh;
         ascending = marker == smUpEh;
     }
-    dataSet->setSort(fieldName + (ascending ? u" ASC"_s : u" DESC"_s));
+    dataSet->SetSort(fieldName + (ascending ? u" ASC"_s : u" DESC"_s));
     for (int i = 0; i < columns.Count(); ++i)
-        columns[i]->Title().setSortMarker(isSortedField(columns[i]) ? (ascending ? smUpEh : smDownEh)
+        columns[i]->Title().SetSortMarker(isSortedField(columns[i]) ? (ascending ? smUpEh : smDownEh)
                                                                     : smNoneEh);
 }

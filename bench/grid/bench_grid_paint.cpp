@@ -30,16 +30,16 @@ struct PaintedGrid {
 
     explicit PaintedGrid(std::size_t count)
     {
-        dataSet.setRecordset(SyntheticChart::screenRecordset(SyntheticChart::accounts(count)));
-        source.setDataSet(&dataSet);
-        grid.setDataSource(&source);
+        dataSet.SetRecordset(SyntheticChart::screenRecordset(SyntheticChart::accounts(count)));
+        source.SetDataSet(&dataSet);
+        grid.SetDataSource(&source);
         grid.Columns().Clear();
         addColumn(u"VC_CODE"_s, u"科目"_s, 240);
-        addColumn(u"XZTMP"_s, u"可用头寸"_s, 66)->setCheckboxes(true);
-        addColumn(u"XSTMP"_s, u"显示"_s, 50)->setCheckboxes(true);
+        addColumn(u"XZTMP"_s, u"可用头寸"_s, 66)->SetCheckboxes(true);
+        addColumn(u"XSTMP"_s, u"显示"_s, 50)->SetCheckboxes(true);
         addColumn(u"L_Level"_s, u"级次"_s, 40);
-        grid.setFrozenCols(1);
-        grid.setDefaultRowHeight(RowHeight);
+        grid.SetFrozenCols(1);
+        grid.SetDefaultRowHeight(RowHeight);
         grid.OnGetCellParams = [this](QObject*, TColumnEh*, QFont&, QColor&, QColor& background,
                                       TGridDrawState state) {
             if (!state.testFlag(gdSelected) && grid.PaintingRecNo() % 2 == 0)
@@ -60,16 +60,16 @@ struct PaintedGrid {
         grid.show();
         const int frame = grid.frameWidth();
         grid.resize(420, 2 * frame + (RowHeight + 1) * (VisibleRows + 1));
-        dataSet.setRecNo(int(count / 2));
+        dataSet.SetRecNo(int(count / 2));
         QCoreApplication::processEvents();
     }
 
     TColumnEh* addColumn(const QString& field, const QString& title, int width)
     {
         TColumnEh* column = grid.Columns().Add();
-        column->setFieldName(field);
-        column->Title().setCaption(title);
-        column->setWidth(width);
+        column->SetFieldName(field);
+        column->Title().SetCaption(title);
+        column->SetWidth(width);
         return column;
     }
 };

@@ -24,11 +24,11 @@ TqeComboBook* createSelector(QWidget* window)
 
     auto* selector = new TqeComboBook(panel);
     selector->setObjectName(u"cbztbh"_s);
-    selector->setBookType(u"基金账套"_s);
-    selector->setEntryID(0);
-    selector->setShowEditButton(true);
-    selector->setMultiSelect(false);
-    selector->setItemHeight(16);
+    selector->SetBookType(u"基金账套"_s);
+    selector->SetEntryID(0);
+    selector->SetShowEditButton(true);
+    selector->SetMultiSelect(false);
+    selector->SetItemHeight(16);
     selector->setGeometry(36, 8, 190, 20);
     return selector;
 }

@@ -121,7 +121,7 @@ const QString& TqeComboBook::BookType() const
     return d->bookType;
 }
 
-void TqeComboBook::setBookType(const QString& bookType)
+void TqeComboBook::SetBookType(const QString& bookType)
 {
     if (bookType != d->bookType) {
         d->bookType = bookType;
@@ -134,7 +134,7 @@ int TqeComboBook::EntryID() const
     return d->entryId;
 }
 
-void TqeComboBook::setEntryID(int entryId)
+void TqeComboBook::SetEntryID(int entryId)
 {
     if (entryId != d->entryId) {
         d->entryId = entryId;
@@ -147,7 +147,7 @@ bool TqeComboBook::ShowEditButton() const
     return !d->editButton->isHidden();
 }
 
-void TqeComboBook::setShowEditButton(bool show)
+void TqeComboBook::SetShowEditButton(bool show)
 {
     d->editButton->setVisible(show);
 }
@@ -157,7 +157,7 @@ bool TqeComboBook::MultiSelect() const
     return d->multiSelect;
 }
 
-void TqeComboBook::setMultiSelect(bool multi)
+void TqeComboBook::SetMultiSelect(bool multi)
 {
     d->multiSelect = multi;
     if (!multi && d->selected.size() > 1)
@@ -169,7 +169,7 @@ int TqeComboBook::ItemHeight() const
     return d->rowHeight->height;
 }
 
-void TqeComboBook::setItemHeight(int height)
+void TqeComboBook::SetItemHeight(int height)
 {
     d->rowHeight->height = height;
     d->list->view()->doItemsLayout();

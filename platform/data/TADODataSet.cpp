@@ -8,7 +8,7 @@ TADODataSet::TADODataSet(QObject* parent) : TDataSet(parent) {}
 
 TADODataSet::~TADODataSet() = default;
 
-void TADODataSet::setRecordset(RecordsetPtr recordset)
+void TADODataSet::SetRecordset(RecordsetPtr recordset)
 {
     m_recordset = std::move(recordset);
     reopen(m_recordset != nullptr);
@@ -19,7 +19,7 @@ QString TADODataSet::Sort() const
     return m_recordset ? m_recordset->sort() : QString();
 }
 
-void TADODataSet::setSort(const QString& sort)
+void TADODataSet::SetSort(const QString& sort)
 {
     if (!m_recordset)
         raiseError(u"Cannot sort: there is no recordset"_s);

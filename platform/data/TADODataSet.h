@@ -18,13 +18,13 @@ public:
 
     const RecordsetPtr& Recordset() const { return m_recordset; }
     // Opens the dataset on the recordset, which must be open (EDatabaseError); nullptr closes it.
-    void setRecordset(RecordsetPtr recordset);
+    void SetRecordset(RecordsetPtr recordset);
 
     // The recordset's sort ("" without a recordset). Setting it settles an edit, applies the
     // text to the recordset (EFilterError for a bad text, nothing changed; EDatabaseError without
     // a recordset) and moves to the first record.
     QString Sort() const;
-    void setSort(const QString& sort);
+    void SetSort(const QString& sort);
 
 protected:
     std::vector<FieldDef> openSource() override;

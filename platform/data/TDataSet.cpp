@@ -16,7 +16,7 @@ TDataSet::~TDataSet()
         source->forgetDataSet();
 }
 
-void TDataSet::setActive(bool active)
+void TDataSet::SetActive(bool active)
 {
     if (active)
         Open();
@@ -126,7 +126,7 @@ int TDataSet::RecNo() const
     return Active() && m_state != dsInsert ? sourcePosition() : 0;
 }
 
-void TDataSet::setRecNo(int recNo)
+void TDataSet::SetRecNo(int recNo)
 {
     checkBrowseMode();
     if (recNo < 1 || recNo > RecordCount())
@@ -200,7 +200,7 @@ bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocat
     return true;
 }
 
-void TDataSet::setFilter(const QString& filter)
+void TDataSet::SetFilter(const QString& filter)
 {
     if (!Active() || !m_filtered) {
         m_filter = filter;
@@ -212,7 +212,7 @@ void TDataSet::setFilter(const QString& filter)
     viewChanged();
 }
 
-void TDataSet::setFiltered(bool filtered)
+void TDataSet::SetFiltered(bool filtered)
 {
     if (filtered == m_filtered)
         return;

@@ -51,7 +51,7 @@ public:
     ~TDataSet() override;
 
     bool Active() const { return m_state != dsInactive; }
-    void setActive(bool active);
+    void SetActive(bool active);
     void Open();  // EDatabaseError when there is nothing to open; no-op when open
     void Close(); // drops an edit in progress; no-op when closed
 
@@ -66,7 +66,7 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
     int RecordCount() const;
     int RecNo() const;        // 0 without a current visible record (closed, empty, appending)
-    void setRecNo(int recNo); // EDatabaseError outside 1..RecordCount
+    void SetRecNo(int recNo); // EDatabaseError outside 1..RecordCount
     void First();
     void Last();
     void Next();
@@ -82,9 +82,9 @@ public:
     bool Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options);
 
     const QString& Filter() const { return m_filter; }
-    void setFilter(const QString& filter);
+    void SetFilter(const QString& filter);
     bool Filtered() const { return m_filtered; }
-    void setFiltered(bool filtered);
+    void SetFiltered(bool filtered);
 
     TDataSetState State() const { return m_state; }
     void Edit();   // EDatabaseError when empty or read-only; no-op while editing

@@ -10,7 +10,7 @@ TDataSource::~TDataSource()
         m_dataSet->detachSource(this);
 }
 
-void TDataSource::setDataSet(TDataSet* dataSet)
+void TDataSource::SetDataSet(TDataSet* dataSet)
 {
     if (dataSet == m_dataSet)
         return;

@@ -24,7 +24,7 @@ public:
     ~TDataSource() override;
 
     TDataSet* DataSet() const { return m_dataSet; }
-    void setDataSet(TDataSet* dataSet); // sends dataSetChanged when it changes
+    void SetDataSet(TDataSet* dataSet); // sends dataSetChanged when it changes
 
 Q_SIGNALS:
     void dataSetChanged();

@@ -115,15 +115,15 @@ TDateTime TField::AsDateTime() const
     return value.isNull() ? TDateTime() : value.toDateTime();
 }
 
-void TField::setValue(const Variant& value)
+void TField::SetValue(const Variant& value)
 {
     m_dataSet.setActiveValue(m_def.FieldNo(), toStorageKind(value, storageKindOf(m_def.adoType())));
 }
 
-void TField::setAsString(const QString& text)
+void TField::SetAsString(const QString& text)
 {
     if (text.isEmpty() && storageKindOf(m_def.adoType()) != StorageKind::Text)
         Clear();
     else
-        setValue(text);
+        SetValue(text);
 }

@@ -44,13 +44,13 @@ public:
     double AsFloat() const;
     TDateTime AsDateTime() const;
 
-    void setValue(const Variant& value);
-    void setAsString(const QString& text); // "" makes a field that is not a text Null
-    void setAsInteger(int value) { setValue(Variant(value)); }
-    void setAsBoolean(bool value) { setValue(Variant(value)); }
-    void setAsFloat(double value) { setValue(Variant(value)); }
-    void setAsDateTime(TDateTime value) { setValue(Variant(value)); }
-    void Clear() { setValue(Variant()); }
+    void SetValue(const Variant& value);
+    void SetAsString(const QString& text); // "" makes a field that is not a text Null
+    void SetAsInteger(int value) { SetValue(Variant(value)); }
+    void SetAsBoolean(bool value) { SetValue(Variant(value)); }
+    void SetAsFloat(double value) { SetValue(Variant(value)); }
+    void SetAsDateTime(TDateTime value) { SetValue(Variant(value)); }
+    void Clear() { SetValue(Variant()); }
 
 private:
     friend class TDataSet;

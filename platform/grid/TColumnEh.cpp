@@ -36,7 +36,7 @@ QString TColumnTitleEh::Caption() const
     return m_captionAssigned ? m_caption : m_column.FieldName();
 }
 
-void TColumnTitleEh::setCaption(const QString& caption)
+void TColumnTitleEh::SetCaption(const QString& caption)
 {
     if (m_captionAssigned && caption == m_caption)
         return;
@@ -45,7 +45,7 @@ void TColumnTitleEh::setCaption(const QString& caption)
     m_column.changed(TColumnEh::Change::Title);
 }
 
-void TColumnTitleEh::setAlignment(Qt::Alignment alignment)
+void TColumnTitleEh::SetAlignment(Qt::Alignment alignment)
 {
     alignment &= Qt::AlignHorizontal_Mask;
     if (alignment == m_alignment)
@@ -54,7 +54,7 @@ void TColumnTitleEh::setAlignment(Qt::Alignment alignment)
     m_column.changed(TColumnEh::Change::Title);
 }
 
-void TColumnTitleEh::setSortMarker(TSortMarkerEh marker)
+void TColumnTitleEh::SetSortMarker(TSortMarkerEh marker)
 {
     if (marker == m_sortMarker)
         return;
@@ -72,12 +72,12 @@ int TColumnEh::Index() const
     return m_owner.IndexOf(this);
 }
 
-void TColumnEh::setIndex(int index)
+void TColumnEh::SetIndex(int index)
 {
     m_owner.Move(Index(), index);
 }
 
-void TColumnEh::setFieldName(const QString& name)
+void TColumnEh::SetFieldName(const QString& name)
 {
     if (name == m_fieldName)
         return;
@@ -96,7 +96,7 @@ TField* TColumnEh::Field() const
     return dataSet->FindField(m_fieldName);
 }
 
-void TColumnEh::setWidth(int width)
+void TColumnEh::SetWidth(int width)
 {
     width = std::max(width, m_minWidth);
     if (m_maxWidth > 0)
@@ -108,21 +108,21 @@ void TColumnEh::setWidth(int width)
     changed(Change::Layout);
 }
 
-void TColumnEh::setMinWidth(int width)
+void TColumnEh::SetMinWidth(int width)
 {
     m_minWidth = std::max(width, 0);
-    setWidth(m_width);
+    SetWidth(m_width);
     changed(Change::Layout);
 }
 
-void TColumnEh::setMaxWidth(int width)
+void TColumnEh::SetMaxWidth(int width)
 {
     m_maxWidth = std::max(width, 0);
-    setWidth(m_width);
+    SetWidth(m_width);
     changed(Change::Layout);
 }
 
-void TColumnEh::setAutoFitColWidth(bool autoFit)
+void TColumnEh::SetAutoFitColWidth(bool autoFit)
 {
     if (autoFit == m_autoFitColWidth)
         return;
@@ -130,7 +130,7 @@ void TColumnEh::setAutoFitColWidth(bool autoFit)
     changed(Change::Layout);
 }
 
-void TColumnEh::setVisible(bool visible)
+void TColumnEh::SetVisible(bool visible)
 {
     if (visible == m_visible)
         return;
@@ -138,7 +138,7 @@ void TColumnEh::setVisible(bool visible)
     changed(Change::Layout);
 }
 
-void TColumnEh::setCheckboxes(bool checkboxes)
+void TColumnEh::SetCheckboxes(bool checkboxes)
 {
     if (checkboxes == m_checkboxes)
         return;
@@ -146,13 +146,13 @@ void TColumnEh::setCheckboxes(bool checkboxes)
     changed(Change::Cells);
 }
 
-void TColumnEh::setPickList(const QStringList& items)
+void TColumnEh::SetPickList(const QStringList& items)
 {
     m_pickList = items;
     changed(Change::Cells);
 }
 
-void TColumnEh::setKeyList(const QStringList& items)
+void TColumnEh::SetKeyList(const QStringList& items)
 {
     m_keyList = items;
     changed(Change::Cells);
@@ -166,14 +166,14 @@ Qt::Alignment TColumnEh::Alignment() const
     return field && isNumber(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-void TColumnEh::setAlignment(Qt::Alignment alignment)
+void TColumnEh::SetAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment & Qt::AlignHorizontal_Mask;
     m_alignmentAssigned = true;
     changed(Change::Cells);
 }
 
-void TColumnEh::setWordWrap(bool wordWrap)
+void TColumnEh::SetWordWrap(bool wordWrap)
 {
     if (wordWrap == m_wordWrap)
         return;

@@ -15,11 +15,11 @@ class TField;
 class TColumnTitleEh {
 public:
     QString Caption() const;
-    void setCaption(const QString& caption);
+    void SetCaption(const QString& caption);
     Qt::Alignment Alignment() const { return m_alignment; } // horizontal; left by default
-    void setAlignment(Qt::Alignment alignment);
+    void SetAlignment(Qt::Alignment alignment);
     TSortMarkerEh SortMarker() const { return m_sortMarker; }
-    void setSortMarker(TSortMarkerEh marker);
+    void SetSortMarker(TSortMarkerEh marker);
 
 private:
     friend class TColumnEh;
@@ -47,10 +47,10 @@ public:
 
     TDBGridEh* Grid() const;
     int Index() const;        // position in Columns
-    void setIndex(int index); // moves the column; an index outside Columns is ignored
+    void SetIndex(int index); // moves the column; an index outside Columns is ignored
 
     const QString& FieldName() const { return m_fieldName; }
-    void setFieldName(const QString& name);
+    void SetFieldName(const QString& name);
     TField* Field() const; // the field named FieldName (ignoring case), nullptr when none
 
     TColumnTitleEh& Title() { return m_title; }
@@ -58,35 +58,35 @@ public:
 
     // Width in pixels without the grid line; kept within MinWidth and MaxWidth (0: no maximum).
     int Width() const { return m_width; }
-    void setWidth(int width);
+    void SetWidth(int width);
     int MinWidth() const { return m_minWidth; }
-    void setMinWidth(int width);
+    void SetMinWidth(int width);
     int MaxWidth() const { return m_maxWidth; }
-    void setMaxWidth(int width);
+    void SetMaxWidth(int width);
     // Whether the column shares the grid's width while the grid's AutoFitColWidths is on.
     bool AutoFitColWidth() const { return m_autoFitColWidth; }
-    void setAutoFitColWidth(bool autoFit);
+    void SetAutoFitColWidth(bool autoFit);
 
     bool Visible() const { return m_visible; }
-    void setVisible(bool visible);
+    void SetVisible(bool visible);
 
     // A check box per cell: ticked for a true Boolean field, or, with a KeyList, when the value
     // reads as KeyList[0] (KeyList[1] is the unchecked value; other values and NULL are grayed).
     bool Checkboxes() const { return m_checkboxes; }
-    void setCheckboxes(bool checkboxes);
+    void SetCheckboxes(bool checkboxes);
 
     // With both lists, a cell whose value reads as KeyList[i] shows PickList[i]; a value not in
     // KeyList shows as stored.
     const QStringList& PickList() const { return m_pickList; }
-    void setPickList(const QStringList& items);
+    void SetPickList(const QStringList& items);
     const QStringList& KeyList() const { return m_keyList; }
-    void setKeyList(const QStringList& items);
+    void SetKeyList(const QStringList& items);
 
     // Horizontal alignment of the cells; until assigned, numbers align right and the rest left.
     Qt::Alignment Alignment() const;
-    void setAlignment(Qt::Alignment alignment);
+    void SetAlignment(Qt::Alignment alignment);
     bool WordWrap() const { return m_wordWrap; } // wrap at word boundaries from the top
-    void setWordWrap(bool wordWrap);
+    void SetWordWrap(bool wordWrap);
 
     // The cell of the active record.
     QString DisplayText() const;

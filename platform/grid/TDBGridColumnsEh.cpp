@@ -106,7 +106,7 @@ void TDBGridColumnsEh::rebuildDefault(const QStringList& fieldNames)
     for (const QString& name : fieldNames) {
         auto* column = new TColumnEh(*this);
         m_columns.push_back(std::unique_ptr<TColumnEh>(column));
-        column->setFieldName(name);
+        column->SetFieldName(name);
     }
     m_rebuilding = false;
 }

@@ -67,7 +67,7 @@ TDataSource* TDBGridEh::DataSource() const
     return m_model->dataSource();
 }
 
-void TDBGridEh::setDataSource(TDataSource* source)
+void TDBGridEh::SetDataSource(TDataSource* source)
 {
     if (TDataSource* previous = DataSource())
         disconnect(previous, nullptr, this, nullptr);
@@ -83,7 +83,7 @@ TDataSet* TDBGridEh::openDataSet() const
     return m_model->openDataSet();
 }
 
-void TDBGridEh::setOptions(TDBGridOptions options)
+void TDBGridEh::SetOptions(TDBGridOptions options)
 {
     if (options == m_options)
         return;
@@ -91,7 +91,7 @@ void TDBGridEh::setOptions(TDBGridOptions options)
     applyOptions();
 }
 
-void TDBGridEh::setOptionsEh(TDBGridEhOptions options)
+void TDBGridEh::SetOptionsEh(TDBGridEhOptions options)
 {
     if (options == m_optionsEh)
         return;
@@ -99,7 +99,7 @@ void TDBGridEh::setOptionsEh(TDBGridEhOptions options)
     applyOptions();
 }
 
-void TDBGridEh::setFlat(bool flat)
+void TDBGridEh::SetFlat(bool flat)
 {
     if (flat == m_flat)
         return;
@@ -107,7 +107,7 @@ void TDBGridEh::setFlat(bool flat)
     updateCells();
 }
 
-void TDBGridEh::setCtl3D(bool ctl3D)
+void TDBGridEh::SetCtl3D(bool ctl3D)
 {
     if (ctl3D == m_ctl3D)
         return;
@@ -116,7 +116,7 @@ void TDBGridEh::setCtl3D(bool ctl3D)
     setLineWidth(1);
 }
 
-void TDBGridEh::setFrozenCols(int count)
+void TDBGridEh::SetFrozenCols(int count)
 {
     count = std::max(count, 0);
     if (count == m_frozenCols)
@@ -125,7 +125,7 @@ void TDBGridEh::setFrozenCols(int count)
     applyColumnLayout();
 }
 
-void TDBGridEh::setAutoFitColWidths(bool autoFit)
+void TDBGridEh::SetAutoFitColWidths(bool autoFit)
 {
     if (autoFit == m_autoFitColWidths)
         return;
@@ -134,13 +134,13 @@ void TDBGridEh::setAutoFitColWidths(bool autoFit)
     applyColumnLayout();
 }
 
-void TDBGridEh::setTitleButtons(bool buttons)
+void TDBGridEh::SetTitleButtons(bool buttons)
 {
     m_titleButtons = buttons;
     updateCells();
 }
 
-void TDBGridEh::setDefaultDrawing(bool defaultDrawing)
+void TDBGridEh::SetDefaultDrawing(bool defaultDrawing)
 {
     m_defaultDrawing = defaultDrawing;
     updateCells();
@@ -153,7 +153,7 @@ int TDBGridEh::DefaultRowHeight() const
     return std::max(17, QFontInfo(font()).pixelSize() + 4);
 }
 
-void TDBGridEh::setDefaultRowHeight(int height)
+void TDBGridEh::SetDefaultRowHeight(int height)
 {
     m_rowHeight = std::max(height, 0);
     applyRowHeights();
@@ -164,7 +164,7 @@ int TDBGridEh::SelectedIndex() const
     return m_columns.Count() == 0 ? -1 : std::clamp(m_selectedIndex, 0, m_columns.Count() - 1);
 }
 
-void TDBGridEh::setSelectedIndex(int index)
+void TDBGridEh::SetSelectedIndex(int index)
 {
     if (index < 0 || index >= m_columns.Count() || index == m_selectedIndex)
         return;
@@ -266,7 +266,7 @@ void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& pr
     const int recNo = m_model->recNoOfRow(current.row());
     TDataSet* dataSet = openDataSet();
     if (dataSet && recNo > 0 && recNo != dataSet->RecNo())
-        runHandler([&] { dataSet->setRecNo(recNo); });
+        runHandler([&] { dataSet->SetRecNo(recNo); });
     syncCurrentToDataSet(); // also when the move failed: the grid shows where the dataset is
 }
 
@@ -277,7 +277,7 @@ void TDBGridEh::moveToCell(const TGridCoord& cell)
     TDataSet* dataSet = openDataSet();
     const int recNo = m_model->recNoOfRow(cell.Y - TitleOffset());
     if (dataSet && recNo > 0 && recNo != dataSet->RecNo())
-        dataSet->setRecNo(recNo);
+        dataSet->SetRecNo(recNo);
     syncCurrentToDataSet();
 }
 
@@ -287,7 +287,7 @@ void TDBGridEh::sectionResized(int logicalIndex, int newSize)
         return;
     m_titleResized = true;
     if (TColumnEh* column = m_columns[logicalIndex])
-        column->setWidth(newSize - (m_options.testFlag(dgColLines) ? 1 : 0));
+        column->SetWidth(newSize - (m_options.testFlag(dgColLines) ? 1 : 0));
     applyColumnLayout(); // the width may have been held within its limits
 }
 

@@ -48,48 +48,48 @@ public:
     ~TDBGridEh() override;
 
     TDataSource* DataSource() const;
-    void setDataSource(TDataSource* source);
+    void SetDataSource(TDataSource* source);
     TDataSet* openDataSet() const; // the data source's dataset when open, else nullptr
 
     TDBGridColumnsEh& Columns() { return m_columns; }
     const TDBGridColumnsEh& Columns() const { return m_columns; }
 
     TDBGridOptions Options() const { return m_options; }
-    void setOptions(TDBGridOptions options);
+    void SetOptions(TDBGridOptions options);
     TDBGridEhOptions OptionsEh() const { return m_optionsEh; }
-    void setOptionsEh(TDBGridEhOptions options);
+    void SetOptionsEh(TDBGridEhOptions options);
     bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool Flat() const { return m_flat; } // flat check boxes and fixed cells, 1-pixel text margins
-    void setFlat(bool flat);
+    void SetFlat(bool flat);
     // A sunken border (the default), or a single dark line around the grid.
     bool Ctl3D() const { return m_ctl3D; }
-    void setCtl3D(bool ctl3D);
+    void SetCtl3D(bool ctl3D);
     // The number of left columns (counted in Columns, hidden ones included) that do not scroll.
     int FrozenCols() const { return m_frozenCols; }
-    void setFrozenCols(int count);
+    void SetFrozenCols(int count);
     // The visible columns whose AutoFitColWidth is on share the width the others leave, in
     // proportion to their Width and within their MinWidth and MaxWidth; Width keeps its value.
     bool AutoFitColWidths() const { return m_autoFitColWidths; }
-    void setAutoFitColWidths(bool autoFit);
+    void SetAutoFitColWidths(bool autoFit);
     // Titles are buttons (pressed look, OnTitleBtnClick) for every column.
     bool TitleButtons() const { return m_titleButtons; }
-    void setTitleButtons(bool buttons);
+    void SetTitleButtons(bool buttons);
     bool DefaultDrawing() const { return m_defaultDrawing; }
-    void setDefaultDrawing(bool defaultDrawing);
+    void SetDefaultDrawing(bool defaultDrawing);
     // Height of a data row without its grid line; 0 (the default) follows the font (17 pixels for
     // fonts up to 13 pixels). The title row is as high.
     int DefaultRowHeight() const;
-    void setDefaultRowHeight(int height);
+    void SetDefaultRowHeight(int height);
 
     // The menu a right click opens. A QMenu is popped up by the grid; any other menu object is
     // only stored, for its owner to attach (the platform's popup menus attach themselves).
     QObject* PopupMenu() const { return m_popupMenu; }
-    void setPopupMenu(QObject* menu) { m_popupMenu = menu; }
+    void SetPopupMenu(QObject* menu) { m_popupMenu = menu; }
 
     // The current column's index in Columns (-1 without columns) and its field.
     int SelectedIndex() const;
-    void setSelectedIndex(int index);
+    void SetSelectedIndex(int index);
     TField* SelectedField() const;
 
     int IndicatorOffset() const { return m_options.testFlag(dgIndicator) ? 1 : 0; }

@@ -111,7 +111,7 @@ void TDBGridEh::toggleCheckBox(TColumnEh& column)
         return;
     const Variant value = column.toggledValue();
     dataSet->Edit();
-    field->setValue(value);
+    field->SetValue(value);
     dataSet->Post();
 }
 

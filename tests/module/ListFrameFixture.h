@@ -97,7 +97,7 @@ protected:
         frame->SetOnRefresh([this](TDataSet*& shown) {
             ++refreshes;
             handedIn = shown;
-            dataSet.setRecordset(keyTable(next));
+            dataSet.SetRecordset(keyTable(next));
             shown = &dataSet;
         });
     }

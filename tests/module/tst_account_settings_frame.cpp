@@ -371,7 +371,7 @@ TEST_F(SqliteFrame, AHiddenCurrentAccountIsMadeVisibleByAReload)
     expand(u"10020101"_s, false);
     moveTo(u"10020102"_s);
     // The current account is deep and hidden in the new set: its ancestors open for it.
-    frame->DataSetOf(TAccountTable::Unverified)->setFiltered(false);
+    frame->DataSetOf(TAccountTable::Unverified)->SetFiltered(false);
     moveTo(u"100201010101"_s);
     frame->CrashAccountItems_wfh->RefreshData();
     EXPECT_EQ(frame->FDataSet_wfh->FieldByName(u"vc_code")->AsString(), u"100201010101"_s);

@@ -147,9 +147,9 @@ TEST_F(ListFrameTest, HiddenAndExactDecimalKeysAreReadFromTheRowShown)
     for (const Case& c : cases) {
         frame->SetLookField(c.lookField);
         load(fourRows());
-        dataSet.setSort(u"vc_name DESC"_s);
-        dataSet.setFilter(u"vc_code <> 'D'"_s);
-        dataSet.setFiltered(true);
+        dataSet.SetSort(u"vc_name DESC"_s);
+        dataSet.SetFilter(u"vc_code <> 'D'"_s);
+        dataSet.SetFiltered(true);
         moveTo(u"C"_s);
         ASSERT_EQ(dataSet.RecNo(), 1) << "C, B, A by name descending";
         EXPECT_EQ(frame->GetCurrentNodeID(), c.expected) << c.lookField.toStdString();
@@ -193,7 +193,7 @@ TEST_F(ListFrameTest, AThrowingRefreshRestoresCursorAndControlUpdates)
             cursorInside = Screen().Cursor();
             disabledInside = shown->ControlsDisabled();
             if (c.handsBackOther) {
-                other.setRecordset(keyTable(fourRows()));
+                other.SetRecordset(keyTable(fourRows()));
                 shown = &other;
             }
             if (c.throws)
@@ -259,8 +259,8 @@ TEST_F(ListFrameTest, CtrlCCopiesTheShownTextOfTheCurrentCell)
     load(fourRows());
     TDBGridEh* grid = frame->DBGridEh1;
     TColumnEh* part = grid->Columns().FindByFieldName(u"l_part");
-    part->setKeyList({u"1"_s, u"2"_s});
-    part->setPickList({u"一级"_s, u"二级"_s});
+    part->SetKeyList({u"1"_s, u"2"_s});
+    part->SetPickList({u"一级"_s, u"二级"_s});
 
     const int partColumn = part->Index() + grid->IndicatorOffset();
     clickCell(partColumn, 2); // row B, part 2

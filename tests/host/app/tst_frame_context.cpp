@@ -72,7 +72,7 @@ TEST(FrameContext, AnswersFromTheSelectedAccountSet)
     ScriptedBusinessService service;
     service.answer(u"qeHost_BookList"_s, bookListText({{101, 1}, {102, 13}}));
     TqeComboBook selector;
-    selector.setBookType(u"基金账套"_s);
+    selector.SetBookType(u"基金账套"_s);
     const FrameContext context(selector, true);
     const TContextCallback callback = &FrameContext::callback; // what the frame is handed
 

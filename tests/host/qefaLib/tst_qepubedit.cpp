@@ -52,7 +52,7 @@ protected:
         });
         setCurrentUserID(7);
         book.setObjectName(u"cbztbh"_s);
-        book.setBookType(u"基金账套"_s);
+        book.SetBookType(u"基金账套"_s);
         book.OnChange = [this](QObject* sender) {
             EXPECT_EQ(sender, &book);
             ++changes;
@@ -193,7 +193,7 @@ struct ChooserScript {
 
 TEST_F(ComboBookTest, EditButtonOpensASearchableChooser)
 {
-    book.setShowEditButton(true);
+    book.SetShowEditButton(true);
     book.show();
     auto* edit = book.findChild<QToolButton*>(u"btnEdit"_s);
     ASSERT_NE(edit, nullptr);
@@ -228,8 +228,8 @@ TEST_F(ComboBookTest, EditButtonOpensASearchableChooser)
 
 TEST_F(ComboBookTest, MultiSelectJoinsIdsAndKeepsTheCommonRights)
 {
-    book.setMultiSelect(true);
-    book.setShowEditButton(true);
+    book.SetMultiSelect(true);
+    book.SetShowEditButton(true);
     book.show();
     ChooserScript script{u""_s, {u"001"_s, u"003"_s}, true, {}, false};
     {
@@ -244,7 +244,7 @@ TEST_F(ComboBookTest, MultiSelectJoinsIdsAndKeepsTheCommonRights)
     EXPECT_EQ(book.SelectedID(), u"3,4"_s);
     EXPECT_EQ(book.Grant(), 13 & 1);
 
-    book.setMultiSelect(false);
+    book.SetMultiSelect(false);
     EXPECT_EQ(book.SelectedID(), u"3"_s);
 }
 
@@ -298,10 +298,10 @@ TEST_F(ComboBookTest, FailedListLeavesTheSelectorEmptyAndSaysWhy)
 
 TEST_F(ComboBookTest, ItemHeightSetsTheRowsOfTheDropDown)
 {
-    book.setItemHeight(16);
+    book.SetItemHeight(16);
     book.show();
     EXPECT_EQ(list()->view()->sizeHintForRow(0), 16);
-    book.setItemHeight(24);
+    book.SetItemHeight(24);
     EXPECT_EQ(list()->view()->sizeHintForRow(0), 24);
 }
 

@@ -23,8 +23,8 @@ protected:
     {
         dataSet.setObjectName(u"FDataSet_yfh"_s);
         source.setObjectName(u"dsData"_s);
-        source.setDataSet(&dataSet);
-        dataSet.setRecordset(chart::accounts());
+        source.SetDataSet(&dataSet);
+        dataSet.SetRecordset(chart::accounts());
     }
 
     TField* field(QStringView name) { return dataSet.FieldByName(name); }
@@ -53,7 +53,7 @@ TEST_F(DataSetTest, OpensOnTheFirstRecordAndCloses)
     EXPECT_THROW(dataSet.Next(), EDatabaseError);
     EXPECT_THROW(dataSet.Edit(), EDatabaseError);
 
-    dataSet.setActive(true);
+    dataSet.SetActive(true);
     EXPECT_EQ(currentCode(dataSet), u"1001"_s);
 }
 
@@ -71,7 +71,7 @@ TEST_F(DataSetTest, MovesWithBofAndEofAsTheWalksExpect)
         {"last", &TDataSet::Last, 7, false, true},
         {"next past the last stays", &TDataSet::Next, 7, false, true},
         {"prior", &TDataSet::Prior, 6, false, false},
-        {"record number", [](TDataSet& ds) { ds.setRecNo(2); }, 2, false, false},
+        {"record number", [](TDataSet& ds) { ds.SetRecNo(2); }, 2, false, false},
         {"prior to the first", &TDataSet::Prior, 1, false, false},
         {"prior before the first stays", &TDataSet::Prior, 1, true, false},
         {"first", &TDataSet::First, 1, true, false},
@@ -82,15 +82,15 @@ TEST_F(DataSetTest, MovesWithBofAndEofAsTheWalksExpect)
         EXPECT_EQ(dataSet.Bof(), step.bof) << step.name;
         EXPECT_EQ(dataSet.Eof(), step.eof) << step.name;
     }
-    EXPECT_THROW(dataSet.setRecNo(0), EDatabaseError);
-    EXPECT_THROW(dataSet.setRecNo(8), EDatabaseError);
+    EXPECT_THROW(dataSet.SetRecNo(0), EDatabaseError);
+    EXPECT_THROW(dataSet.SetRecNo(8), EDatabaseError);
     EXPECT_EQ(dataSet.RecNo(), 1);
 }
 
 TEST(DataSet, EmptyDataSetHasBothEndsAndNoValues)
 {
     TADODataSet dataSet;
-    dataSet.setRecordset(chart::recordset({}));
+    dataSet.SetRecordset(chart::recordset({}));
     for (auto move : {&TDataSet::First, &TDataSet::Next, &TDataSet::Prior, &TDataSet::Last}) {
         (dataSet.*move)();
         EXPECT_TRUE(dataSet.Bof());
@@ -121,13 +121,13 @@ TEST_F(DataSetTest, NumbersRecordsInTheVisibleOrder)
         {"filter matching nothing", u"L_Level=9"_s, u""_s, u""_s},
     };
     for (const Case& c : cases) {
-        dataSet.setFilter(c.filter);
-        dataSet.setFiltered(!c.filter.isEmpty());
-        dataSet.setSort(c.sort);
+        dataSet.SetFilter(c.filter);
+        dataSet.SetFiltered(!c.filter.isEmpty());
+        dataSet.SetSort(c.sort);
         EXPECT_EQ(codes(dataSet), c.visible) << c.name;
         const QStringList visible = c.visible.split(u',', Qt::SkipEmptyParts);
         for (int recNo = visible.size(); recNo >= 1; --recNo) {
-            dataSet.setRecNo(recNo);
+            dataSet.SetRecNo(recNo);
             EXPECT_EQ(currentCode(dataSet), visible[recNo - 1]) << c.name << " RecNo " << recNo;
         }
         EXPECT_EQ(dataSet.RecNo(), visible.isEmpty() ? 0 : 1) << c.name;
@@ -137,19 +137,19 @@ TEST_F(DataSetTest, NumbersRecordsInTheVisibleOrder)
 TEST_F(DataSetTest, FilterReachesTheRecordsetOnlyWhileFiltered)
 {
     const RecordsetPtr rs = dataSet.Recordset();
-    dataSet.setFilter(u"L_Level=0"_s);
+    dataSet.SetFilter(u"L_Level=0"_s);
     EXPECT_EQ(rs->filter(), u""_s);
     EXPECT_EQ(dataSet.RecordCount(), 7);
 
-    dataSet.setFiltered(true);
+    dataSet.SetFiltered(true);
     EXPECT_EQ(rs->filter(), u"L_Level=0"_s);
     EXPECT_EQ(codes(dataSet), u"1001,1002,1012"_s);
 
-    dataSet.setFilter(u"L_Level=1"_s);
+    dataSet.SetFilter(u"L_Level=1"_s);
     EXPECT_EQ(rs->filter(), u"L_Level=1"_s);
     EXPECT_EQ(dataSet.RecordCount(), 2);
 
-    dataSet.setFiltered(false);
+    dataSet.SetFiltered(false);
     EXPECT_EQ(rs->filter(), u""_s);
     EXPECT_EQ(dataSet.Filter(), u"L_Level=1"_s);
     EXPECT_EQ(dataSet.RecordCount(), 7);
@@ -157,12 +157,12 @@ TEST_F(DataSetTest, FilterReachesTheRecordsetOnlyWhileFiltered)
 
 TEST_F(DataSetTest, BadFilterChangesNothing)
 {
-    dataSet.setFilter(u"B_Visible=true"_s);
-    dataSet.setFiltered(true);
-    dataSet.setRecNo(3);
+    dataSet.SetFilter(u"B_Visible=true"_s);
+    dataSet.SetFiltered(true);
+    dataSet.SetRecNo(3);
     DataSourceLog log(source);
     for (const QString& bad : {u"vc_nope='1'"_s, u"vc_code = = '1'"_s}) {
-        EXPECT_THROW(dataSet.setFilter(bad), EFilterError) << bad.toStdString();
+        EXPECT_THROW(dataSet.SetFilter(bad), EFilterError) << bad.toStdString();
         EXPECT_EQ(dataSet.Filter(), u"B_Visible=true"_s);
         EXPECT_EQ(dataSet.Recordset()->filter(), u"B_Visible=true"_s);
         EXPECT_EQ(dataSet.RecNo(), 3);
@@ -171,9 +171,9 @@ TEST_F(DataSetTest, BadFilterChangesNothing)
     EXPECT_EQ(log.take(), u""_s);
 
     // Stored while off, refused when switched on.
-    dataSet.setFiltered(false);
-    dataSet.setFilter(u"vc_nope='1'"_s);
-    EXPECT_THROW(dataSet.setFiltered(true), EFilterError);
+    dataSet.SetFiltered(false);
+    dataSet.SetFilter(u"vc_nope='1'"_s);
+    EXPECT_THROW(dataSet.SetFiltered(true), EFilterError);
     EXPECT_FALSE(dataSet.Filtered());
     EXPECT_EQ(dataSet.RecordCount(), 7);
 }
@@ -210,18 +210,18 @@ TEST_F(DataSetTest, LocatesInTheVisibleOrder)
         {"a number that is no level", u"L_Level"_s, u"x"_s, {}, u""_s},
     };
     for (const Case& c : cases) {
-        dataSet.setRecNo(2);
+        dataSet.SetRecNo(2);
         const bool found = dataSet.Locate(c.fields, c.values, c.options);
         EXPECT_EQ(found, !c.found.isEmpty()) << c.name;
         EXPECT_EQ(currentCode(dataSet), c.found.isEmpty() ? u"1002"_s : c.found) << c.name;
     }
 
-    dataSet.setSort(u"vc_code DESC"_s);
+    dataSet.SetSort(u"vc_code DESC"_s);
     EXPECT_TRUE(dataSet.Locate(u"vc_code"_s, u"10020"_s, loPartialKey));
     EXPECT_EQ(currentCode(dataSet), u"100202"_s) << "first in the sorted order, not 100201";
 
-    dataSet.setFilter(u"B_Visible=true"_s);
-    dataSet.setFiltered(true);
+    dataSet.SetFilter(u"B_Visible=true"_s);
+    dataSet.SetFiltered(true);
     EXPECT_FALSE(dataSet.Locate(u"vc_code"_s, u"10020101"_s, {})) << "hidden by the filter";
 }
 
@@ -254,41 +254,41 @@ TEST_F(DataSetTest, EditsUnderAFilterStayUntilItIsApplied)
 {
     // How the account frame shows the children of 100201: the filter selects them, each is
     // edited and posted while the walk goes on over the same selection.
-    dataSet.setFilter(u"vc_parent='100201'"_s);
-    dataSet.setFiltered(true);
+    dataSet.SetFilter(u"vc_parent='100201'"_s);
+    dataSet.SetFiltered(true);
     while (!dataSet.Eof()) {
         dataSet.Edit();
-        field(u"B_Visible")->setAsBoolean(true);
+        field(u"B_Visible")->SetAsBoolean(true);
         dataSet.Post();
         dataSet.Next();
     }
     EXPECT_EQ(dataSet.RecordCount(), 2);
 
-    dataSet.setFilter(u"B_Visible=true"_s);
+    dataSet.SetFilter(u"B_Visible=true"_s);
     EXPECT_EQ(codes(dataSet), chart::allCodes);
 
     // Hiding a row keeps it in the view until the filter is set again, the same text too.
     ASSERT_TRUE(dataSet.Locate(u"vc_code"_s, u"10020101"_s, {}));
     dataSet.Edit();
-    field(u"B_Visible")->setAsBoolean(false);
+    field(u"B_Visible")->SetAsBoolean(false);
     dataSet.Post();
     EXPECT_EQ(dataSet.RecordCount(), 7);
     EXPECT_EQ(currentCode(dataSet), u"10020101"_s);
     EXPECT_FALSE(field(u"B_Visible")->AsBoolean());
-    dataSet.setFilter(dataSet.Filter());
+    dataSet.SetFilter(dataSet.Filter());
     EXPECT_EQ(codes(dataSet), u"1001,1002,100201,10020102,100202,1012"_s);
 }
 
 TEST_F(DataSetTest, EditBuffersUntilPostAndCancelDropsIt)
 {
     const RecordsetPtr rs = dataSet.Recordset();
-    dataSet.setRecNo(2);
-    EXPECT_THROW(field(u"VC_NAME")->setAsString(u"x"_s), EDatabaseError) << "not in edit mode";
+    dataSet.SetRecNo(2);
+    EXPECT_THROW(field(u"VC_NAME")->SetAsString(u"x"_s), EDatabaseError) << "not in edit mode";
 
     dataSet.Edit();
     EXPECT_EQ(dataSet.State(), dsEdit);
-    field(u"VC_NAME")->setAsString(u"Deposits"_s);
-    field(u"L_Leaf")->setAsString(u"1"_s);
+    field(u"VC_NAME")->SetAsString(u"Deposits"_s);
+    field(u"L_Leaf")->SetAsString(u"1"_s);
     EXPECT_EQ(field(u"VC_NAME")->AsString(), u"Deposits"_s);
     EXPECT_EQ(field(u"L_Leaf")->AsInteger(), 1);
     EXPECT_EQ(rs->value(1), Variant(u"Bank deposits"_s)) << "nothing written before Post";
@@ -297,13 +297,13 @@ TEST_F(DataSetTest, EditBuffersUntilPostAndCancelDropsIt)
     EXPECT_EQ(field(u"VC_NAME")->AsString(), u"Bank deposits"_s);
 
     dataSet.Edit();
-    field(u"VC_NAME")->setAsString(u"Deposits"_s);
+    field(u"VC_NAME")->SetAsString(u"Deposits"_s);
     dataSet.Post();
     EXPECT_EQ(rs->value(1), Variant(u"Deposits"_s));
 
     // A value that does not convert is refused at once.
     dataSet.Edit();
-    EXPECT_THROW(field(u"L_Level")->setAsString(u"abc"_s), EVariantError);
+    EXPECT_THROW(field(u"L_Level")->SetAsString(u"abc"_s), EVariantError);
     EXPECT_EQ(field(u"L_Level")->AsInteger(), 0);
     dataSet.Cancel();
 }
@@ -312,15 +312,15 @@ TEST_F(DataSetTest, PostIsAllOrNothing)
 {
     const RecordsetPtr rs = dataSet.Recordset();
     dataSet.Edit();
-    field(u"VC_NAME")->setAsString(u"Changed"_s);
-    field(u"L_Level")->setValue(Variant(std::int64_t{1} << 40)); // does not fit the column
+    field(u"VC_NAME")->SetAsString(u"Changed"_s);
+    field(u"L_Level")->SetValue(Variant(std::int64_t{1} << 40)); // does not fit the column
     EXPECT_ANY_THROW(dataSet.Post());
     EXPECT_EQ(dataSet.State(), dsEdit) << "the edit stays open";
     EXPECT_EQ(field(u"VC_NAME")->AsString(), u"Changed"_s);
     EXPECT_EQ(rs->value(1), Variant(u"Cash on hand"_s));
     EXPECT_EQ(rs->value(3), Variant(0));
 
-    field(u"L_Level")->setAsInteger(4);
+    field(u"L_Level")->SetAsInteger(4);
     dataSet.Post();
     EXPECT_EQ(rs->value(1), Variant(u"Changed"_s));
     EXPECT_EQ(rs->value(3), Variant(4));
@@ -334,18 +334,18 @@ TEST_F(DataSetTest, MovingWhileEditingPostsFirst)
     };
     const Case cases[] = {
         {"next", [](TADODataSet& ds) { ds.Next(); }},
-        {"record number", [](TADODataSet& ds) { ds.setRecNo(5); }},
+        {"record number", [](TADODataSet& ds) { ds.SetRecNo(5); }},
         {"locate", [](TADODataSet& ds) { ds.Locate(u"vc_code"_s, u"1012"_s, {}); }},
-        {"filter", [](TADODataSet& ds) { ds.setFiltered(!ds.Filtered()); }},
-        {"sort", [](TADODataSet& ds) { ds.setSort(u"vc_name"_s); }},
+        {"filter", [](TADODataSet& ds) { ds.SetFiltered(!ds.Filtered()); }},
+        {"sort", [](TADODataSet& ds) { ds.SetSort(u"vc_name"_s); }},
     };
     int round = 0;
     for (const Case& c : cases) {
-        dataSet.setSort({});
+        dataSet.SetSort({});
         ASSERT_TRUE(dataSet.Locate(u"vc_code"_s, u"1002"_s, {}));
         dataSet.Edit();
         const QString name = u"name %1"_s.arg(++round);
-        field(u"VC_NAME")->setAsString(name);
+        field(u"VC_NAME")->SetAsString(name);
         c.move(dataSet);
         EXPECT_EQ(dataSet.State(), dsBrowse) << c.name;
         ASSERT_TRUE(dataSet.Locate(u"vc_code"_s, u"1002"_s, {})) << c.name;
@@ -356,7 +356,7 @@ TEST_F(DataSetTest, MovingWhileEditingPostsFirst)
 TEST(DataSet, ReadOnlyCloneRefusesChanges)
 {
     TADODataSet dataSet;
-    dataSet.setRecordset(chart::accounts()->clone(true));
+    dataSet.SetRecordset(chart::accounts()->clone(true));
     EXPECT_THROW(dataSet.Edit(), EDatabaseError);
     EXPECT_THROW(dataSet.Append(), EDatabaseError);
     EXPECT_THROW(dataSet.Delete(), EDatabaseError);
@@ -366,15 +366,15 @@ TEST(DataSet, ReadOnlyCloneRefusesChanges)
 
 TEST_F(DataSetTest, AppendPostsANewLastRecord)
 {
-    dataSet.setFilter(u"L_Level=0"_s);
-    dataSet.setFiltered(true);
-    dataSet.setRecNo(2);
+    dataSet.SetFilter(u"L_Level=0"_s);
+    dataSet.SetFiltered(true);
+    dataSet.SetRecNo(2);
     dataSet.Append();
     EXPECT_EQ(dataSet.State(), dsInsert);
     EXPECT_EQ(dataSet.RecNo(), 0);
     EXPECT_TRUE(field(u"vc_code")->IsNull());
-    field(u"vc_code")->setAsString(u"2001"_s);
-    field(u"L_Level")->setAsInteger(3); // fails the filter, and still joins the view
+    field(u"vc_code")->SetAsString(u"2001"_s);
+    field(u"L_Level")->SetAsInteger(3); // fails the filter, and still joins the view
     dataSet.Post();
     EXPECT_EQ(dataSet.State(), dsBrowse);
     EXPECT_EQ(dataSet.RecordCount(), 4);
@@ -388,10 +388,10 @@ TEST_F(DataSetTest, AppendPostsANewLastRecord)
     EXPECT_EQ(dataSet.RecordCount(), 4);
 
     // A new record that does not post leaves no row behind.
-    dataSet.setRecNo(2);
+    dataSet.SetRecNo(2);
     dataSet.Append();
-    field(u"vc_code")->setAsString(u"2002"_s);
-    field(u"L_Level")->setValue(Variant(std::int64_t{1} << 40));
+    field(u"vc_code")->SetAsString(u"2002"_s);
+    field(u"L_Level")->SetValue(Variant(std::int64_t{1} << 40));
     EXPECT_ANY_THROW(dataSet.Post());
     EXPECT_EQ(dataSet.State(), dsInsert);
     dataSet.Cancel();
@@ -414,16 +414,16 @@ TEST_F(DataSetTest, DeleteLeavesTheCursorOnTheFollowingOrLastRecord)
         {"last", 7, u"100202"_s, u"1001,1002,100201,10020101,10020102,100202"_s},
     };
     for (const Case& c : cases) {
-        dataSet.setRecordset(chart::accounts());
-        dataSet.setRecNo(c.recNo);
+        dataSet.SetRecordset(chart::accounts());
+        dataSet.SetRecNo(c.recNo);
         dataSet.Delete();
         EXPECT_EQ(currentCode(dataSet), c.current) << c.name;
         EXPECT_EQ(codes(dataSet), c.remaining) << c.name;
         EXPECT_FALSE(dataSet.Bof() || dataSet.Eof()) << c.name;
     }
 
-    dataSet.setFilter(u"vc_code='1001'"_s);
-    dataSet.setFiltered(true);
+    dataSet.SetFilter(u"vc_code='1001'"_s);
+    dataSet.SetFiltered(true);
     dataSet.Delete();
     EXPECT_TRUE(dataSet.IsEmpty());
     EXPECT_TRUE(dataSet.Bof() && dataSet.Eof());
@@ -448,7 +448,7 @@ TEST_F(DataSetTest, BackwardsDeleteWalkKeepsExactlyThePassingRecords)
         {"only the last", [](TDataSet& ds) { return currentCode(ds) == u"1012"_s; }, u"1012"_s},
     };
     for (const Case& c : cases) {
-        dataSet.setRecordset(chart::accounts());
+        dataSet.SetRecordset(chart::accounts());
         QSignalSpy changed(&source, &TDataSource::dataSetChanged);
         QSignalSpy deleted(&source, &TDataSource::recordDeleted);
         {
@@ -476,7 +476,7 @@ TEST_F(DataSetTest, BackwardsDeleteWalkKeepsExactlyThePassingRecords)
 TEST_F(DataSetTest, DisabledControlsHearOneDataSetChangeAtTheEnd)
 {
     TDataSource second;
-    second.setDataSet(&dataSet);
+    second.SetDataSet(&dataSet);
     QSignalSpy changed(&source, &TDataSource::dataSetChanged);
     QSignalSpy scrolled(&source, &TDataSource::scrolled);
     QSignalSpy record(&source, &TDataSource::recordChanged);
@@ -488,11 +488,11 @@ TEST_F(DataSetTest, DisabledControlsHearOneDataSetChangeAtTheEnd)
     EXPECT_TRUE(dataSet.ControlsDisabled());
     dataSet.Next();
     dataSet.Edit();
-    field(u"B_Expand")->setAsBoolean(true);
+    field(u"B_Expand")->SetAsBoolean(true);
     dataSet.Post();
-    dataSet.setFilter(u"B_Visible=true"_s);
-    dataSet.setFiltered(true);
-    dataSet.setSort(u"vc_code DESC"_s);
+    dataSet.SetFilter(u"B_Visible=true"_s);
+    dataSet.SetFiltered(true);
+    dataSet.SetSort(u"vc_code DESC"_s);
     dataSet.EnableControls();
     EXPECT_TRUE(dataSet.ControlsDisabled());
     EXPECT_EQ(changed.count() + scrolled.count() + record.count() + state.count(), 0);
@@ -518,8 +518,8 @@ TEST_F(DataSetTest, DisableControlsScopeBalancesOnException)
     try {
         DisableControlsScope outer(&dataSet);
         DisableControlsScope inner(&dataSet);
-        dataSet.setFilter(u"vc_nope=1"_s);
-        dataSet.setFiltered(true); // throws
+        dataSet.SetFilter(u"vc_nope=1"_s);
+        dataSet.SetFiltered(true); // throws
         ADD_FAILURE() << "no error";
     } catch (const EFilterError&) {
     }
@@ -550,7 +550,7 @@ TEST_F(DataSetTest, SendsOneNotificationPerChange)
         {"edit and post",
          [](TADODataSet& ds) {
              ds.Edit();
-             ds.FieldByName(u"VC_NAME")->setAsString(u"x"_s);
+             ds.FieldByName(u"VC_NAME")->SetAsString(u"x"_s);
              ds.Post();
          },
          u"state state changed(1)"_s},
@@ -563,39 +563,39 @@ TEST_F(DataSetTest, SendsOneNotificationPerChange)
         {"append and post",
          [](TADODataSet& ds) {
              ds.Append();
-             ds.FieldByName(u"vc_code")->setAsString(u"3001"_s);
+             ds.FieldByName(u"vc_code")->SetAsString(u"3001"_s);
              ds.Post();
          },
          u"state state inserted(8) scrolled(8)"_s},
         {"delete", [](TADODataSet& ds) { ds.Delete(); }, u"deleted(1) scrolled(1)"_s},
-        {"filter", [](TADODataSet& ds) { ds.setFiltered(true); }, u"dataset"_s},
-        {"sort", [](TADODataSet& ds) { ds.setSort(u"vc_name"_s); }, u"dataset"_s},
+        {"filter", [](TADODataSet& ds) { ds.SetFiltered(true); }, u"dataset"_s},
+        {"sort", [](TADODataSet& ds) { ds.SetSort(u"vc_name"_s); }, u"dataset"_s},
         {"close", [](TADODataSet& ds) { ds.Close(); }, u"inactive state"_s},
-        {"new recordset", [](TADODataSet& ds) { ds.setRecordset(chart::accounts()); }, u"dataset"_s},
-        {"no recordset", [](TADODataSet& ds) { ds.setRecordset(nullptr); }, u"inactive state"_s},
+        {"new recordset", [](TADODataSet& ds) { ds.SetRecordset(chart::accounts()); }, u"dataset"_s},
+        {"no recordset", [](TADODataSet& ds) { ds.SetRecordset(nullptr); }, u"inactive state"_s},
     };
     for (const Case& c : cases) {
-        dataSet.setRecordset(chart::accounts());
-        dataSet.setFilter(u"B_Visible=true"_s);
+        dataSet.SetRecordset(chart::accounts());
+        dataSet.SetFilter(u"B_Visible=true"_s);
         DataSourceLog log(source);
         c.change(dataSet);
         EXPECT_EQ(log.take(), c.heard) << c.name;
-        dataSet.setFiltered(false);
+        dataSet.SetFiltered(false);
     }
 
     TADODataSet closed;
     TDataSource watcher;
-    watcher.setDataSet(&closed);
+    watcher.SetDataSet(&closed);
     DataSourceLog log(watcher);
-    closed.setRecordset(chart::accounts());
+    closed.SetRecordset(chart::accounts());
     EXPECT_EQ(log.take(), u"active state dataset"_s);
 }
 
 TEST_F(DataSetTest, RecordScopeReadsAnyVisibleRowWithoutMovingOrTelling)
 {
-    dataSet.setFilter(u"B_Visible=true"_s);
-    dataSet.setFiltered(true);
-    dataSet.setRecNo(2);
+    dataSet.SetFilter(u"B_Visible=true"_s);
+    dataSet.SetFiltered(true);
+    dataSet.SetRecNo(2);
     DataSourceLog log(source);
     {
         ActiveRecordScope row4(dataSet, 4);
@@ -614,7 +614,7 @@ TEST_F(DataSetTest, RecordScopeReadsAnyVisibleRowWithoutMovingOrTelling)
 
     // The record being edited shows its buffer; the others their stored values.
     dataSet.Edit();
-    field(u"VC_NAME")->setAsString(u"editing"_s);
+    field(u"VC_NAME")->SetAsString(u"editing"_s);
     {
         ActiveRecordScope current(dataSet, 2);
         EXPECT_EQ(field(u"VC_NAME")->AsString(), u"editing"_s);
@@ -628,7 +628,7 @@ TEST_F(DataSetTest, RecordScopeReadsAnyVisibleRowWithoutMovingOrTelling)
 
     // While appending, the painted rows are the stored ones.
     dataSet.Append();
-    field(u"vc_code")->setAsString(u"new"_s);
+    field(u"vc_code")->SetAsString(u"new"_s);
     {
         ActiveRecordScope row2(dataSet, 2);
         EXPECT_EQ(currentCode(dataSet), u"1002"_s);
@@ -641,16 +641,16 @@ TEST_F(DataSetTest, RecordScopeReadsAnyVisibleRowWithoutMovingOrTelling)
 TEST_F(DataSetTest, NewRecordsetReplacesAndReleasesThePrevious)
 {
     const std::weak_ptr<Recordset> previous = dataSet.Recordset();
-    dataSet.setFilter(u"L_Level=1"_s);
-    dataSet.setFiltered(true);
-    dataSet.setSort(u"vc_code DESC"_s);
+    dataSet.SetFilter(u"L_Level=1"_s);
+    dataSet.SetFiltered(true);
+    dataSet.SetSort(u"vc_code DESC"_s);
 
     RecordsetPtr next = chart::recordset({
         {u"2001"_s, u"Loans"_s, {}, 0, 0, true, true},
         {u"200101"_s, u"Short loans"_s, u"2001"_s, 1, 1, true, false},
         {u"200102"_s, u"Long loans"_s, u"2001"_s, 1, 1, true, false},
     });
-    dataSet.setRecordset(next);
+    dataSet.SetRecordset(next);
     EXPECT_TRUE(previous.expired()) << "the dataset held the only reference";
     EXPECT_EQ(dataSet.Recordset(), next);
     EXPECT_EQ(next->filter(), u"L_Level=1"_s) << "the filter goes on the new recordset";
@@ -659,37 +659,37 @@ TEST_F(DataSetTest, NewRecordsetReplacesAndReleasesThePrevious)
     EXPECT_EQ(dataSet.RecNo(), 1);
 
     RecordsetPtr unopened = Recordset::create();
-    EXPECT_THROW(dataSet.setRecordset(unopened), EDatabaseError);
+    EXPECT_THROW(dataSet.SetRecordset(unopened), EDatabaseError);
     EXPECT_FALSE(dataSet.Active());
 
-    dataSet.setRecordset(nullptr);
+    dataSet.SetRecordset(nullptr);
     EXPECT_FALSE(dataSet.Active());
     EXPECT_THROW(dataSet.Open(), EDatabaseError);
-    EXPECT_THROW(dataSet.setSort(u"vc_code"_s), EDatabaseError);
+    EXPECT_THROW(dataSet.SetSort(u"vc_code"_s), EDatabaseError);
 }
 
 TEST(DataSource, FollowsItsDataSetAndForgetsADestroyedOne)
 {
     auto dataSet = std::make_unique<TADODataSet>();
-    dataSet->setRecordset(chart::accounts());
+    dataSet->SetRecordset(chart::accounts());
     TDataSource first;
     TDataSource second;
     QSignalSpy firstChanged(&first, &TDataSource::dataSetChanged);
-    first.setDataSet(dataSet.get());
-    second.setDataSet(dataSet.get());
+    first.SetDataSet(dataSet.get());
+    second.SetDataSet(dataSet.get());
     EXPECT_EQ(firstChanged.count(), 1);
-    first.setDataSet(dataSet.get());
+    first.SetDataSet(dataSet.get());
     EXPECT_EQ(firstChanged.count(), 1) << "the same dataset again is no change";
 
     {
         TDataSource shortLived;
-        shortLived.setDataSet(dataSet.get());
+        shortLived.SetDataSet(dataSet.get());
     }
     QSignalSpy secondScrolled(&second, &TDataSource::scrolled);
     dataSet->Next();
     EXPECT_EQ(secondScrolled.count(), 1);
 
-    first.setDataSet(nullptr);
+    first.SetDataSet(nullptr);
     QSignalSpy firstScrolled(&first, &TDataSource::scrolled);
     dataSet->Next();
     EXPECT_EQ(firstScrolled.count(), 0);
@@ -703,11 +703,11 @@ TEST(DataSource, FollowsItsDataSetAndForgetsADestroyedOne)
 TEST(DataSource, ListenerMayDetachAnotherSourceWhileNotified)
 {
     TADODataSet dataSet;
-    dataSet.setRecordset(chart::accounts());
+    dataSet.SetRecordset(chart::accounts());
     TDataSource first;
     auto second = std::make_unique<TDataSource>();
-    first.setDataSet(&dataSet);
-    second->setDataSet(&dataSet);
+    first.SetDataSet(&dataSet);
+    second->SetDataSet(&dataSet);
     QObject::connect(&first, &TDataSource::scrolled, &first, [&second] { second.reset(); });
     dataSet.Next();
     EXPECT_EQ(second, nullptr);

@@ -95,7 +95,7 @@ protected:
             rs->setValue(i, values[i]);
         rs->addNew();
         dataSet.setObjectName(u"FDataSet_wfh"_s);
-        dataSet.setRecordset(rs);
+        dataSet.SetRecordset(rs);
     }
 
     TField* field(QStringView name) { return dataSet.FieldByName(name); }
@@ -171,15 +171,15 @@ TEST_F(FieldValues, WritesConvertToTheFieldsKind)
         Variant stored; // what Post leaves in the recordset
     };
     const Case cases[] = {
-        {"text into an integer", u"i"_s, [](TField& f) { f.setAsString(u" 17 "_s); }, 17},
-        {"empty text makes a number Null", u"i"_s, [](TField& f) { f.setAsString(u""_s); }, Variant()},
-        {"empty text stays a text", u"s"_s, [](TField& f) { f.setAsString(u""_s); }, u""_s},
-        {"Boolean into a text", u"s"_s, [](TField& f) { f.setAsBoolean(false); }, u"False"_s},
-        {"number text into a Boolean", u"b"_s, [](TField& f) { f.setAsString(u"0"_s); }, false},
-        {"float into a decimal", u"n"_s, [](TField& f) { f.setAsFloat(0.1); }, dec(u"0.1")},
-        {"ISO text into a date", u"dt"_s, [](TField& f) { f.setAsString(u"2023-12-31T08:00:00"_s); },
+        {"text into an integer", u"i"_s, [](TField& f) { f.SetAsString(u" 17 "_s); }, 17},
+        {"empty text makes a number Null", u"i"_s, [](TField& f) { f.SetAsString(u""_s); }, Variant()},
+        {"empty text stays a text", u"s"_s, [](TField& f) { f.SetAsString(u""_s); }, u""_s},
+        {"Boolean into a text", u"s"_s, [](TField& f) { f.SetAsBoolean(false); }, u"False"_s},
+        {"number text into a Boolean", u"b"_s, [](TField& f) { f.SetAsString(u"0"_s); }, false},
+        {"float into a decimal", u"n"_s, [](TField& f) { f.SetAsFloat(0.1); }, dec(u"0.1")},
+        {"ISO text into a date", u"dt"_s, [](TField& f) { f.SetAsString(u"2023-12-31T08:00:00"_s); },
          TDateTime::fromParts(2023, 12, 31, 8)},
-        {"date into a date", u"d"_s, [](TField& f) { f.setAsDateTime(TDateTime::fromParts(2020, 2, 29)); },
+        {"date into a date", u"d"_s, [](TField& f) { f.SetAsDateTime(TDateTime::fromParts(2020, 2, 29)); },
          TDateTime::fromParts(2020, 2, 29)},
         {"clear", u"f"_s, [](TField& f) { f.Clear(); }, Variant()},
     };
@@ -204,7 +204,7 @@ TEST_F(FieldValues, WritesConvertToTheFieldsKind)
     };
     dataSet.Edit();
     for (const Refused& r : refused) {
-        EXPECT_THROW(field(r.field)->setValue(r.value), EVariantError) << r.name;
+        EXPECT_THROW(field(r.field)->SetValue(r.value), EVariantError) << r.name;
         EXPECT_EQ(field(r.field)->Value(), rs->value(rs->fieldIndex(r.field))) << r.name;
     }
     dataSet.Cancel();
@@ -233,7 +233,7 @@ TEST(Field, BcdKeyShowsFourPlacesWhileTheRecordsetKeepsEveryDigit)
         rs->setValue(2, row.id);
     }
     TADODataSet dataSet;
-    dataSet.setRecordset(rs);
+    dataSet.SetRecordset(rs);
     TField* id = dataSet.FieldByName(u"l_id");
     EXPECT_EQ(id->DataType(), ftBCD);
     EXPECT_EQ(dataSet.FieldByName(u"wide")->DataType(), ftFMTBcd);
@@ -271,7 +271,7 @@ TEST(Field, HiddenColumnHasADefinitionButNoField)
     }
     TADODataSet dataSet;
     dataSet.setObjectName(u"FDataSet_yfh"_s);
-    dataSet.setRecordset(rs);
+    dataSet.SetRecordset(rs);
 
     const TFieldDefs& defs = dataSet.FieldDefs();
     ASSERT_EQ(defs.Count(), 3);
@@ -295,7 +295,7 @@ TEST(Field, UnknownNamesRaiseNamingTheFieldAndTheDataSet)
     RecordsetPtr rs = Recordset::create();
     rs->appendField({.name = u"VC_CODE"_s, .type = AdoType::VarWChar, .definedSize = 20});
     rs->open();
-    dataSet.setRecordset(rs);
+    dataSet.SetRecordset(rs);
     EXPECT_EQ(dataSet.FieldByName(u"vc_code"), dataSet.FindField(u"Vc_Code"));
     EXPECT_EQ(dataSet.FieldByName(u"vc_code")->DataSet(), &dataSet);
 

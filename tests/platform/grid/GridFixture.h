@@ -70,27 +70,27 @@ public:
     {
         dataSet.setObjectName(u"FDataSet"_s);
         source.setObjectName(u"dsData"_s);
-        dataSet.setRecordset(accounts(rows));
-        source.setDataSet(&dataSet);
+        dataSet.SetRecordset(accounts(rows));
+        source.SetDataSet(&dataSet);
         grid = std::make_unique<TDBGridEh>(nullptr, u"DBGridEh1"_s);
-        grid->setDataSource(&source);
+        grid->SetDataSource(&source);
         grid->Columns().Clear(); // the owner's columns instead of one per field
         addColumn(u"VC_CODE"_s, u"科目"_s, CodeWidth);
         addColumn(u"VC_Name"_s, u"名称"_s, NameWidth);
         addColumn(u"L_Level"_s, u"级次"_s, LevelWidth);
-        addColumn(u"XZTMP"_s, u"可用头寸"_s, CheckWidth)->setCheckboxes(true);
+        addColumn(u"XZTMP"_s, u"可用头寸"_s, CheckWidth)->SetCheckboxes(true);
         TColumnEh* state = addColumn(u"state"_s, u"状态"_s, StateWidth);
-        state->setKeyList(u"0,1,2,3,4,5"_s.split(u','));
-        state->setPickList(u"未复核,复核,新增,修改,删除,作废"_s.split(u','));
-        grid->setDefaultRowHeight(17);
+        state->SetKeyList(u"0,1,2,3,4,5"_s.split(u','));
+        state->SetPickList(u"未复核,复核,新增,修改,删除,作废"_s.split(u','));
+        grid->SetDefaultRowHeight(17);
     }
 
     TColumnEh* addColumn(const QString& fieldName, const QString& title, int width)
     {
         TColumnEh* column = grid->Columns().Add();
-        column->setFieldName(fieldName);
-        column->Title().setCaption(title);
-        column->setWidth(width);
+        column->SetFieldName(fieldName);
+        column->Title().SetCaption(title);
+        column->SetWidth(width);
         return column;
     }
 

@@ -130,7 +130,7 @@ TEST(GridInput, AClickMovesTheCursorBeforeTheMouseAndClickEvents)
 TEST(GridInput, ClicksInTheFrozenColumnsAreCellClicksToo)
 {
     LoggedGrid f;
-    f.grid->setFrozenCols(2);
+    f.grid->SetFrozenCols(2);
     f.show(260, 200);
     f.grid->horizontalScrollBar()->setValue(30);
     clickCell(*f.grid, 2, 3);
@@ -155,7 +155,7 @@ TEST(GridInput, CheckBoxClicksChangeTheFieldOnlyWhenTheGridIsNotReadOnly)
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         LoggedGrid f;
-        f.grid->setReadOnly(c.readOnly);
+        f.grid->SetReadOnly(c.readOnly);
         f.show();
         for (int i = 0; i < c.clicks; ++i)
             clickCell(*f.grid, 4, 3); // record 3 starts unchecked
@@ -183,7 +183,7 @@ TEST(GridInput, TitleClicksNeedPressAndReleaseOnTheSameTitle)
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.name);
         LoggedGrid f;
-        f.grid->setTitleButtons(c.titleButtons);
+        f.grid->SetTitleButtons(c.titleButtons);
         f.grid->OnMouseDown = nullptr;
         f.show();
         QWidget* titles = f.grid->horizontalHeader()->viewport();
@@ -242,8 +242,8 @@ TEST(GridInput, KeyDownComesFirstAndKeysMoveTheCursor)
         const ScopedHandlerErrorDisplay display([&](std::exception_ptr) { ++errors; });
         LoggedGrid f(100);
         f.show(420, 200); // 10 rows in view
-        f.dataSet.setRecNo(2);
-        f.grid->setSelectedIndex(1);
+        f.dataSet.SetRecNo(2);
+        f.grid->SetSelectedIndex(1);
         f.onKey = c.onKey;
         QTest::keyClick(f.grid.get(), Qt::Key(c.key), c.modifiers);
         EXPECT_TRUE(f.log.contains(u"key %1 rec 2"_s.arg(c.key))) << f.take().toStdString();
@@ -260,10 +260,10 @@ TEST(GridInput, TheCurrentCellFollowsTheDataSet)
     ASSERT_TRUE(f.dataSet.Locate(u"VC_CODE"_s, Variant(u"1015"_s), {}));
     EXPECT_EQ(f.grid->currentIndex().row(), 14);
     EXPECT_FALSE(f.grid->CellRect(1, 15).isEmpty()); // scrolled into view
-    f.grid->setSelectedIndex(1);
+    f.grid->SetSelectedIndex(1);
     EXPECT_EQ(f.grid->SelectedField(), f.dataSet.FieldByName(u"VC_Name"));
-    f.dataSet.setFilter(u"L_Level=0"_s);
-    f.dataSet.setFiltered(true);
+    f.dataSet.SetFilter(u"L_Level=0"_s);
+    f.dataSet.SetFiltered(true);
     EXPECT_EQ(f.grid->currentIndex().row(), f.dataSet.RecNo() - 1);
     f.dataSet.Close();
     EXPECT_FALSE(f.grid->currentIndex().isValid());
@@ -273,10 +273,10 @@ TEST(GridInput, TheCurrentCellFollowsTheDataSet)
 TEST(GridInput, ARightClickOpensAQtPopupMenuFromAnyCell)
 {
     GridFixture f;
-    f.grid->setFrozenCols(1);
+    f.grid->SetFrozenCols(1);
     QMenu menu;
     menu.addAction(u"刷新"_s);
-    f.grid->setPopupMenu(&menu);
+    f.grid->SetPopupMenu(&menu);
     f.show();
     for (QWidget* cells : {f.grid->viewport(), f.grid->childAt(f.grid->CellRect(1, 2).center())}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), cells->mapToGlobal(QPoint(5, 5)));

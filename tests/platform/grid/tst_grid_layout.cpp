@@ -67,7 +67,7 @@ TEST(GridLayout, CellRectAndMouseCoordAgree)
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
         GridFixture f(8);
-        f.grid->setOptions(c.options);
+        f.grid->SetOptions(c.options);
         f.show(500, 220);
         const int frame = f.grid->frameWidth();
         const QRect expected = c.expected.translated(frame, frame);
@@ -82,7 +82,7 @@ TEST(GridLayout, CellRectAndMouseCoordAgree)
 TEST(GridLayout, AGridWithoutCtl3DHasAOneLineFrame)
 {
     GridFixture f(4);
-    f.grid->setCtl3D(false);
+    f.grid->SetCtl3D(false);
     f.show();
     EXPECT_EQ(f.grid->frameWidth(), 1);
     EXPECT_EQ(f.grid->CellRect(1, 1), QRect(1 + Indicator, 1 + Row, CodeWidth, 17));
@@ -119,7 +119,7 @@ TEST(GridLayout, HiddenColumnsKeepTheirNumbers)
 {
     GridFixture f(4);
     f.show(500, 220);
-    f.grid->Columns()[1]->setVisible(false);
+    f.grid->Columns()[1]->SetVisible(false);
     EXPECT_TRUE(f.grid->CellRect(2, 1).isEmpty());
     const QRect level = f.grid->CellRect(3, 1);
     EXPECT_EQ(level.left(), f.grid->frameWidth() + Indicator + CodeWidth + 1);
@@ -132,17 +132,17 @@ TEST(GridLayout, WidthsStayWithinTheirLimitsAlsoWhenDragged)
     f.show(500, 220);
     TColumnEh* code = f.grid->Columns()[0];
     QHeaderView* titles = f.grid->horizontalHeader();
-    code->setMaxWidth(80);
-    code->setMinWidth(30);
+    code->SetMaxWidth(80);
+    code->SetMinWidth(30);
     struct WidthCase {
         const char* name;
         std::function<void()> change;
         int width;
     };
     const std::vector<WidthCase> cases = {
-        {"set above the maximum", [&] { code->setWidth(200); }, 80},
-        {"set below the minimum", [&] { code->setWidth(10); }, 30},
-        {"set within", [&] { code->setWidth(55); }, 55},
+        {"set above the maximum", [&] { code->SetWidth(200); }, 80},
+        {"set below the minimum", [&] { code->SetWidth(10); }, 30},
+        {"set within", [&] { code->SetWidth(55); }, 55},
         {"dragged wider than the maximum", [&] { titles->resizeSection(0, 300); }, 80},
         {"dragged within", [&] { titles->resizeSection(0, 51); }, 50},
     };
@@ -157,9 +157,9 @@ TEST(GridLayout, WidthsStayWithinTheirLimitsAlsoWhenDragged)
 TEST(GridLayout, AutoFitSharesTheWidthWithoutChangingWidth)
 {
     GridFixture f(4);
-    f.grid->Columns()[3]->setAutoFitColWidth(false);
-    f.grid->Columns()[1]->setMaxWidth(150);
-    f.grid->setAutoFitColWidths(true);
+    f.grid->Columns()[3]->SetAutoFitColWidth(false);
+    f.grid->Columns()[1]->SetMaxWidth(150);
+    f.grid->SetAutoFitColWidths(true);
     f.show(700, 220);
     int total = 0;
     for (int i = 0; i < f.grid->Columns().Count(); ++i)
@@ -182,7 +182,7 @@ TEST(GridLayout, AutoFitSharesTheWidthWithoutChangingWidth)
 TEST(GridLayout, FrozenColumnsStayInPlaceWhileTheOthersScroll)
 {
     GridFixture f(6);
-    f.grid->setFrozenCols(2);
+    f.grid->SetFrozenCols(2);
     f.show(260, 200);
     std::map<std::pair<int, int>, int> painted; // (recNo, data column) -> times
     std::map<int, QRect> drawn;                 // data column -> rectangle in the first row
@@ -217,21 +217,21 @@ TEST(GridLayout, FrozenColumnsStayInPlaceWhileTheOthersScroll)
 
     // Moving to a column right of the frozen ones scrolls it out from under them.
     f.grid->horizontalScrollBar()->setValue(f.grid->horizontalScrollBar()->maximum());
-    f.grid->setSelectedIndex(2);
+    f.grid->SetSelectedIndex(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.grid->CellRect(3, 1).left(), name.right() + 2);
     // A frozen cell becoming current leaves the scrolling as it is.
     f.grid->horizontalScrollBar()->setValue(40);
-    f.grid->setSelectedIndex(0);
+    f.grid->SetSelectedIndex(0);
     EXPECT_EQ(f.grid->horizontalScrollBar()->value(), 40);
 }
 
 TEST(GridLayout, FrozenColumnsFollowVerticalScrolling)
 {
     GridFixture f(100);
-    f.grid->setFrozenCols(1);
+    f.grid->SetFrozenCols(1);
     f.show(300, 200);
-    f.dataSet.setRecNo(60);
+    f.dataSet.SetRecNo(60);
     QCoreApplication::processEvents();
     const QRect code = f.grid->CellRect(1, 60);
     const QRect name = f.grid->CellRect(2, 60);

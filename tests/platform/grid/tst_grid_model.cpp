@@ -75,9 +75,9 @@ QStringList codesOf(const QStringList& rows)
 
 void editName(TDataSet& dataSet, int recNo, const QString& name)
 {
-    dataSet.setRecNo(recNo);
+    dataSet.SetRecNo(recNo);
     dataSet.Edit();
-    dataSet.FieldByName(u"VC_Name")->setAsString(name);
+    dataSet.FieldByName(u"VC_Name")->SetAsString(name);
     dataSet.Post();
 }
 
@@ -91,14 +91,14 @@ TEST(GridModel, FollowsEveryChangeOfTheDataSet)
         {"append a record",
          [](GridFixture& f) {
              f.dataSet.Append();
-             f.dataSet.FieldByName(u"VC_CODE")->setAsString(u"2001"_s);
+             f.dataSet.FieldByName(u"VC_CODE")->SetAsString(u"2001"_s);
              f.dataSet.Post();
          },
          u"inserted(5)"_s,
          {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s, u"2001"_s}},
         {"delete a middle record",
          [](GridFixture& f) {
-             f.dataSet.setRecNo(2);
+             f.dataSet.SetRecNo(2);
              f.dataSet.Delete();
          },
          u"removed(1)"_s,
@@ -112,22 +112,22 @@ TEST(GridModel, FollowsEveryChangeOfTheDataSet)
          {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s}},
         {"filter",
          [](GridFixture& f) {
-             f.dataSet.setFilter(u"L_Level=1"_s);
-             f.dataSet.setFiltered(true);
+             f.dataSet.SetFilter(u"L_Level=1"_s);
+             f.dataSet.SetFiltered(true);
          },
          u"reset"_s,
          {u"1001"_s, u"1004"_s}},
         {"sort",
-         [](GridFixture& f) { f.dataSet.setSort(u"VC_CODE DESC"_s); },
+         [](GridFixture& f) { f.dataSet.SetSort(u"VC_CODE DESC"_s); },
          u"reset"_s,
          {u"1005"_s, u"1004"_s, u"1003"_s, u"1002"_s, u"1001"_s}},
         {"new recordset",
-         [](GridFixture& f) { f.dataSet.setRecordset(accounts(2)); },
+         [](GridFixture& f) { f.dataSet.SetRecordset(accounts(2)); },
          u"reset"_s,
          {u"1001"_s, u"1002"_s}},
         {"close", [](GridFixture& f) { f.dataSet.Close(); }, u"reset"_s, {}},
         {"another dataset on the data source",
-         [](GridFixture& f) { f.source.setDataSet(nullptr); },
+         [](GridFixture& f) { f.source.SetDataSet(nullptr); },
          u"reset"_s,
          {}},
         {"edits, appends and deletes with controls disabled",
@@ -138,13 +138,13 @@ TEST(GridModel, FollowsEveryChangeOfTheDataSet)
              f.dataSet.First();
              f.dataSet.Delete();
              f.dataSet.Append();
-             f.dataSet.FieldByName(u"VC_CODE")->setAsString(u"2001"_s);
+             f.dataSet.FieldByName(u"VC_CODE")->SetAsString(u"2001"_s);
              f.dataSet.Post();
          },
          u"reset"_s,
          {u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s, u"2001"_s}},
         {"moving the cursor",
-         [](GridFixture& f) { f.dataSet.setRecNo(4); },
+         [](GridFixture& f) { f.dataSet.SetRecNo(4); },
          u""_s,
          {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s}},
     };
@@ -165,10 +165,10 @@ TEST(GridModel, FollowsEveryChangeOfTheDataSet)
 TEST(GridModel, RowsShowTheColumnsTexts)
 {
     GridFixture f(3);
-    f.dataSet.setRecNo(3);
+    f.dataSet.SetRecNo(3);
     f.dataSet.Edit();
     f.dataSet.FieldByName(u"XZTMP")->Clear();
-    f.dataSet.FieldByName(u"state")->setAsInteger(9); // not in the key list
+    f.dataSet.FieldByName(u"state")->SetAsInteger(9); // not in the key list
     f.dataSet.Post();
     EXPECT_EQ(f.rowsText(),
               QStringList({u"1001|科目1|1|[ ]|复核"_s, u"1002|科目2|2|[x]|新增"_s, u"1003|科目3|0|[?]|9"_s}));
@@ -180,14 +180,14 @@ TEST(GridModel, CheckBoxesReadKeyListValues)
 {
     GridFixture f(3);
     TColumnEh* column = f.grid->Columns()[2]; // L_Level: 1, 2, 0
-    column->setCheckboxes(true);
-    column->setKeyList({u"2"_s, u"0"_s});
+    column->SetCheckboxes(true);
+    column->SetKeyList({u"2"_s, u"0"_s});
     EXPECT_EQ(f.rowsText()[0].section(u'|', 2, 2), u"[?]"_s);
     EXPECT_EQ(f.rowsText()[1].section(u'|', 2, 2), u"[x]"_s);
     EXPECT_EQ(f.rowsText()[2].section(u'|', 2, 2), u"[ ]"_s);
-    f.dataSet.setRecNo(3);
+    f.dataSet.SetRecNo(3);
     EXPECT_EQ(column->toggledValue(), Variant(u"2"_s));
-    f.dataSet.setRecNo(2);
+    f.dataSet.SetRecNo(2);
     EXPECT_EQ(column->toggledValue(), Variant(u"0"_s));
 }
 
@@ -200,7 +200,7 @@ TEST(GridModel, ColumnsChangeUnderTheTester)
     TDBGridColumnsEh& columns = f.grid->Columns();
 
     TColumnEh* inserted = columns.Insert(1);
-    inserted->setFieldName(u"L_LEVEL"_s);
+    inserted->SetFieldName(u"L_LEVEL"_s);
     EXPECT_EQ(log.take(), u"column+(1) changed(0)"_s);
     EXPECT_EQ(f.rowsText()[0], u"1001|1|科目1|1|[ ]|复核"_s);
     EXPECT_EQ(columns.FindByFieldName(u"l_level"), inserted);
@@ -210,7 +210,7 @@ TEST(GridModel, ColumnsChangeUnderTheTester)
     EXPECT_EQ(f.rowsText()[0], u"1001|科目1|1|[ ]|复核|1"_s);
     EXPECT_EQ(inserted->Index(), 5);
 
-    inserted->setIndex(0);
+    inserted->SetIndex(0);
     EXPECT_EQ(f.rowsText()[0], u"1|1001|科目1|1|[ ]|复核"_s);
     log.take();
 
@@ -229,25 +229,25 @@ TEST(GridModel, DefaultColumnsFollowTheFieldsUntilCustomized)
 {
     TADODataSet dataSet;
     TDataSource source;
-    source.setDataSet(&dataSet);
+    source.SetDataSet(&dataSet);
     TDBGridEh grid(nullptr, u"DBGridEh1"_s);
-    grid.setDataSource(&source);
+    grid.SetDataSource(&source);
     EXPECT_EQ(grid.Columns().State(), csDefault);
     EXPECT_EQ(grid.Columns().Count(), 0);
 
-    dataSet.setRecordset(accounts(2));
+    dataSet.SetRecordset(accounts(2));
     ASSERT_EQ(grid.Columns().Count(), 5);
     EXPECT_EQ(grid.Columns()[4]->Title().Caption(), u"state"_s);
     EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::DisplayRole), QVariant(u"科目2"_s));
 
     // A column of the owner's: the default ones stay, and a new recordset keeps them all.
     TColumnEh* select = grid.Columns().Insert(0);
-    select->setFieldName(u"_Select"_s);
+    select->SetFieldName(u"_Select"_s);
     EXPECT_EQ(grid.Columns().State(), csCustomized);
     RecordsetPtr narrow = Recordset::create();
     narrow->appendField(field(u"VC_CODE"_s, AdoType::VarWChar));
     narrow->open();
-    dataSet.setRecordset(narrow);
+    dataSet.SetRecordset(narrow);
     EXPECT_EQ(grid.Columns().Count(), 6);
     EXPECT_EQ(grid.Columns()[0], select);
 
@@ -261,9 +261,9 @@ TEST(GridModel, ForgetsADestroyedDataSetOrDataSource)
     TDBGridEh grid(nullptr, u"DBGridEh1"_s);
     auto source = std::make_unique<TDataSource>();
     auto dataSet = std::make_unique<TADODataSet>();
-    dataSet->setRecordset(accounts(3));
-    source->setDataSet(dataSet.get());
-    grid.setDataSource(source.get());
+    dataSet->SetRecordset(accounts(3));
+    source->SetDataSet(dataSet.get());
+    grid.SetDataSource(source.get());
     ASSERT_EQ(grid.model()->rowCount(), 3);
 
     dataSet.reset();

@@ -81,7 +81,7 @@ TEST(GridPaint, RaisesTheCellEventsForVisibleCellsOnlyWithThePaintedRecordActive
     for (const ScrollCase c : {ScrollCase{"at the top", 1, 1}, ScrollCase{"in the middle", 5000, 4961},
                                ScrollCase{"at the end", 10000, 9961}}) {
         SCOPED_TRACE(c.name);
-        f.dataSet.setRecNo(c.recNo);
+        f.dataSet.SetRecNo(c.recNo);
         QCoreApplication::processEvents();
         params.clear();
         drawn.clear();
@@ -119,9 +119,9 @@ TEST(GridPaint, RepaintsOnceAfterEnableControls)
     {
         const DisableControlsScope disabled(&f.dataSet);
         for (int recNo = 1; recNo <= 50; ++recNo) {
-            f.dataSet.setRecNo(recNo);
+            f.dataSet.SetRecNo(recNo);
             f.dataSet.Edit();
-            f.dataSet.FieldByName(u"VC_Name")->setAsString(u"改"_s + QString::number(recNo));
+            f.dataSet.FieldByName(u"VC_Name")->SetAsString(u"改"_s + QString::number(recNo));
             f.dataSet.Post();
         }
         f.dataSet.First();
@@ -151,7 +151,7 @@ TEST(GridPaint, CellColoursComeFromTheGridAndTheOwner)
         {"ordinary cell", [](GridFixture&) {}, 2, base},
         {"the current cell is drawn selected", [](GridFixture&) {}, 1, highlight},
         {"row highlight selects the whole row",
-         [](GridFixture& f) { f.grid->setOptionsEh(f.grid->OptionsEh() | dghRowHighlight); }, 2, highlight},
+         [](GridFixture& f) { f.grid->SetOptionsEh(f.grid->OptionsEh() | dghRowHighlight); }, 2, highlight},
         {"the owner's background",
          [](GridFixture& f) {
              f.grid->OnGetCellParams = [](QObject*, TColumnEh*, QFont&, QColor&, QColor& background,
@@ -174,7 +174,7 @@ TEST(GridPaint, CellColoursComeFromTheGridAndTheOwner)
          1, Qt::blue},
         {"without default drawing the owner draws the default way with its brush",
          [](GridFixture& f) {
-             f.grid->setDefaultDrawing(false);
+             f.grid->SetDefaultDrawing(false);
              f.grid->OnDrawColumnCell = [&f](QObject*, const QRect& rect, int dataCol, TColumnEh* column,
                                              TGridDrawState state) {
                  f.grid->Canvas()->setBrush(Qt::green);
@@ -197,7 +197,7 @@ TEST(GridPaint, CellColoursComeFromTheGridAndTheOwner)
 TEST(GridPaint, TheCanvasCarriesTheCellsColoursAndTheDrawState)
 {
     GridFixture f(4);
-    f.dataSet.setRecNo(2);
+    f.dataSet.SetRecNo(2);
     std::map<std::pair<int, int>, TGridDrawState> states;
     f.grid->OnGetCellParams = [&](QObject*, TColumnEh* column, QFont& font, QColor& fontColor,
                                   QColor& background, TGridDrawState state) {
@@ -223,7 +223,7 @@ TEST(GridPaint, TheCanvasCarriesTheCellsColoursAndTheDrawState)
     EXPECT_EQ((states[{2, 3}]), TGridDrawState(gdRowSelected));
     EXPECT_EQ((states[{1, 0}]), TGridDrawState());
 
-    f.grid->setOptions(f.grid->Options() | dgRowSelect);
+    f.grid->SetOptions(f.grid->Options() | dgRowSelect);
     f.grid->grab();
     EXPECT_EQ((states[{2, 3}]), gdSelected | gdRowSelected);
     EXPECT_EQ((states[{3, 3}]), TGridDrawState());
@@ -311,17 +311,17 @@ TEST(GridPaint, CheckBoxColumnsDrawTheirFieldsState)
 TEST(GridPaint, RendersLikeADataGrid)
 {
     GridFixture f(30);
-    f.grid->setFrozenCols(1);
-    f.grid->setTitleButtons(true);
-    f.grid->Columns()[0]->Title().setSortMarker(smUpEh);
-    f.grid->Columns()[0]->Title().setAlignment(Qt::AlignHCenter);
-    f.grid->Columns()[2]->setAlignment(Qt::AlignRight);
+    f.grid->SetFrozenCols(1);
+    f.grid->SetTitleButtons(true);
+    f.grid->Columns()[0]->Title().SetSortMarker(smUpEh);
+    f.grid->Columns()[0]->Title().SetAlignment(Qt::AlignHCenter);
+    f.grid->Columns()[2]->SetAlignment(Qt::AlignRight);
     f.grid->OnGetCellParams = [&f](QObject*, TColumnEh*, QFont&, QColor&, QColor& background,
                                    TGridDrawState state) {
         if (!state.testFlag(gdSelected) && f.grid->PaintingRecNo() % 2 == 0)
             background = QColor(0xEE, 0xF4, 0xFF);
     };
-    f.dataSet.setRecNo(3);
+    f.dataSet.SetRecNo(3);
     f.show(420, 260);
     const QImage image = f.grid->grab().toImage();
     ASSERT_TRUE(image.save(QStringLiteral(GRID_PNG_PATH)));
