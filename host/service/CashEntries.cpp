@@ -40,10 +40,14 @@ void deleteEntry(Database& db, int fundId, bool verified, const QString& code)
 
 bool copiesEqual(Database& db, int fundId)
 {
+    // clang-format off
     static const QString oneSide =
-        u"SELECT 1 FROM qe_cash_entry a WHERE a.fund_id = ? AND a.verified = %1 AND NOT EXISTS ("
-        "SELECT 1 FROM qe_cash_entry b WHERE b.fund_id = a.fund_id AND b.verified = %2"
-        " AND b.code = a.code AND b.jllx = a.jllx)"_s;
+        u"SELECT 1 FROM qe_cash_entry a"
+        " WHERE a.fund_id = ? AND a.verified = %1"
+        "   AND NOT EXISTS (SELECT 1 FROM qe_cash_entry b"
+        "                   WHERE b.fund_id = a.fund_id AND b.verified = %2"
+        "                     AND b.code = a.code AND b.jllx = a.jllx)"_s;
+    // clang-format on
     static const QString query =
         oneSide.arg(0).arg(1) + u" UNION ALL "_s + oneSide.arg(1).arg(0) + u" LIMIT 1"_s;
     return !db.scalar(query, {fundId, fundId}).isValid();
@@ -53,20 +57,21 @@ void copyEntries(Database& db, int fundId, bool intoVerified, int operatorId)
 {
     const int target = int(intoVerified);
     db.run(u"DELETE FROM qe_cash_entry WHERE fund_id = ? AND verified = ?"_s, {fundId, target});
+    // clang-format off
     if (intoVerified) {
-        db.run(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx, modifier_id, modified_at, "
-               u"verifier_id,"
-               " verified_at) SELECT fund_id, 1, code, jllx, modifier_id, modified_at, ?, "_s +
-                   db.nowExpression() + u" FROM qe_cash_entry WHERE fund_id = ? AND verified = 0"_s,
+        db.run(u"INSERT INTO qe_cash_entry"
+               " (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)"
+               " SELECT fund_id, 1, code, jllx, modifier_id, modified_at, ?, "_s + db.nowExpression() +
+               u" FROM qe_cash_entry WHERE fund_id = ? AND verified = 0"_s,
                {operatorId, fundId});
     } else {
-        db.run(
-            u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx, modifier_id, modified_at, "
-            u"verifier_id,"
-            " verified_at) SELECT fund_id, 0, code, jllx, modifier_id, modified_at, verifier_id, verified_at"
-            " FROM qe_cash_entry WHERE fund_id = ? AND verified = 1"_s,
-            {fundId});
+        db.run(u"INSERT INTO qe_cash_entry"
+               " (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)"
+               " SELECT fund_id, 0, code, jllx, modifier_id, modified_at, verifier_id, verified_at"
+               " FROM qe_cash_entry WHERE fund_id = ? AND verified = 1"_s,
+               {fundId});
     }
+    // clang-format on
 }
 
 void settlePendingEditor(Database& db, int fundId, std::optional<int> editor)

@@ -4,41 +4,38 @@
 #include "service/ServiceError.h"
 #include "service/Transaction.h"
 
+#include <QFile>
 #include <QStringList>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Version 1. ${SERIAL} and ${CODE} stand for the backend's spelling of an identity key and of
-// a byte-ordered text.
+// The statements of one version's script (a resource of this library), in order.
+QStringList scriptStatements(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ServiceError(u"数据库结构脚本 %1 缺失"_s.arg(resource));
+    QStringList statements;
+    QString statement;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.startsWith(u"--"))
+            continue;
+        statement += (statement.isEmpty() ? QString() : u" "_s) + text;
+        if (text.endsWith(u';')) {
+            statement.chop(1);
+            statements.append(std::exchange(statement, QString()));
+        }
+    }
+    return statements;
+}
+
 const QStringList& version1Statements()
 {
-    static const QStringList statements = {
-        u"CREATE TABLE qe_operator (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, password_hash TEXT)"_s,
-        u"CREATE TABLE qe_account_set (id INTEGER PRIMARY KEY, code ${CODE} NOT NULL UNIQUE, name TEXT NOT "
-        u"NULL,"
-        " pending_editor INTEGER REFERENCES qe_operator(id), pending_since TEXT)"_s,
-        u"CREATE TABLE qe_grant (operator_id INTEGER NOT NULL REFERENCES qe_operator(id),"
-        " fund_id INTEGER NOT NULL REFERENCES qe_account_set(id), rights INTEGER NOT NULL,"
-        " PRIMARY KEY (operator_id, fund_id))"_s,
-        u"CREATE TABLE qe_account (fund_id INTEGER NOT NULL REFERENCES qe_account_set(id), code ${CODE} NOT "
-        u"NULL,"
-        " name TEXT NOT NULL, parent_code ${CODE} NOT NULL, level INTEGER NOT NULL, leaf INTEGER NOT NULL,"
-        " PRIMARY KEY (fund_id, code))"_s,
-        u"CREATE TABLE qe_cash_entry (fund_id INTEGER NOT NULL, verified INTEGER NOT NULL CHECK (verified IN "
-        u"(0, 1)),"
-        " code ${CODE} NOT NULL, jllx INTEGER NOT NULL CHECK (jllx IN (1, 2)),"
-        " modifier_id INTEGER REFERENCES qe_operator(id), modified_at TEXT,"
-        " verifier_id INTEGER REFERENCES qe_operator(id), verified_at TEXT,"
-        " PRIMARY KEY (fund_id, verified, code), FOREIGN KEY (fund_id, code) REFERENCES qe_account(fund_id, code))"_s,
-        u"CREATE TABLE qe_sys_param (fund_id INTEGER NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL,"
-        " PRIMARY KEY (fund_id, name))"_s,
-        u"CREATE TABLE qe_audit (id ${SERIAL}, logged_at TEXT NOT NULL, operator_id INTEGER, method TEXT NOT "
-        u"NULL,"
-        " fund_id INTEGER, code TEXT, outcome TEXT NOT NULL, detail TEXT NOT NULL)"_s,
-        u"CREATE INDEX qe_audit_fund ON qe_audit (fund_id, id)"_s,
-    };
+    static const QStringList statements = scriptStatements(u":/service/sql/schema_v1.sql"_s);
     return statements;
 }
 
