@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format clang-tidy
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   libpugixml-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
