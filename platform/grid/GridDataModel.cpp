@@ -3,12 +3,9 @@
 #include "data/DataSetScopes.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
-#include "grid/TDBGridColumnsEh.h"
+#include "data/TField.h"
 
-GridDataModel::GridDataModel(const TDBGridColumnsEh& columns, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(columns)
-{
-}
+GridDataModel::GridDataModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridDataModel::setDataSource(TDataSource* source)
 {
@@ -54,51 +51,41 @@ int GridDataModel::rowCount(const QModelIndex& parent) const
 
 int GridDataModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_columns.Count();
+    return parent.isValid() ? 0 : m_columnCount;
 }
 
 bool GridDataModel::isCell(const QModelIndex& index) const
 {
     return index.isValid() && index.model() == this && index.row() < m_rowCount &&
-           index.column() < m_columns.Count();
+           index.column() < m_columnCount;
 }
 
 QVariant GridDataModel::data(const QModelIndex& index, int role) const
 {
-    if (!isCell(index))
-        return {};
-    const TColumnEh* column = m_columns[index.column()];
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(column->Alignment() | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && !(role == Qt::CheckStateRole && column->Checkboxes()))
+    if (!isCell(index) || (role != Qt::DisplayRole && role != Qt::CheckStateRole))
         return {};
     const int recNo = recNoOfRow(index.row());
     if (recNo == 0)
         return {};
     TDataSet* dataSet = openDataSet();
+    const TField* field = dataSet->Fields(index.column());
+    if (role == Qt::CheckStateRole && field->DataType() != ftBoolean)
+        return {};
     const ActiveRecordScope scope(*dataSet, recNo);
     if (role == Qt::DisplayRole)
-        return column->DisplayText();
-    switch (column->CheckState()) {
-    case cbChecked:
-        return Qt::Checked;
-    case cbGrayed:
+        return field->AsString();
+    if (field->IsNull())
         return Qt::PartiallyChecked;
-    default:
-        return Qt::Unchecked;
-    }
+    return field->AsBoolean() ? Qt::Checked : Qt::Unchecked;
 }
 
 QVariant GridDataModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.Count())
+    const TDataSet* dataSet = openDataSet();
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columnCount ||
+        !dataSet)
         return {};
-    const TColumnEh* column = m_columns[section];
-    if (role == Qt::DisplayRole)
-        return column->Title().Caption();
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(column->Title().Alignment() | Qt::AlignVCenter);
-    return {};
+    return dataSet->Fields(section)->FieldName();
 }
 
 Qt::ItemFlags GridDataModel::flags(const QModelIndex& index) const
@@ -108,28 +95,21 @@ Qt::ItemFlags GridDataModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void GridDataModel::columnDataChanged(int column)
-{
-    if (m_rowCount > 0)
-        Q_EMIT dataChanged(index(0, column), index(m_rowCount - 1, column));
-}
-
 void GridDataModel::reset()
 {
     beginResetModel();
     const TDataSet* dataSet = openDataSet();
     m_rowCount = dataSet ? dataSet->RecordCount() : 0;
+    m_columnCount = dataSet ? dataSet->FieldCount() : 0;
     m_shift = {};
-    if (onReset)
-        onReset();
     endResetModel();
 }
 
 void GridDataModel::recordChanged(int recNo)
 {
     const int row = recNo - 1;
-    if (row >= 0 && row < m_rowCount && m_columns.Count() > 0)
-        Q_EMIT dataChanged(index(row, 0), index(row, m_columns.Count() - 1));
+    if (row >= 0 && row < m_rowCount && m_columnCount > 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, m_columnCount - 1));
 }
 
 void GridDataModel::recordInserted(int recNo)

@@ -1,11 +1,16 @@
 #include "grid/TDBGridColumnsEh.h"
 
-#include "grid/TDBGridEh.h"
+#include "grid/private/TDBGridEhPrivate.h"
 
 #include <QStringList>
 #include <algorithm>
 
 TDBGridColumnsEh::~TDBGridColumnsEh() = default;
+
+TDBGridEh* TDBGridColumnsEh::Grid() const
+{
+    return &m_grid.q;
+}
 
 TColumnEh* TDBGridColumnsEh::Items(int index) const
 {

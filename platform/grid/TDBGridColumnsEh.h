@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class TDBGridEhPrivate;
+
 // Default: the grid makes one column per field of its dataset, again at every dataset change.
 // Customized: the columns are the owner's and stay as they are.
 enum TDBGridColumnsState { csDefault, csCustomized };
@@ -14,12 +16,12 @@ enum TDBGridColumnsState { csDefault, csCustomized };
 // changing one, makes the collection customized (keeping the columns it has).
 class TDBGridColumnsEh {
 public:
-    explicit TDBGridColumnsEh(TDBGridEh& grid) : m_grid(grid) {}
+    explicit TDBGridColumnsEh(TDBGridEhPrivate& grid) : m_grid(grid) {}
     ~TDBGridColumnsEh();
     TDBGridColumnsEh(const TDBGridColumnsEh&) = delete;
     TDBGridColumnsEh& operator=(const TDBGridColumnsEh&) = delete;
 
-    TDBGridEh* Grid() const { return &m_grid; }
+    TDBGridEh* Grid() const;
     int Count() const { return int(m_columns.size()); }
     TColumnEh* operator[](int index) const { return Items(index); }
     TColumnEh* Items(int index) const; // nullptr outside 0..Count-1
@@ -39,13 +41,13 @@ public:
 
 private:
     friend class TColumnEh;
-    friend class TDBGridEh;
+    friend class TDBGridEhPrivate;
     void columnChanged(TColumnEh& column, TColumnEh::Change change);
     void customize();
     // The grid's own rebuild of default columns: no change makes the collection customized.
     void rebuildDefault(const QStringList& fieldNames);
 
-    TDBGridEh& m_grid;
+    TDBGridEhPrivate& m_grid;
     std::vector<std::unique_ptr<TColumnEh>> m_columns;
     TDBGridColumnsState m_state = csDefault;
     bool m_rebuilding = false;

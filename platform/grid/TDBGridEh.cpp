@@ -4,67 +4,80 @@
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
-#include "grid/FrozenColumnsView.h"
-#include "grid/GridCellDelegate.h"
 #include "grid/GridDataModel.h"
-#include "grid/GridHeaders.h"
+#include "grid/private/FrozenColumnsView.h"
+#include "grid/private/GridCellDelegate.h"
+#include "grid/private/GridColumnsModel.h"
+#include "grid/private/GridHeaders.h"
+#include "grid/private/TDBGridEhPrivate.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 
 TDBGridEh::TDBGridEh(QWidget* parent, const QString& name)
-    : QTableView(parent), m_columns(*this), m_model(new GridDataModel(m_columns, this))
+    : QTableView(parent), d(std::make_unique<TDBGridEhPrivate>(*this))
 {
     setObjectName(name);
-    setHorizontalHeader(new GridTitleHeader(*this, this));
-    setVerticalHeader(new GridIndicatorHeader(*this, this));
-    setModel(m_model);
-    setItemDelegate(new GridCellDelegate(*this, *this));
-    setSelectionMode(NoSelection);
-    setEditTriggers(NoEditTriggers);
-    setShowGrid(false); // the grid draws its own lines, as the options say
-    setCornerButtonEnabled(false);
-    setWordWrap(false);
-    setVerticalScrollMode(ScrollPerItem);
-    setHorizontalScrollMode(ScrollPerPixel); // columns slide under the frozen ones
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-
-    m_frozen = new FrozenColumnsView(*this);
-    viewport()->stackUnder(m_frozen);
-
-    // After the views' own handling of a reset, which forgets section sizes and the current index.
-    m_model->onReset = [this] {
-        m_lastPaintError.clear();
-        if (m_columns.State() == csDefault)
-            m_columns.rebuildDefault(fieldNames());
-    };
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumnLayout();
-        syncCurrentToDataSet();
-    });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
-            &QScrollBar::setValue);
-    for (QHeaderView* header : {horizontalHeader(), m_frozen->horizontalHeader()}) {
-        connect(header, &QHeaderView::sectionResized, this,
-                [this](int logicalIndex, int, int newSize) { sectionResized(logicalIndex, newSize); });
-    }
-    for (QWidget* widget : {viewport(), m_frozen->viewport(), horizontalHeader()->viewport(),
-                            m_frozen->horizontalHeader()->viewport(), verticalHeader()->viewport()})
-        watchInput(widget);
-    applyOptions();
+    d->setUp();
 }
 
 TDBGridEh::~TDBGridEh()
 {
-    m_model->onReset = nullptr;
+    // The views' model reads the columns and the rows: it goes while both are still here.
+    delete d->model;
+}
+
+TDBGridEhPrivate::TDBGridEhPrivate(TDBGridEh& grid) : q(grid), columns(*this) {}
+
+void TDBGridEhPrivate::setUp()
+{
+    rows = new GridDataModel(&q);
+    model = new GridColumnsModel(*rows, columns, &q);
+    q.setHorizontalHeader(new GridTitleHeader(*this, &q));
+    q.setVerticalHeader(new GridIndicatorHeader(*this, &q));
+    q.setModel(model);
+    q.setItemDelegate(new GridCellDelegate(*this, q));
+    q.setSelectionMode(QAbstractItemView::NoSelection);
+    q.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    q.setShowGrid(false); // the grid draws its own lines, as the options say
+    q.setCornerButtonEnabled(false);
+    q.setWordWrap(false);
+    q.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    q.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // columns slide under the frozen ones
+    q.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    frozen = new FrozenColumnsView(*this);
+    q.viewport()->stackUnder(frozen);
+
+    // After the views' own handling of a reset, which forgets section sizes and the current index.
+    model->onReset = [this] {
+        lastPaintError.clear();
+        if (columns.State() == csDefault)
+            columns.rebuildDefault(fieldNames());
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, &q, [this] {
+        applyColumnLayout();
+        syncCurrentToDataSet();
+    });
+    QObject::connect(q.verticalScrollBar(), &QScrollBar::valueChanged, frozen->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(frozen->verticalScrollBar(), &QScrollBar::valueChanged, q.verticalScrollBar(),
+                     &QScrollBar::setValue);
+    for (QHeaderView* header : {q.horizontalHeader(), frozen->horizontalHeader()}) {
+        QObject::connect(
+            header, &QHeaderView::sectionResized, &q,
+            [this](int logicalIndex, int, int newSize) { sectionResized(logicalIndex, newSize); });
+    }
+    for (QWidget* widget : {q.viewport(), frozen->viewport(), q.horizontalHeader()->viewport(),
+                            frozen->horizontalHeader()->viewport(), q.verticalHeader()->viewport()})
+        watchInput(widget);
+    applyOptions();
 }
 
 TDataSource* TDBGridEh::DataSource() const
 {
-    return m_model->dataSource();
+    return d->rows->dataSource();
 }
 
 void TDBGridEh::SetDataSource(TDataSource* source)
@@ -72,149 +85,240 @@ void TDBGridEh::SetDataSource(TDataSource* source)
     if (TDataSource* previous = DataSource())
         disconnect(previous, nullptr, this, nullptr);
     if (source) {
-        connect(source, &TDataSource::scrolled, this, &TDBGridEh::syncCurrentToDataSet);
-        connect(source, &TDataSource::stateChanged, this, &TDBGridEh::updateCells);
+        connect(source, &TDataSource::scrolled, this, [this] { d->syncCurrentToDataSet(); });
+        connect(source, &TDataSource::stateChanged, this, [this] { d->updateCells(); });
     }
-    m_model->setDataSource(source);
+    d->rows->setDataSource(source);
 }
 
 TDataSet* TDBGridEh::openDataSet() const
 {
-    return m_model->openDataSet();
+    return d->openDataSet();
+}
+
+TDataSet* TDBGridEhPrivate::openDataSet() const
+{
+    return rows->openDataSet();
+}
+
+TDBGridColumnsEh& TDBGridEh::Columns()
+{
+    return d->columns;
+}
+
+const TDBGridColumnsEh& TDBGridEh::Columns() const
+{
+    return d->columns;
+}
+
+TDBGridOptions TDBGridEh::Options() const
+{
+    return d->options;
 }
 
 void TDBGridEh::SetOptions(TDBGridOptions options)
 {
-    if (options == m_options)
+    if (options == d->options)
         return;
-    m_options = options;
-    applyOptions();
+    d->options = options;
+    d->applyOptions();
+}
+
+TDBGridEhOptions TDBGridEh::OptionsEh() const
+{
+    return d->optionsEh;
 }
 
 void TDBGridEh::SetOptionsEh(TDBGridEhOptions options)
 {
-    if (options == m_optionsEh)
+    if (options == d->optionsEh)
         return;
-    m_optionsEh = options;
-    applyOptions();
+    d->optionsEh = options;
+    d->applyOptions();
+}
+
+bool TDBGridEh::ReadOnly() const
+{
+    return d->readOnly;
+}
+
+void TDBGridEh::SetReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+}
+
+bool TDBGridEh::Flat() const
+{
+    return d->flat;
 }
 
 void TDBGridEh::SetFlat(bool flat)
 {
-    if (flat == m_flat)
+    if (flat == d->flat)
         return;
-    m_flat = flat;
-    updateCells();
+    d->flat = flat;
+    d->updateCells();
+}
+
+bool TDBGridEh::Ctl3D() const
+{
+    return d->ctl3D;
 }
 
 void TDBGridEh::SetCtl3D(bool ctl3D)
 {
-    if (ctl3D == m_ctl3D)
+    if (ctl3D == d->ctl3D)
         return;
-    m_ctl3D = ctl3D;
+    d->ctl3D = ctl3D;
     setFrameStyle(ctl3D ? QFrame::StyledPanel | QFrame::Sunken : QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+}
+
+int TDBGridEh::FrozenCols() const
+{
+    return d->frozenCols;
 }
 
 void TDBGridEh::SetFrozenCols(int count)
 {
     count = std::max(count, 0);
-    if (count == m_frozenCols)
+    if (count == d->frozenCols)
         return;
-    m_frozenCols = count;
-    applyColumnLayout();
+    d->frozenCols = count;
+    d->applyColumnLayout();
+}
+
+bool TDBGridEh::AutoFitColWidths() const
+{
+    return d->autoFitColWidths;
 }
 
 void TDBGridEh::SetAutoFitColWidths(bool autoFit)
 {
-    if (autoFit == m_autoFitColWidths)
+    if (autoFit == d->autoFitColWidths)
         return;
-    m_autoFitColWidths = autoFit;
+    d->autoFitColWidths = autoFit;
     setHorizontalScrollBarPolicy(autoFit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    applyColumnLayout();
+    d->applyColumnLayout();
+}
+
+bool TDBGridEh::TitleButtons() const
+{
+    return d->titleButtons;
 }
 
 void TDBGridEh::SetTitleButtons(bool buttons)
 {
-    m_titleButtons = buttons;
-    updateCells();
+    d->titleButtons = buttons;
+    d->updateCells();
+}
+
+bool TDBGridEh::DefaultDrawing() const
+{
+    return d->defaultDrawing;
 }
 
 void TDBGridEh::SetDefaultDrawing(bool defaultDrawing)
 {
-    m_defaultDrawing = defaultDrawing;
-    updateCells();
+    d->defaultDrawing = defaultDrawing;
+    d->updateCells();
 }
 
 int TDBGridEh::DefaultRowHeight() const
 {
-    if (m_rowHeight > 0)
-        return m_rowHeight;
+    if (d->rowHeight > 0)
+        return d->rowHeight;
     return std::max(17, QFontInfo(font()).pixelSize() + 4);
 }
 
 void TDBGridEh::SetDefaultRowHeight(int height)
 {
-    m_rowHeight = std::max(height, 0);
-    applyRowHeights();
+    d->rowHeight = std::max(height, 0);
+    d->applyRowHeights();
+}
+
+QObject* TDBGridEh::PopupMenu() const
+{
+    return d->popupMenu;
+}
+
+void TDBGridEh::SetPopupMenu(QObject* menu)
+{
+    d->popupMenu = menu;
 }
 
 int TDBGridEh::SelectedIndex() const
 {
-    return m_columns.Count() == 0 ? -1 : std::clamp(m_selectedIndex, 0, m_columns.Count() - 1);
+    const int count = d->columns.Count();
+    return count == 0 ? -1 : std::clamp(d->selectedIndex, 0, count - 1);
 }
 
 void TDBGridEh::SetSelectedIndex(int index)
 {
-    if (index < 0 || index >= m_columns.Count() || index == m_selectedIndex)
+    if (index < 0 || index >= d->columns.Count() || index == d->selectedIndex)
         return;
-    m_selectedIndex = index;
-    syncCurrentToDataSet();
+    d->selectedIndex = index;
+    d->syncCurrentToDataSet();
 }
 
 TField* TDBGridEh::SelectedField() const
 {
-    const TColumnEh* column = m_columns[SelectedIndex()];
+    const TColumnEh* column = d->columns[SelectedIndex()];
     return column ? column->Field() : nullptr;
+}
+
+int TDBGridEh::IndicatorOffset() const
+{
+    return d->indicatorOffset();
+}
+
+int TDBGridEh::TitleOffset() const
+{
+    return d->titleOffset();
+}
+
+QPoint TDBGridEh::lastMousePos() const
+{
+    return d->lastMousePos;
 }
 
 // --- Columns
 
-void TDBGridEh::beginColumnInsert(int index)
+void TDBGridEhPrivate::beginColumnInsert(int index)
 {
-    m_model->beginColumnInsert(index);
+    model->beginColumnInsert(index);
 }
 
-void TDBGridEh::endColumnInsert()
+void TDBGridEhPrivate::endColumnInsert()
 {
-    m_model->endColumnInsert();
+    model->endColumnInsert();
     applyColumnLayout();
     syncCurrentToDataSet();
 }
 
-void TDBGridEh::beginColumnRemove(int index)
+void TDBGridEhPrivate::beginColumnRemove(int index)
 {
-    m_model->beginColumnRemove(index);
+    model->beginColumnRemove(index);
 }
 
-void TDBGridEh::endColumnRemove()
+void TDBGridEhPrivate::endColumnRemove()
 {
-    m_model->endColumnRemove();
+    model->endColumnRemove();
     applyColumnLayout();
     syncCurrentToDataSet();
 }
 
-void TDBGridEh::beginColumnsReset()
+void TDBGridEhPrivate::beginColumnsReset()
 {
-    m_model->beginColumnsReset();
+    model->beginColumnsReset();
 }
 
-void TDBGridEh::endColumnsReset()
+void TDBGridEhPrivate::endColumnsReset()
 {
-    m_model->endColumnsReset(); // the modelReset handler lays the columns out again
+    model->endColumnsReset(); // the modelReset handler lays the columns out again
 }
 
-void TDBGridEh::columnChanged(TColumnEh& column, TColumnEh::Change change)
+void TDBGridEhPrivate::columnChanged(TColumnEh& column, TColumnEh::Change change)
 {
     const int index = column.Index();
     if (index < 0)
@@ -224,15 +328,15 @@ void TDBGridEh::columnChanged(TColumnEh& column, TColumnEh::Change change)
         applyColumnLayout();
         break;
     case TColumnEh::Change::Title:
-        m_model->columnTitleChanged(index);
+        model->columnTitleChanged(index);
         break;
     case TColumnEh::Change::Cells:
-        m_model->columnDataChanged(index);
+        model->columnDataChanged(index);
         break;
     }
 }
 
-QStringList TDBGridEh::fieldNames() const
+QStringList TDBGridEhPrivate::fieldNames() const
 {
     QStringList names;
     if (const TDataSet* dataSet = openDataSet()) {
@@ -244,58 +348,58 @@ QStringList TDBGridEh::fieldNames() const
 
 // --- Cursor
 
-void TDBGridEh::syncCurrentToDataSet()
+void TDBGridEhPrivate::syncCurrentToDataSet()
 {
-    const QScopedValueRollback syncing(m_syncingCurrent, true);
+    const QScopedValueRollback syncing(syncingCurrent, true);
     const TDataSet* dataSet = openDataSet();
     const int row = dataSet ? dataSet->RecNo() - 1 : -1;
-    const int column = SelectedIndex();
-    if (row >= 0 && row < m_model->rowCount() && column >= 0)
-        selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+    const int column = q.SelectedIndex();
+    if (row >= 0 && row < model->rowCount() && column >= 0)
+        q.selectionModel()->setCurrentIndex(model->index(row, column), QItemSelectionModel::NoUpdate);
     else
-        selectionModel()->clearCurrentIndex();
+        q.selectionModel()->clearCurrentIndex();
     updateCells();
 }
 
 void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_syncingCurrent || !current.isValid())
+    if (d->syncingCurrent || !current.isValid())
         return;
-    m_selectedIndex = current.column();
-    const int recNo = m_model->recNoOfRow(current.row());
+    d->selectedIndex = current.column();
+    const int recNo = d->rows->recNoOfRow(current.row());
     TDataSet* dataSet = openDataSet();
     if (dataSet && recNo > 0 && recNo != dataSet->RecNo())
         runHandler([&] { dataSet->SetRecNo(recNo); });
-    syncCurrentToDataSet(); // also when the move failed: the grid shows where the dataset is
+    d->syncCurrentToDataSet(); // also when the move failed: the grid shows where the dataset is
 }
 
-void TDBGridEh::moveToCell(const TGridCoord& cell)
+void TDBGridEhPrivate::moveToCell(const TGridCoord& cell)
 {
-    if (cell.X >= IndicatorOffset())
-        m_selectedIndex = cell.X - IndicatorOffset();
+    if (cell.X >= indicatorOffset())
+        selectedIndex = cell.X - indicatorOffset();
     TDataSet* dataSet = openDataSet();
-    const int recNo = m_model->recNoOfRow(cell.Y - TitleOffset());
+    const int recNo = rows->recNoOfRow(cell.Y - titleOffset());
     if (dataSet && recNo > 0 && recNo != dataSet->RecNo())
         dataSet->SetRecNo(recNo);
     syncCurrentToDataSet();
 }
 
-void TDBGridEh::sectionResized(int logicalIndex, int newSize)
+void TDBGridEhPrivate::sectionResized(int logicalIndex, int newSize)
 {
-    if (m_syncingSections)
+    if (syncingSections)
         return;
-    m_titleResized = true;
-    if (TColumnEh* column = m_columns[logicalIndex])
-        column->SetWidth(newSize - (m_options.testFlag(dgColLines) ? 1 : 0));
+    titleResized = true;
+    if (TColumnEh* column = columns[logicalIndex])
+        column->SetWidth(newSize - (options.testFlag(dgColLines) ? 1 : 0));
     applyColumnLayout(); // the width may have been held within its limits
 }
 
-void TDBGridEh::updateCells()
+void TDBGridEhPrivate::updateCells()
 {
-    viewport()->update();
-    m_frozen->viewport()->update();
-    verticalHeader()->viewport()->update();
-    horizontalHeader()->viewport()->update();
-    m_frozen->horizontalHeader()->viewport()->update();
+    q.viewport()->update();
+    frozen->viewport()->update();
+    q.verticalHeader()->viewport()->update();
+    q.horizontalHeader()->viewport()->update();
+    frozen->horizontalHeader()->viewport()->update();
 }

@@ -3,20 +3,18 @@
 #include "grid/GridTypes.h"
 #include "grid/TDBGridColumnsEh.h"
 
-#include <QPointer>
 #include <QTableView>
-#include <exception>
-#include <vector>
+#include <memory>
 
-class FrozenColumnsView;
-class GridDataModel;
 class QPainter;
 class TDataSet;
 class TDataSource;
+class TDBGridEhPrivate;
 class TField;
 
 // The data grid: the visible records of a data source's dataset, one row each, in the columns of
-// Columns. A QTableView over a GridDataModel; objectName is the component name.
+// Columns. A QTableView; its model has the dataset's rows and one column per grid column, laid
+// over a GridDataModel of the dataset's fields. objectName is the component name.
 //
 // Coordinates. MouseCoord, CellRect, the mouse events and the drawing events use the grid
 // widget's own coordinates, in which the title row and the indicator column are cells too: grid
@@ -51,31 +49,31 @@ public:
     void SetDataSource(TDataSource* source);
     TDataSet* openDataSet() const; // the data source's dataset when open, else nullptr
 
-    TDBGridColumnsEh& Columns() { return m_columns; }
-    const TDBGridColumnsEh& Columns() const { return m_columns; }
+    TDBGridColumnsEh& Columns();
+    const TDBGridColumnsEh& Columns() const;
 
-    TDBGridOptions Options() const { return m_options; }
+    TDBGridOptions Options() const;
     void SetOptions(TDBGridOptions options);
-    TDBGridEhOptions OptionsEh() const { return m_optionsEh; }
+    TDBGridEhOptions OptionsEh() const;
     void SetOptionsEh(TDBGridEhOptions options);
-    bool ReadOnly() const { return m_readOnly; }
-    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    bool Flat() const { return m_flat; } // flat check boxes and fixed cells, 1-pixel text margins
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    bool Flat() const; // flat check boxes and fixed cells, 1-pixel text margins
     void SetFlat(bool flat);
     // A sunken border (the default), or a single dark line around the grid.
-    bool Ctl3D() const { return m_ctl3D; }
+    bool Ctl3D() const;
     void SetCtl3D(bool ctl3D);
     // The number of left columns (counted in Columns, hidden ones included) that do not scroll.
-    int FrozenCols() const { return m_frozenCols; }
+    int FrozenCols() const;
     void SetFrozenCols(int count);
     // The visible columns whose AutoFitColWidth is on share the width the others leave, in
     // proportion to their Width and within their MinWidth and MaxWidth; Width keeps its value.
-    bool AutoFitColWidths() const { return m_autoFitColWidths; }
+    bool AutoFitColWidths() const;
     void SetAutoFitColWidths(bool autoFit);
     // Titles are buttons (pressed look, OnTitleBtnClick) for every column.
-    bool TitleButtons() const { return m_titleButtons; }
+    bool TitleButtons() const;
     void SetTitleButtons(bool buttons);
-    bool DefaultDrawing() const { return m_defaultDrawing; }
+    bool DefaultDrawing() const;
     void SetDefaultDrawing(bool defaultDrawing);
     // Height of a data row without its grid line; 0 (the default) follows the font (17 pixels for
     // fonts up to 13 pixels). The title row is as high.
@@ -84,16 +82,16 @@ public:
 
     // The menu a right click opens. A QMenu is popped up by the grid; any other menu object is
     // only stored, for its owner to attach (the platform's popup menus attach themselves).
-    QObject* PopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(QObject* menu) { m_popupMenu = menu; }
+    QObject* PopupMenu() const;
+    void SetPopupMenu(QObject* menu);
 
     // The current column's index in Columns (-1 without columns) and its field.
     int SelectedIndex() const;
     void SetSelectedIndex(int index);
     TField* SelectedField() const;
 
-    int IndicatorOffset() const { return m_options.testFlag(dgIndicator) ? 1 : 0; }
-    int TitleOffset() const { return m_options.testFlag(dgTitles) ? 1 : 0; }
+    int IndicatorOffset() const;
+    int TitleOffset() const;
 
     // The cell under a point in grid coordinates; (-1, -1) outside the cells.
     TGridCoord MouseCoord(int X, int Y) const;
@@ -102,15 +100,15 @@ public:
     QRect CellRect(int ACol, int ARow) const;
     // Where the mouse was, in grid coordinates, at the last mouse event the grid received (the
     // one being handled, inside the mouse and click events).
-    QPoint lastMousePos() const { return m_lastMousePos; }
+    QPoint lastMousePos() const;
 
     // While a data cell is painted (inside OnGetCellParams, the column's OnGetCellParams and
     // OnDrawColumnCell): the painter in grid coordinates, clipped to the cell; nullptr otherwise.
     // In OnDrawColumnCell its brush is the cell's background, its pen the font colour and its
     // font the cell's font, as the parameter events left them.
-    QPainter* Canvas() const { return m_paint.painter; }
+    QPainter* Canvas() const;
     // The record number being painted, 0 outside painting.
-    int PaintingRecNo() const { return m_paint.recNo; }
+    int PaintingRecNo() const;
     // Draws the cell the grid's way with the Canvas's current brush, pen and font: fills Rect,
     // then draws the column's text (pick-list texts included) or its check box. Only while a
     // cell is being painted; otherwise nothing happens.
@@ -141,86 +139,5 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
-    friend class TDBGridColumnsEh;
-    friend class GridCellDelegate;
-    friend class GridTitleHeader;
-    friend class GridIndicatorHeader;
-
-    // --- Columns (TDBGridEh.cpp)
-    void beginColumnInsert(int index);
-    void endColumnInsert();
-    void beginColumnRemove(int index);
-    void endColumnRemove();
-    void beginColumnsReset();
-    void endColumnsReset();
-    void columnChanged(TColumnEh& column, TColumnEh::Change change);
-    QStringList fieldNames() const;
-
-    // --- Layout (TDBGridLayout.cpp)
-    void applyOptions();
-    void applyRowHeights();
-    void applyColumnLayout();
-    std::vector<int> displayWidths() const;
-    int effectiveFrozenCols() const;
-    bool frozenShown() const;
-    QRect frozenViewportRect() const; // in grid coordinates
-    void updateFrozenGeometry();
-    int dataColumnAt(int x) const;
-    QRect cellArea(const QRect& section) const;
-    bool fixedCellsRaised() const { return m_optionsEh.testFlag(dghFixed3D) && !m_flat; }
-    void updateCells();
-
-    // --- Cursor
-    void syncCurrentToDataSet();
-    void moveToCell(const TGridCoord& cell);
-    void sectionResized(int logicalIndex, int newSize);
-
-    // --- Painting (TDBGridPaint.cpp)
-    void paintCell(QPainter& painter, const QRect& section, int row, int column, QAbstractItemView& view);
-    void paintDataCell(QPainter& painter, const QRect& cell, int recNo, int dataCol, TColumnEh& column);
-    TGridDrawState drawStateOf(int recNo, int dataCol) const;
-    void drawGridLines(QPainter& painter, const QRect& section) const;
-    template <class Handler> bool raisePaintEvent(Handler&& handler);
-    void paintFailed(std::exception_ptr error);
-
-    // --- Input (TDBGridInput.cpp)
-    void mousePressed(QWidget& source, QMouseEvent& event, bool doubleClick);
-    void mouseReleased(QWidget& source, QMouseEvent& event);
-    void toggleCheckBox(TColumnEh& column);
-    void watchInput(QWidget* widget);
-
-    struct PaintingCell {
-        QPainter* painter = nullptr;
-        int recNo = 0;
-        TColumnEh* column = nullptr;
-        TColCellParamsEh params;
-    };
-
-    TDBGridColumnsEh m_columns;
-    GridDataModel* m_model;
-    FrozenColumnsView* m_frozen = nullptr; // made after the views are set up
-    TDBGridOptions m_options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
-                               dgTabs | dgConfirmDelete | dgCancelOnExit;
-    TDBGridEhOptions m_optionsEh = dghFixed3D | dghHighlightFocus | dghClearSelection;
-    bool m_readOnly = false;
-    bool m_flat = false;
-    bool m_ctl3D = true;
-    int m_frozenCols = 0;
-    bool m_autoFitColWidths = false;
-    bool m_titleButtons = false;
-    bool m_defaultDrawing = true;
-    int m_rowHeight = 0;
-    QPointer<QObject> m_popupMenu;
-    int m_selectedIndex = 0;
-    QPoint m_lastMousePos;
-
-    bool m_syncingCurrent = false;
-    bool m_syncingSections = false;
-    TGridCoord m_pressCell;
-    int m_pressedTitle = -1;
-    bool m_titleResized = false;
-
-    PaintingCell m_paint;
-    std::exception_ptr m_paintError;
-    QString m_lastPaintError;
+    std::unique_ptr<TDBGridEhPrivate> const d;
 };

@@ -2,9 +2,9 @@
 #include "core/HandlerErrors.h"
 #include "data/TDataSet.h"
 #include "data/TField.h"
-#include "grid/FrozenColumnsView.h"
-#include "grid/GridDataModel.h"
 #include "grid/TDBGridEh.h"
+#include "grid/private/FrozenColumnsView.h"
+#include "grid/private/TDBGridEhPrivate.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -14,16 +14,21 @@
 #include <QMouseEvent>
 #include <utility>
 
-void TDBGridEh::watchInput(QWidget* widget)
+void TDBGridEhPrivate::watchInput(QWidget* widget)
 {
-    widget->installEventFilter(this);
+    widget->installEventFilter(&q);
 }
 
 bool TDBGridEh::eventFilter(QObject* watched, QEvent* event)
 {
+    return d->filterInput(watched, event) || QTableView::eventFilter(watched, event);
+}
+
+bool TDBGridEhPrivate::filterInput(QObject* watched, QEvent* event)
+{
     auto* source = qobject_cast<QWidget*>(watched);
     // Viewports take no clicks of their own: no Qt selection, no editing. Headers still resize.
-    const bool cells = source == viewport() || source == m_frozen->viewport();
+    const bool cells = source == q.viewport() || source == frozen->viewport();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -34,76 +39,76 @@ bool TDBGridEh::eventFilter(QObject* watched, QEvent* event)
         mouseReleased(*source, *static_cast<QMouseEvent*>(event));
         return cells;
     case QEvent::ContextMenu:
-        if (source == m_frozen->viewport()) {
+        if (source == frozen->viewport()) {
             // One place for right clicks, where the grid's popup menu listens.
             auto* menuEvent = static_cast<QContextMenuEvent*>(event);
             QContextMenuEvent forwarded(menuEvent->reason(),
-                                        viewport()->mapFromGlobal(menuEvent->globalPos()),
+                                        q.viewport()->mapFromGlobal(menuEvent->globalPos()),
                                         menuEvent->globalPos(), menuEvent->modifiers());
-            QCoreApplication::sendEvent(viewport(), &forwarded);
+            QCoreApplication::sendEvent(q.viewport(), &forwarded);
             return true;
         }
         return false;
     default:
-        return QTableView::eventFilter(watched, event);
+        return false;
     }
 }
 
-void TDBGridEh::mousePressed(QWidget& source, QMouseEvent& event, bool doubleClick)
+void TDBGridEhPrivate::mousePressed(QWidget& source, QMouseEvent& event, bool doubleClick)
 {
-    const QPoint at = source.mapTo(this, event.position().toPoint());
-    m_lastMousePos = at;
-    if (focusPolicy() != Qt::NoFocus)
-        setFocus(Qt::MouseFocusReason);
-    const TGridCoord cell = MouseCoord(at.x(), at.y());
-    m_pressCell = cell;
-    m_titleResized = false;
-    if (cell.Y == 0 && TitleOffset() && cell.X >= IndicatorOffset()) {
-        m_pressedTitle = cell.X - IndicatorOffset();
+    const QPoint at = source.mapTo(&q, event.position().toPoint());
+    lastMousePos = at;
+    if (q.focusPolicy() != Qt::NoFocus)
+        q.setFocus(Qt::MouseFocusReason);
+    const TGridCoord cell = q.MouseCoord(at.x(), at.y());
+    pressCell = cell;
+    titleResized = false;
+    if (cell.Y == 0 && titleOffset() && cell.X >= indicatorOffset()) {
+        pressedTitle = cell.X - indicatorOffset();
         updateCells();
     }
     runHandler([&] {
-        if (cell.Y >= TitleOffset())
+        if (cell.Y >= titleOffset())
             moveToCell(cell);
-        if (OnMouseDown)
-            OnMouseDown(this, event.button(), event.modifiers(), at.x(), at.y());
-        if (doubleClick && OnDblClick)
-            OnDblClick(this);
+        if (q.OnMouseDown)
+            q.OnMouseDown(&q, event.button(), event.modifiers(), at.x(), at.y());
+        if (doubleClick && q.OnDblClick)
+            q.OnDblClick(&q);
     });
 }
 
-void TDBGridEh::mouseReleased(QWidget& source, QMouseEvent& event)
+void TDBGridEhPrivate::mouseReleased(QWidget& source, QMouseEvent& event)
 {
-    const QPoint at = source.mapTo(this, event.position().toPoint());
-    m_lastMousePos = at;
-    const TGridCoord cell = MouseCoord(at.x(), at.y());
-    const TGridCoord pressed = std::exchange(m_pressCell, TGridCoord{});
-    const int pressedTitle = std::exchange(m_pressedTitle, -1);
-    if (pressedTitle >= 0)
+    const QPoint at = source.mapTo(&q, event.position().toPoint());
+    lastMousePos = at;
+    const TGridCoord cell = q.MouseCoord(at.x(), at.y());
+    const TGridCoord pressed = std::exchange(pressCell, TGridCoord{});
+    const int pressedTitleIndex = std::exchange(pressedTitle, -1);
+    if (pressedTitleIndex >= 0)
         updateCells();
     if (event.button() != Qt::LeftButton || cell.X < 0)
         return;
-    const bool dataCell = cell.Y >= TitleOffset() && cell.X >= IndicatorOffset();
-    const bool pressedData = pressed.Y >= TitleOffset() && pressed.X >= IndicatorOffset();
+    const bool dataCell = cell.Y >= titleOffset() && cell.X >= indicatorOffset();
+    const bool pressedData = pressed.Y >= titleOffset() && pressed.X >= indicatorOffset();
     runHandler([&] {
         if (dataCell && pressedData) {
-            TColumnEh* column = m_columns[SelectedIndex()];
-            if (column && cell == pressed && !m_readOnly && column->Checkboxes())
+            TColumnEh* column = columns[q.SelectedIndex()];
+            if (column && cell == pressed && !readOnly && column->Checkboxes())
                 toggleCheckBox(*column);
-            if (OnCellClick)
-                OnCellClick(column);
-        } else if (cell.Y == 0 && TitleOffset() && cell.X - IndicatorOffset() == pressedTitle &&
-                   !m_titleResized) {
-            TColumnEh* column = m_columns[pressedTitle];
-            if (OnTitleClick)
-                OnTitleClick(column);
-            if (m_titleButtons && OnTitleBtnClick)
-                OnTitleBtnClick(this, pressedTitle, column);
+            if (q.OnCellClick)
+                q.OnCellClick(column);
+        } else if (cell.Y == 0 && titleOffset() && cell.X - indicatorOffset() == pressedTitleIndex &&
+                   !titleResized) {
+            TColumnEh* column = columns[pressedTitleIndex];
+            if (q.OnTitleClick)
+                q.OnTitleClick(column);
+            if (titleButtons && q.OnTitleBtnClick)
+                q.OnTitleBtnClick(&q, pressedTitleIndex, column);
         }
     });
 }
 
-void TDBGridEh::toggleCheckBox(TColumnEh& column)
+void TDBGridEhPrivate::toggleCheckBox(TColumnEh& column)
 {
     TDataSet* dataSet = openDataSet();
     TField* field = column.Field();
@@ -142,7 +147,7 @@ void TDBGridEh::keyboardSearch(const QString&)
 
 void TDBGridEh::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (auto* menu = qobject_cast<QMenu*>(m_popupMenu.data())) {
+    if (auto* menu = qobject_cast<QMenu*>(d->popupMenu.data())) {
         menu->popup(event->globalPos());
         event->accept();
         return;
@@ -153,18 +158,18 @@ void TDBGridEh::contextMenuEvent(QContextMenuEvent* event)
 void TDBGridEh::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange && m_frozen)
-        applyRowHeights();
+    if (event->type() == QEvent::FontChange && d->frozen)
+        d->applyRowHeights();
 }
 
 void TDBGridEh::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    updateCells();
+    d->updateCells();
 }
 
 void TDBGridEh::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    updateCells();
+    d->updateCells();
 }

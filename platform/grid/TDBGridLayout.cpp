@@ -1,8 +1,9 @@
 // The grid's geometry: options, row and column sizes, auto-fit, the frozen columns' overlay,
 // and the conversions between points, cells and rectangles.
-#include "grid/FrozenColumnsView.h"
-#include "grid/GridDataModel.h"
 #include "grid/TDBGridEh.h"
+#include "grid/private/FrozenColumnsView.h"
+#include "grid/private/GridColumnsModel.h"
+#include "grid/private/TDBGridEhPrivate.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -20,26 +21,26 @@ int gridLine(bool shown)
 
 } // namespace
 
-void TDBGridEh::applyOptions()
+void TDBGridEhPrivate::applyOptions()
 {
-    const bool titles = m_options.testFlag(dgTitles);
+    const bool titles = options.testFlag(dgTitles);
     const QHeaderView::ResizeMode resize =
-        m_options.testFlag(dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed;
-    for (QHeaderView* header : {horizontalHeader(), m_frozen->horizontalHeader()}) {
+        options.testFlag(dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed;
+    for (QHeaderView* header : {q.horizontalHeader(), frozen->horizontalHeader()}) {
         header->setVisible(titles);
         header->setSectionResizeMode(resize);
     }
-    verticalHeader()->setVisible(m_options.testFlag(dgIndicator));
-    verticalHeader()->setFixedWidth(IndicatorWidth + 1);
-    setTabKeyNavigation(m_options.testFlag(dgTabs));
+    q.verticalHeader()->setVisible(options.testFlag(dgIndicator));
+    q.verticalHeader()->setFixedWidth(IndicatorWidth + 1);
+    q.setTabKeyNavigation(options.testFlag(dgTabs));
     applyRowHeights(); // lays the columns out too
 }
 
-void TDBGridEh::applyRowHeights()
+void TDBGridEhPrivate::applyRowHeights()
 {
-    const int row = DefaultRowHeight() + gridLine(m_options.testFlag(dgRowLines));
-    const int title = DefaultRowHeight() + 1;
-    for (QTableView* view : {static_cast<QTableView*>(this), static_cast<QTableView*>(m_frozen)}) {
+    const int row = q.DefaultRowHeight() + gridLine(options.testFlag(dgRowLines));
+    const int title = q.DefaultRowHeight() + 1;
+    for (QTableView* view : {static_cast<QTableView*>(&q), static_cast<QTableView*>(frozen)}) {
         view->verticalHeader()->setMinimumSectionSize(1);
         view->verticalHeader()->setDefaultSectionSize(row);
         view->horizontalHeader()->setFixedHeight(title);
@@ -47,19 +48,19 @@ void TDBGridEh::applyRowHeights()
     applyColumnLayout();
 }
 
-std::vector<int> TDBGridEh::displayWidths() const
+std::vector<int> TDBGridEhPrivate::displayWidths() const
 {
     std::vector<int> widths;
-    for (int i = 0; i < m_columns.Count(); ++i)
-        widths.push_back(m_columns[i]->Width());
-    if (!m_autoFitColWidths)
+    for (int i = 0; i < columns.Count(); ++i)
+        widths.push_back(columns[i]->Width());
+    if (!autoFitColWidths)
         return widths;
-    const int line = gridLine(m_options.testFlag(dgColLines));
-    int space = viewport()->width();
+    const int line = gridLine(options.testFlag(dgColLines));
+    int space = q.viewport()->width();
     int flexibleTotal = 0;
     std::vector<int> flexible;
-    for (int i = 0; i < m_columns.Count(); ++i) {
-        const TColumnEh* column = m_columns[i];
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TColumnEh* column = columns[i];
         if (!column->Visible())
             continue;
         space -= line;
@@ -75,7 +76,7 @@ std::vector<int> TDBGridEh::displayWidths() const
     // Shares in proportion to Width; the last column takes what rounding and limits leave.
     int left = space;
     for (std::size_t k = 0; k < flexible.size(); ++k) {
-        const TColumnEh* column = m_columns[flexible[k]];
+        const TColumnEh* column = columns[flexible[k]];
         int width = k + 1 == flexible.size() ? left : int(qint64(column->Width()) * space / flexibleTotal);
         width = std::max(width, column->MinWidth());
         if (column->MaxWidth() > 0)
@@ -86,106 +87,106 @@ std::vector<int> TDBGridEh::displayWidths() const
     return widths;
 }
 
-void TDBGridEh::applyColumnLayout()
+void TDBGridEhPrivate::applyColumnLayout()
 {
-    if (!m_frozen || m_syncingSections)
+    if (!frozen || syncingSections)
         return;
-    const QScopedValueRollback syncing(m_syncingSections, true);
+    const QScopedValueRollback syncing(syncingSections, true);
     const std::vector<int> widths = displayWidths();
-    const int line = gridLine(m_options.testFlag(dgColLines));
-    const int frozen = effectiveFrozenCols();
-    for (int i = 0; i < m_columns.Count(); ++i) {
-        const bool visible = m_columns[i]->Visible();
+    const int line = gridLine(options.testFlag(dgColLines));
+    const int frozenCount = effectiveFrozenCols();
+    for (int i = 0; i < columns.Count(); ++i) {
+        const bool visible = columns[i]->Visible();
         const int size = widths[std::size_t(i)] + line;
-        setColumnHidden(i, !visible);
-        setColumnWidth(i, size);
-        m_frozen->setColumnHidden(i, !visible || i >= frozen);
-        m_frozen->setColumnWidth(i, size);
+        q.setColumnHidden(i, !visible);
+        q.setColumnWidth(i, size);
+        frozen->setColumnHidden(i, !visible || i >= frozenCount);
+        frozen->setColumnWidth(i, size);
     }
     updateFrozenGeometry();
 }
 
-int TDBGridEh::effectiveFrozenCols() const
+int TDBGridEhPrivate::effectiveFrozenCols() const
 {
-    return std::min(m_frozenCols, m_columns.Count());
+    return std::min(frozenCols, columns.Count());
 }
 
-bool TDBGridEh::frozenShown() const
+bool TDBGridEhPrivate::frozenShown() const
 {
-    return m_frozen && !m_frozen->isHidden();
+    return frozen && !frozen->isHidden();
 }
 
-QRect TDBGridEh::frozenViewportRect() const
+QRect TDBGridEhPrivate::frozenViewportRect() const
 {
-    return m_frozen->viewport()->geometry().translated(m_frozen->pos());
+    return frozen->viewport()->geometry().translated(frozen->pos());
 }
 
-void TDBGridEh::updateFrozenGeometry()
+void TDBGridEhPrivate::updateFrozenGeometry()
 {
-    if (!m_frozen)
+    if (!frozen)
         return;
     int width = 0;
     for (int i = 0; i < effectiveFrozenCols(); ++i) {
-        if (!isColumnHidden(i))
-            width += columnWidth(i);
+        if (!q.isColumnHidden(i))
+            width += q.columnWidth(i);
     }
-    const QRect cells = viewport()->geometry();
+    const QRect cells = q.viewport()->geometry();
     if (width == 0 || cells.isEmpty()) {
-        m_frozen->hide();
+        frozen->hide();
         return;
     }
-    const bool titles = !horizontalHeader()->isHidden();
-    const int titleHeight = titles ? horizontalHeader()->height() : 0;
-    m_frozen->setGeometry(cells.left(), cells.top() - titleHeight, std::min(width, cells.width()),
-                          cells.height() + titleHeight);
-    m_frozen->show();
-    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    const bool titles = !q.horizontalHeader()->isHidden();
+    const int titleHeight = titles ? q.horizontalHeader()->height() : 0;
+    frozen->setGeometry(cells.left(), cells.top() - titleHeight, std::min(width, cells.width()),
+                        cells.height() + titleHeight);
+    frozen->show();
+    frozen->verticalScrollBar()->setValue(q.verticalScrollBar()->value());
 }
 
 void TDBGridEh::updateGeometries()
 {
     QTableView::updateGeometries();
-    updateFrozenGeometry();
+    d->updateFrozenGeometry();
 }
 
 void TDBGridEh::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (m_autoFitColWidths)
-        applyColumnLayout();
+    if (d->autoFitColWidths)
+        d->applyColumnLayout();
     else
-        updateFrozenGeometry();
+        d->updateFrozenGeometry();
 }
 
 void TDBGridEh::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     const int before = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
-    if (!frozenShown() || !index.isValid())
+    if (!d->frozenShown() || !index.isValid())
         return;
-    if (index.column() < effectiveFrozenCols()) {
+    if (index.column() < d->effectiveFrozenCols()) {
         horizontalScrollBar()->setValue(before); // a frozen cell is always in view across
         return;
     }
-    const int hiddenBy = m_frozen->width() - columnViewportPosition(index.column());
+    const int hiddenBy = d->frozen->width() - columnViewportPosition(index.column());
     if (hiddenBy > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hiddenBy);
 }
 
-int TDBGridEh::dataColumnAt(int x) const
+int TDBGridEhPrivate::dataColumnAt(int x) const
 {
     if (frozenShown()) {
-        const QRect frozen = frozenViewportRect();
-        if (x <= frozen.right())
-            return m_frozen->columnAt(x - frozen.left());
+        const QRect frozenRect = frozenViewportRect();
+        if (x <= frozenRect.right())
+            return frozen->columnAt(x - frozenRect.left());
     }
-    return columnAt(x - viewport()->geometry().left());
+    return q.columnAt(x - q.viewport()->geometry().left());
 }
 
-QRect TDBGridEh::cellArea(const QRect& section) const
+QRect TDBGridEhPrivate::cellArea(const QRect& section) const
 {
-    return section.adjusted(0, 0, -gridLine(m_options.testFlag(dgColLines)),
-                            -gridLine(m_options.testFlag(dgRowLines)));
+    return section.adjusted(0, 0, -gridLine(options.testFlag(dgColLines)),
+                            -gridLine(options.testFlag(dgRowLines)));
 }
 
 TGridCoord TDBGridEh::MouseCoord(int X, int Y) const
@@ -204,7 +205,7 @@ TGridCoord TDBGridEh::MouseCoord(int X, int Y) const
     if (IndicatorOffset() && X >= indicator.left() && X <= indicator.right()) {
         column = 0;
     } else if (X >= cells.left() && X <= cells.right()) {
-        const int c = dataColumnAt(X);
+        const int c = d->dataColumnAt(X);
         column = c < 0 ? -1 : c + IndicatorOffset();
     }
     if (row < 0 || column < 0)
@@ -224,10 +225,10 @@ QRect TDBGridEh::CellRect(int ACol, int ARow) const
         section.setWidth(indicator.width());
     } else {
         const int c = ACol - IndicatorOffset();
-        if (c >= m_columns.Count() || isColumnHidden(c))
+        if (c >= d->columns.Count() || isColumnHidden(c))
             return {};
-        const bool frozen = frozenShown() && c < effectiveFrozenCols();
-        const int left = frozen ? frozenViewportRect().left() + m_frozen->columnViewportPosition(c)
+        const bool frozen = d->frozenShown() && c < d->effectiveFrozenCols();
+        const int left = frozen ? d->frozenViewportRect().left() + d->frozen->columnViewportPosition(c)
                                 : cells.left() + columnViewportPosition(c);
         section.setLeft(left);
         section.setWidth(columnWidth(c));
@@ -240,12 +241,12 @@ QRect TDBGridEh::CellRect(int ACol, int ARow) const
         visible.setTop(title.top());
     } else {
         const int r = ARow - TitleOffset();
-        if (r >= m_model->rowCount())
+        if (r >= d->model->rowCount())
             return {};
         section.setTop(cells.top() + rowViewportPosition(r));
         section.setHeight(rowHeight(r));
     }
     if (IndicatorOffset())
         visible.setLeft(verticalHeader()->geometry().left());
-    return section.intersects(visible) ? cellArea(section) : QRect();
+    return section.intersects(visible) ? d->cellArea(section) : QRect();
 }

@@ -62,6 +62,27 @@ constexpr int LevelWidth = 40;
 constexpr int CheckWidth = 50;
 constexpr int StateWidth = 70;
 
+// Every row of a model as its cells' texts joined by '|', check boxes as [x], [ ] or [?].
+inline QStringList rowsTextOf(const QAbstractItemModel& model)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QModelIndex index = model.index(r, c);
+            const QVariant check = model.data(index, Qt::CheckStateRole);
+            if (!check.isValid())
+                cells << model.data(index, Qt::DisplayRole).toString();
+            else if (check.toInt() == Qt::Checked)
+                cells << u"[x]"_s;
+            else
+                cells << (check.toInt() == Qt::Unchecked ? u"[ ]"_s : u"[?]"_s);
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
 // A grid "DBGridEh1" over the accounts with the columns code, name, level, a check box and the
 // state shown through its pick list.
 class GridFixture {
@@ -103,27 +124,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // Every model row as "1001|科目1|1|[ ]|复核": check boxes as [x], [ ] or [?].
-    QStringList rowsText() const
-    {
-        const QAbstractItemModel* model = grid->model();
-        QStringList rows;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const QModelIndex index = model->index(r, c);
-                const QVariant check = model->data(index, Qt::CheckStateRole);
-                if (!check.isValid())
-                    cells << model->data(index, Qt::DisplayRole).toString();
-                else if (check.toInt() == Qt::Checked)
-                    cells << u"[x]"_s;
-                else
-                    cells << (check.toInt() == Qt::Unchecked ? u"[ ]"_s : u"[?]"_s);
-            }
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
+    // Every row of the grid's model as "1001|科目1|1|[ ]|复核".
+    QStringList rowsText() const { return rowsTextOf(*grid->model()); }
 
     QString currentCode() const { return dataSet.FieldByName(u"VC_CODE")->AsString(); }
 

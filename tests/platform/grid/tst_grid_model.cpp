@@ -1,7 +1,9 @@
-// The grid's item model over a real dataset: checked by QAbstractItemModelTester through every
-// kind of change, with the exact model signals each change gives.
+// The item model of a dataset's fields, and the grid's model of its columns over it, on a real
+// dataset: both checked by QAbstractItemModelTester through every kind of change, with the exact
+// model signals each change gives.
 #include "GridFixture.h"
 #include "data/DataSetScopes.h"
+#include "grid/GridDataModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QStringList>
@@ -151,13 +153,20 @@ TEST(GridModel, FollowsEveryChangeOfTheDataSet)
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         GridFixture f(5);
+        GridDataModel fields;
+        fields.setDataSource(&f.source);
         const ModelTesterWarnings warnings;
         QAbstractItemModelTester tester(f.grid->model(),
                                         QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester fieldsTester(&fields,
+                                              QAbstractItemModelTester::FailureReportingMode::Warning);
         ModelLog log(*f.grid->model());
+        ModelLog fieldsLog(fields);
         c.change(f);
         EXPECT_EQ(log.take(), c.signals);
+        EXPECT_EQ(fieldsLog.take(), c.signals);
         EXPECT_EQ(codesOf(f.rowsText()), c.codes);
+        EXPECT_EQ(codesOf(rowsTextOf(fields)), c.codes);
         EXPECT_EQ(ModelTesterWarnings::messages(), QStringList());
     }
 }
@@ -174,6 +183,46 @@ TEST(GridModel, RowsShowTheColumnsTexts)
               QStringList({u"1001|科目1|1|[ ]|复核"_s, u"1002|科目2|2|[x]|新增"_s, u"1003|科目3|0|[?]|9"_s}));
     // The model reads rows without moving the cursor.
     EXPECT_EQ(f.dataSet.RecNo(), 3);
+}
+
+// The fields as stored, whatever the grid's columns show: no pick lists, check boxes for
+// Boolean fields only; the columns changing leaves this model alone.
+TEST(GridModel, FieldModelHasOneColumnPerField)
+{
+    GridFixture f(3);
+    GridDataModel fields;
+    fields.setDataSource(&f.source);
+    const ModelTesterWarnings warnings;
+    QAbstractItemModelTester tester(&fields, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ModelLog log(fields);
+    QStringList headers;
+    for (int c = 0; c < fields.columnCount(); ++c)
+        headers << fields.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headers, QStringList({u"VC_CODE"_s, u"VC_Name"_s, u"L_Level"_s, u"XZTMP"_s, u"state"_s}));
+    f.dataSet.SetRecNo(3);
+    f.dataSet.Edit();
+    f.dataSet.FieldByName(u"XZTMP")->Clear();
+    f.dataSet.Post();
+    log.take();
+    EXPECT_EQ(rowsTextOf(fields),
+              QStringList({u"1001|科目1|1|[ ]|1"_s, u"1002|科目2|2|[x]|2"_s, u"1003|科目3|0|[?]|3"_s}));
+
+    TDBGridColumnsEh& columns = f.grid->Columns();
+    columns.Insert(1)->SetFieldName(u"L_LEVEL"_s);
+    columns.Move(1, 4);
+    columns[0]->SetVisible(false);
+    columns.Delete(4);
+    columns.Clear();
+    EXPECT_EQ(log.take(), u""_s);
+    EXPECT_EQ(fields.columnCount(), 5);
+
+    f.dataSet.SetRecordset(accounts(2));
+    EXPECT_EQ(log.take(), u"reset"_s);
+    f.dataSet.Close();
+    EXPECT_EQ(log.take(), u"reset"_s);
+    EXPECT_EQ(fields.columnCount(), 0);
+    EXPECT_EQ(fields.headerData(0, Qt::Horizontal, Qt::DisplayRole), QVariant());
+    EXPECT_EQ(ModelTesterWarnings::messages(), QStringList());
 }
 
 TEST(GridModel, CheckBoxesReadKeyListValues)

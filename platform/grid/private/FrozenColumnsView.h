@@ -2,7 +2,7 @@
 
 #include <QTableView>
 
-class TDBGridEh;
+class TDBGridEhPrivate;
 
 // The overlay that keeps a grid's frozen left columns in place: a second view on the grid's
 // model and selection model, laid over the left of the grid's cells, showing only the frozen
@@ -10,5 +10,5 @@ class TDBGridEh;
 class FrozenColumnsView : public QTableView {
     Q_OBJECT
 public:
-    explicit FrozenColumnsView(TDBGridEh& grid);
+    explicit FrozenColumnsView(TDBGridEhPrivate& grid);
 };

@@ -1,14 +1,14 @@
-#include "grid/FrozenColumnsView.h"
+#include "grid/private/FrozenColumnsView.h"
 
-#include "grid/GridCellDelegate.h"
-#include "grid/GridHeaders.h"
-#include "grid/TDBGridEh.h"
+#include "grid/private/GridCellDelegate.h"
+#include "grid/private/GridHeaders.h"
+#include "grid/private/TDBGridEhPrivate.h"
 
-FrozenColumnsView::FrozenColumnsView(TDBGridEh& grid) : QTableView(&grid)
+FrozenColumnsView::FrozenColumnsView(TDBGridEhPrivate& grid) : QTableView(&grid.q)
 {
-    setObjectName(grid.objectName() + QStringLiteral("_frozen"));
-    setModel(grid.model());
-    setSelectionModel(grid.selectionModel());
+    setObjectName(grid.q.objectName() + QStringLiteral("_frozen"));
+    setModel(grid.q.model());
+    setSelectionModel(grid.q.selectionModel());
     setHorizontalHeader(new GridTitleHeader(grid, this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

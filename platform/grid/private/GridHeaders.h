@@ -2,22 +2,22 @@
 
 #include <QHeaderView>
 
-class TDBGridEh;
+class TDBGridEhPrivate;
 
 // A header of a grid: fixed cells the grid paints; clicks are the grid's (no Qt sorting or
 // selection), section resizing stays Qt's.
 class GridHeader : public QHeaderView {
 protected:
-    GridHeader(Qt::Orientation orientation, TDBGridEh& grid, QWidget* parent);
+    GridHeader(Qt::Orientation orientation, TDBGridEhPrivate& grid, QWidget* parent);
 
-    TDBGridEh& m_grid;
+    TDBGridEhPrivate& m_grid;
 };
 
 // The title row of a grid (and of its frozen columns' overlay): each column's caption with its
 // title alignment, sort marker and, for title buttons, the pressed look while the mouse holds it.
 class GridTitleHeader : public GridHeader {
 public:
-    GridTitleHeader(TDBGridEh& grid, QWidget* parent) : GridHeader(Qt::Horizontal, grid, parent) {}
+    GridTitleHeader(TDBGridEhPrivate& grid, QWidget* parent) : GridHeader(Qt::Horizontal, grid, parent) {}
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -27,7 +27,7 @@ protected:
 // while it is being edited).
 class GridIndicatorHeader : public GridHeader {
 public:
-    GridIndicatorHeader(TDBGridEh& grid, QWidget* parent) : GridHeader(Qt::Vertical, grid, parent) {}
+    GridIndicatorHeader(TDBGridEhPrivate& grid, QWidget* parent) : GridHeader(Qt::Vertical, grid, parent) {}
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
