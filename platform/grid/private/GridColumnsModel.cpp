@@ -5,7 +5,8 @@
 #include "grid/GridDataModel.h"
 #include "grid/TDBGridColumnsEh.h"
 
-GridColumnsModel::GridColumnsModel(const GridDataModel& rows, const TDBGridColumnsEh& columns, QObject* parent)
+GridColumnsModel::GridColumnsModel(const GridDataModel& rows, const TDBGridColumnsEh& columns,
+                                   QObject* parent)
     : QAbstractTableModel(parent), m_rows(rows), m_columns(columns)
 {
     connect(&rows, &QAbstractItemModel::modelAboutToBeReset, this, &GridColumnsModel::beginResetModel);
