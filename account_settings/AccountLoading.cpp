@@ -1,10 +1,9 @@
-#include "Dllinterface.h"
-#include "Qewinutils.h"
 #include "account_settings/FilterLiteral.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "core/TextUtils.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
+#include "shared/BusinessCall.h"
 #include "shared/ParamText.h"
 #include "ui/TScreen.h"
 
@@ -67,12 +66,6 @@ void setInitialTreeState(Recordset& accounts)
     }
 }
 
-void reportFailure(const QString& errorText, const QString& caption, int flags)
-{
-    if (!errorText.isEmpty())
-        qeMsgBox(errorText, caption, flags);
-}
-
 } // namespace
 
 void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& CurrentCode)
@@ -92,16 +85,10 @@ RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetc
     const QString flag = table == TAccountTable::Verified ? u"1"_s : u"0"_s;
     const QString params =
         u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(xmlAttributeValue(FFundID), xmlAttributeValue(flag));
-    Variant result;
-    QString errorText;
-    fetched = BussinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s, params, result, errorText) >= 0;
-    if (!fetched) {
-        reportFailure(errorText, u"获取会计科目"_s, 48);
-        return {};
-    }
-    RecordsetPtr answer;
-    XmlToRecordSet(result.toString(), answer);
-    return answer ? copyWithTreeColumns(*answer) : RecordsetPtr();
+    const BusinessAnswer answer =
+        callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s, params, u"获取会计科目"_s, 48);
+    fetched = answer.succeeded();
+    return answer.recordset ? copyWithTreeColumns(*answer.recordset) : RecordsetPtr();
 }
 
 void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode)
@@ -195,15 +182,11 @@ void TFramZEPLO_PLUS_List::ExpandAncestors(TAccountTable table, const QString& P
 
 void TFramZEPLO_PLUS_List::checkDifference()
 {
-    Variant result;
-    QString errorText;
     const QString params = u"<Param FundID=\"%1\"/>"_s.arg(xmlAttributeValue(FFundID));
-    if (BussinessMethod(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, params, result, errorText) < 0) {
-        reportFailure(errorText, u"获取银行头寸科目已复核表和未复核表科目对应的记录类型是否完全相同"_s, 16);
-        return;
-    }
-    RecordsetPtr answer;
-    XmlToRecordSet(result.toString(), answer);
+    const RecordsetPtr answer =
+        callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, params,
+                           u"获取银行头寸科目已复核表和未复核表科目对应的记录类型是否完全相同"_s, 16)
+            .recordset;
     if (answer && !answer->isEmpty()) {
         answer->moveFirst();
         FNoDifference = answer->value(answer->requireField(u"CC")).toString() == u"0";

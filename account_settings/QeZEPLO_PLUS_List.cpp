@@ -1,9 +1,9 @@
 #include "account_settings/QeZEPLO_PLUS_List.h"
 
 #include "Dllinterface.h"
-#include "Qewinutils.h"
 #include "Qexmloperate.h"
 #include "data/TADODataSet.h"
+#include "shared/BusinessCall.h"
 #include "shared/ParamText.h"
 #include "ui/TAction.h"
 #include "ui/TMenuItem.h"
@@ -86,20 +86,14 @@ void TFramZEPLO_PLUS_List::refreshTable(TAccountTable table, TDataSet*& ADataSet
 bool TFramZEPLO_PLUS_List::CheckPendingEdit()
 {
     FPendingEdit = false;
-    Variant result;
-    QString errorText;
     const QString params = u"<Param FundID=\"%1\"/>"_s.arg(xmlAttributeValue(FFundID));
-    if (BussinessMethod(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s, params, result, errorText) < 0) {
-        if (!errorText.isEmpty())
-            qeMsgBox(errorText, u"获取银行头寸科目未复核表的修改人"_s, 16);
-    } else {
-        RecordsetPtr answer;
-        XmlToRecordSet(result.toString(), answer);
-        if (answer && !answer->isEmpty()) {
-            answer->moveFirst();
-            FEditorID = Variant(answer->value(answer->requireField(u"vc_llr")).toString()).toInt();
-            FPendingEdit = true;
-        }
+    const RecordsetPtr answer = callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s, params,
+                                                   u"获取银行头寸科目未复核表的修改人"_s, 16)
+                                    .recordset;
+    if (answer && !answer->isEmpty()) {
+        answer->moveFirst();
+        FEditorID = Variant(answer->value(answer->requireField(u"vc_llr")).toString()).toInt();
+        FPendingEdit = true;
     }
     return !FPendingEdit || CurrentUserID() == FEditorID;
 }

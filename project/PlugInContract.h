@@ -25,6 +25,14 @@ using TContextCallback = bool (*)(std::intptr_t userData, QString& text);
 using TShowListProc = QWidget* (*)(QWidget* parent, std::int32_t reserved, TContextCallback callback,
                                    std::intptr_t userData);
 
+// Creates the module's main window, not yet shown, owned by the application; `params` is copied
+// for the call and otherwise ignored, `reserved` is ignored, and 0 is stored at `status` when given.
+using TShowMainWindowProc = QWidget* (*)(const char16_t* params, std::int32_t reserved, std::int32_t* status);
+
+// The names a host resolves the entry points by.
+inline constexpr char ShowListEntryName[] = "SHOW_ZEPLO_PLUS_LIST";
+inline constexpr char ShowMainWindowEntryName[] = "SHOW_ZEPLO_PLUS";
+
 extern "C" Q_DECL_EXPORT QWidget* SHOW_ZEPLO_PLUS_LIST(QWidget* AParent, std::int32_t AReserved,
                                                        TContextCallback ACallback, std::intptr_t AUserData);
 

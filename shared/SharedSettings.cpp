@@ -5,8 +5,6 @@
 #include <QtEndian>
 #include <optional>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 std::optional<SharedMemoryBlock>& attachedBlock()
@@ -22,8 +20,7 @@ void AttachSharedSettings(std::int32_t applicationHandle)
     std::optional<SharedMemoryBlock>& block = attachedBlock();
     if (block)
         return;
-    block = SharedMemoryBlock::openOrCreate(u"GlobalMemoryVariantOf%1"_s.arg(applicationHandle),
-                                            SharedSettingsSize);
+    block = SharedMemoryBlock::openOrCreate(sharedSettingsBlockName(applicationHandle), SharedSettingsSize);
 }
 
 void ReleaseSharedSettings()

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "project/SharedSettingsLayout.h"
+
 #include <QColor>
 #include <cstddef>
 #include <cstdint>
 
-// The host's shared settings block: 352 bytes of shared memory named "GlobalMemoryVariantOf<n>",
-// n being the application's handle in signed decimal, so that every library loaded into one host
-// process meets the same block. The module only reads it.
-
-constexpr std::size_t SharedSettingsSize = 352;
+// The module's reading of the host's shared settings block (layout in
+// project/SharedSettingsLayout.h); it never writes the block.
 
 // Opens the block of that handle, or creates it zero-filled when the host published none.
 // Nothing happens while a block is attached. Raises Exception with the system's message when the
@@ -21,16 +20,10 @@ void ReleaseSharedSettings();
 // The mapped block, or null while none is attached.
 const std::uint8_t* SharedSettings();
 
-// A colour value of the block as the host stores it: 32 bits little-endian, red in the low byte.
-// Read anew at each call, so a change by the host shows at once; 0 (black) while no block is
-// attached, as in a block nobody has written.
+// The colour value at one of the layout's offsets, as the host stores it. Read anew at each call,
+// so a change by the host shows at once; 0 (black) while no block is attached, as in a block
+// nobody has written.
 std::uint32_t SharedSettingsColor(std::size_t offset);
-
-// The colours the list grids paint with.
-constexpr std::size_t GridBackColorOffset = 256;
-constexpr std::size_t GridEvenRowColorOffset = 260;
-constexpr std::size_t GridSelectedColorOffset = 268;
-constexpr std::size_t GridPendingFontColorOffset = 308;
 
 // A stored colour value (red in the low byte) as a Qt colour; the high byte is ignored.
 QColor colorFromColorRef(std::uint32_t value);

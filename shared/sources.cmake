@@ -2,6 +2,7 @@
 target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AccountDates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSysParam.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BusinessCall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BusinessCategories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDictionaries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamText.cpp

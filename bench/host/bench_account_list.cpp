@@ -1,6 +1,7 @@
 // "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts on SQLite, from the call
-// to the recordset text, against the bare SQL query of the same rows read into memory.
+// to the recordset text, against the service's own query of the same rows read into memory.
 #include "bench/support/RatioReporter.h"
+#include "service/AccountRows.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
 #include "service/SqlBusinessService.h"
@@ -8,7 +9,6 @@
 #include "service/Transaction.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -69,19 +69,13 @@ void BM_BareQuery(benchmark::State& state)
     Database db(benchDatabase().location);
     for (auto _ : state) {
         std::vector<AccountRow> rows;
-        QSqlQuery query = db.run(
-            u"SELECT a.code, a.name, a.parent_code, a.level, a.leaf, u.jllx, v.jllx, u.modifier_id, "
-            u"v.modifier_id,"
-            " v.verifier_id FROM qe_account a"
-            " LEFT JOIN qe_cash_entry u ON u.fund_id = a.fund_id AND u.verified = 0 AND u.code = a.code"
-            " LEFT JOIN qe_cash_entry v ON v.fund_id = a.fund_id AND v.verified = 1 AND v.code = a.code"
-            " WHERE a.fund_id = ? ORDER BY a.code"_s,
-            {FundId});
+        QSqlQuery query = queryAccountRows(db, FundId);
         while (query.next()) {
-            rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                            query.value(3).toInt(), query.value(4).toInt(), query.value(5).toInt(),
-                            query.value(6).toInt(), query.value(7).toInt(), query.value(8).toInt(),
-                            query.value(9).toInt()});
+            rows.push_back({query.value(AccountCode).toString(), query.value(AccountName).toString(),
+                            query.value(AccountParent).toString(), query.value(AccountLevel).toInt(),
+                            query.value(AccountLeaf).toInt(), query.value(UnverifiedType).toInt(),
+                            query.value(VerifiedType).toInt(), query.value(UnverifiedModifier).toInt(),
+                            query.value(VerifiedModifier).toInt(), query.value(VerifiedVerifier).toInt()});
         }
         benchmark::DoNotOptimize(rows);
     }

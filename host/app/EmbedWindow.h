@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FrameContext.h"
-#include "app/ModuleEntryPoints.h"
+#include "project/PlugInContract.h"
 #include "ui/TForm.h"
 
 #include <QPointer>

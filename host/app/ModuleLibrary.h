@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModuleEntryPoints.h"
+#include "project/PlugInContract.h"
 
 #include <QLibrary>
 #include <QString>

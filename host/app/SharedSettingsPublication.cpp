@@ -3,15 +3,13 @@
 #include <QtEndian>
 #include <sys/mman.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 SharedMemoryBlock createFreshBlock(const QString& name)
 {
     // Unlinking leaves a stale block to whoever still maps it and frees the name for a new one.
     ::shm_unlink(SharedMemoryBlock::systemName(name).constData());
-    return SharedMemoryBlock::openOrCreate(name, SharedSettingsBlockSize);
+    return SharedMemoryBlock::openOrCreate(name, SharedSettingsSize);
 }
 
 void writeColor(void* block, std::size_t offset, const QColor& color)
@@ -20,11 +18,6 @@ void writeColor(void* block, std::size_t offset, const QColor& color)
 }
 
 } // namespace
-
-QString sharedSettingsBlockName(std::int32_t applicationHandle)
-{
-    return u"GlobalMemoryVariantOf%1"_s.arg(applicationHandle);
-}
 
 std::uint32_t colorRef(const QColor& color)
 {

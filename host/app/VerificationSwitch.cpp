@@ -2,31 +2,30 @@
 
 #include "Dllinterface.h"
 #include "Qewinutils.h"
+#include "project/VerificationParameter.h"
 #include "ui/ModalHook.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int VerificationOff = 3;
-
-// The parameter's text, or the default when the host has none.
+// The parameter's text, or its default when the host has none.
 QString verificationParameter()
 {
-    const QString fallback = QString::number(VerificationOff);
+    const QString params = u"<Param FundID=\"%1\" Param=\"%2\" Default=\"%3\" Desc=\"\"/>"_s.arg(
+        QString::number(VerificationParameterFundId), VerificationParameterName,
+        VerificationParameterDefault);
     Variant result;
     QString errorText;
-    if (BussinessMethod(u"Get_Account_SysParam"_s,
-                        u"<Param FundID=\"0\" Param=\"JCSZ_YHTCBKMSZSFFH\" Default=\"3\" Desc=\"\"/>"_s,
-                        result, errorText) < 0) {
+    if (BussinessMethod(u"Get_Account_SysParam"_s, params, result, errorText) < 0) {
         if (!errorText.isEmpty())
             qeMsgBox(errorText, u"获取参数"_s, MsgBoxFlags::IconWarning);
-        return fallback;
+        return VerificationParameterDefault;
     }
     RecordsetPtr recordset;
     XmlToRecordSet(result.toString(), recordset);
     if (!recordset || recordset->isEmpty())
-        return fallback;
+        return VerificationParameterDefault;
     recordset->moveFirst();
     return recordset->value(0).toString();
 }
@@ -35,7 +34,5 @@ QString verificationParameter()
 
 bool readVerificationInForce()
 {
-    bool isInteger = false;
-    const int value = verificationParameter().toInt(&isInteger);
-    return isInteger && value != VerificationOff;
+    return verificationInForce(verificationParameterValue(verificationParameter()));
 }

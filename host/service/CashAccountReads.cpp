@@ -1,3 +1,4 @@
+#include "service/AccountRows.h"
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
 #include "service/Database.h"
@@ -64,36 +65,29 @@ void listCashAccounts(MethodCall& call)
 
     RecordsetXmlWriter writer(accountFields());
     {
-        QSqlQuery rows = call.db.run(
-            u"SELECT a.code, a.name, a.parent_code, a.level, a.leaf, u.jllx, v.jllx, u.modifier_id, "
-            u"v.modifier_id,"
-            " v.verifier_id FROM qe_account a"
-            " LEFT JOIN qe_cash_entry u ON u.fund_id = a.fund_id AND u.verified = 0 AND u.code = a.code"
-            " LEFT JOIN qe_cash_entry v ON v.fund_id = a.fund_id AND v.verified = 1 AND v.code = a.code"
-            " WHERE a.fund_id = ? ORDER BY a.code"_s,
-            {fundId});
+        QSqlQuery rows = queryAccountRows(call.db, fundId);
         const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
         while (rows.next()) {
-            const int unverifiedType = typeOf(rows.value(5));
-            const int verifiedType = typeOf(rows.value(6));
+            const int unverifiedType = typeOf(rows.value(UnverifiedType));
+            const int verifiedType = typeOf(rows.value(VerifiedType));
             const int typeNumber = verified ? verifiedType : unverifiedType;
             const int state = rowState(verified, unverifiedType, verifiedType);
             writer.beginRow();
-            writer.addText(rows.value(0).toString());
-            writer.addText(rows.value(1).toString());
-            writer.addText(rows.value(2).toString());
-            writer.addInt64(rows.value(3).toInt());
-            writer.addInt64(rows.value(4).toInt());
+            writer.addText(rows.value(AccountCode).toString());
+            writer.addText(rows.value(AccountName).toString());
+            writer.addText(rows.value(AccountParent).toString());
+            writer.addInt64(rows.value(AccountLevel).toInt());
+            writer.addInt64(rows.value(AccountLeaf).toInt());
             writer.addInt64(fundId);
             writer.addInt64(typeNumber == 1 ? 1 : 0);
             writer.addInt64(typeNumber != 0 ? 1 : 0);
             writer.addInt64(state);
             // A pending deletion has no entry left to name its maker; by the one-editor rule it is
             // the set's pending editor.
-            addOptionalId(writer, verified           ? rows.value(8)
+            addOptionalId(writer, verified           ? rows.value(VerifiedModifier)
                                   : state == Deleted ? pendingEditor
-                                                     : rows.value(7));
-            addOptionalId(writer, verified || state == Verified ? rows.value(9) : QVariant());
+                                                     : rows.value(UnverifiedModifier));
+            addOptionalId(writer, verified || state == Verified ? rows.value(VerifiedVerifier) : QVariant());
             writer.endRow();
         }
     }

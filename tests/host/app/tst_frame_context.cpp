@@ -1,8 +1,8 @@
 #include "Qepubedit.h"
 #include "Qexmloperate.h"
 #include "app/FrameContext.h"
-#include "app/ModuleEntryPoints.h"
 #include "app/VerificationSwitch.h"
+#include "project/PlugInContract.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/ModalHook.h"
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Whether verification of the settings is in force is one system parameter of the host, read
+// through the business method "Get_Account_SysParam". The host and the module read it the same
+// way: these names and this rule are what both sides share; each makes the call itself.
+
+inline constexpr std::int32_t VerificationParameterFundId = 0;
+inline const QString VerificationParameterName = QStringLiteral("JCSZ_YHTCBKMSZSFFH");
+
+// The value that switches verification off; also what a missing or unreadable parameter counts as.
+inline constexpr int VerificationOff = 3;
+inline const QString VerificationParameterDefault = QString::number(VerificationOff);
+
+// The parameter's text as its value: the integer it holds, or VerificationOff when it is none.
+inline int verificationParameterValue(const QString& text)
+{
+    bool isInteger = false;
+    const int value = text.toInt(&isInteger);
+    return isInteger ? value : VerificationOff;
+}
+
+inline bool verificationInForce(int parameterValue)
+{
+    return parameterValue != VerificationOff;
+}
