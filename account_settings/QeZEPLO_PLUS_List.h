@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contract/PlugInContract.h"
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
-#include "project/PlugInContract.h"
 
 #include <QString>
 #include <cstdint>

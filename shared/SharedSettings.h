@@ -1,13 +1,13 @@
 #pragma once
 
-#include "project/SharedSettingsLayout.h"
+#include "contract/SharedSettingsLayout.h"
 
 #include <QColor>
 #include <cstddef>
 #include <cstdint>
 
 // The module's reading of the host's shared settings block (layout in
-// project/SharedSettingsLayout.h); it never writes the block.
+// contract/SharedSettingsLayout.h); it never writes the block.
 
 // Opens the block of that handle, or creates it zero-filled when the host published none.
 // Nothing happens while a block is attached. Raises Exception with the system's message when the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FrameContext.h"
-#include "project/PlugInContract.h"
+#include "contract/PlugInContract.h"
 #include "ui/TForm.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/HostSettingsFile.h"
+#include "contract/SharedSettingsLayout.h"
 #include "core/SharedMemoryBlock.h"
-#include "project/SharedSettingsLayout.h"
 
 #include <QColor>
 #include <QString>
@@ -11,7 +11,7 @@
 // The stored form of a colour: red in the low byte, then green and blue; the high byte is 0.
 std::uint32_t colorRef(const QColor& color);
 
-// Publishes the shared settings block (layout in project/SharedSettingsLayout.h) for as long as
+// Publishes the shared settings block (layout in contract/SharedSettingsLayout.h) for as long as
 // the object lives, every byte but the colours zero, and removes its name when it goes, so that
 // nobody meets a stale block after the host has ended. The host publishes it before it loads the
 // module, whose start-up attaches the block of that name. A block of that name that already

@@ -2,7 +2,7 @@
 
 #include "Dllinterface.h"
 #include "Qewinutils.h"
-#include "project/VerificationParameter.h"
+#include "contract/VerificationParameter.h"
 #include "ui/ModalHook.h"
 
 using namespace Qt::StringLiterals;

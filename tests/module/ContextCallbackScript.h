@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/PlugInContract.h"
+#include "contract/PlugInContract.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "Qexmloperate.h"
 #include "app/FrameContext.h"
 #include "app/VerificationSwitch.h"
-#include "project/PlugInContract.h"
+#include "contract/PlugInContract.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/ModalHook.h"
 

@@ -1,5 +1,5 @@
+#include "contract/PlugInContract.h"
 #include "core/SharedMemoryBlock.h"
-#include "project/PlugInContract.h"
 #include "ui/TAction.h"
 #include "ui/TActionList.h"
 #include "ui/TApplication.h"
