@@ -1,4 +1,3 @@
-#include "account_settings/FilterLiteral.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "core/TextUtils.h"
 #include "data/DataSetScopes.h"
@@ -12,10 +11,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString VisibleRows = u"B_Visible=true"_s;
-
-struct TreeColumns {
-    int expand, visible, xzTmp, xsTmp;
-};
 
 FieldDef treeColumn(const QString& name)
 {
@@ -47,22 +42,19 @@ RecordsetPtr copyWithTreeColumns(const Recordset& source)
     return copy;
 }
 
-// The switches in their working form and the tree's initial state by level: levels 0 and 1
-// shown and expanded, level 2 shown and collapsed, deeper levels hidden. Written before the
-// recordset is attached, so no control hears of each row.
-void setInitialTreeState(Recordset& accounts)
+// The switches in their working form. Written before the recordset is attached, so no control
+// hears of each row.
+void setWorkingSwitches(Recordset& accounts)
 {
     const int xz = accounts.requireField(u"XZ");
     const int xs = accounts.requireField(u"XS");
-    const int level = accounts.requireField(u"L_Level");
-    const TreeColumns tree{accounts.requireField(u"B_Expand"), accounts.requireField(u"B_Visible"),
-                           accounts.requireField(u"XZTMP"), accounts.requireField(u"XSTMP")};
+    const int xzTmp = accounts.requireField(u"XZTMP");
+    const int xsTmp = accounts.requireField(u"XSTMP");
+    std::vector<std::pair<int, Variant>> values{{xzTmp, false}, {xsTmp, false}}; // one for all rows
     for (accounts.moveFirst(); !accounts.eof(); accounts.moveNext()) {
-        const int depth = accounts.value(level).toInt();
-        accounts.setValues({{tree.xzTmp, accounts.value(xz).toString() == u"1"},
-                            {tree.xsTmp, accounts.value(xs).toString() == u"1"},
-                            {tree.expand, depth <= 1},
-                            {tree.visible, depth <= 2}});
+        values[0].second = accounts.value(xz).toString() == u"1";
+        values[1].second = accounts.value(xs).toString() == u"1";
+        accounts.setValues(values);
     }
 }
 
@@ -104,21 +96,18 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
     if (!accounts) {
         allRows.reset();
         dataSet->SetRecordset(nullptr);
+        treeOf(table); // lets the tree of the previous rows go
         return;
     }
-    setInitialTreeState(*accounts);
+    setWorkingSwitches(*accounts);
     dataSet->SetRecordset(accounts);
     dataSet->SetSort(u"vc_code"_s);
     allRows = accounts->clone(true);
-
-    if (!currentCode.isNull()) {
-        const int code = accounts->requireField(u"vc_code");
-        const int row = allRows->find({code}, {currentCode.toString()}, {});
-        if (row > 0 && !allRows->valueAt(row, accounts->requireField(u"B_Visible")).toBool()) {
-            ExpandAncestors(table, allRows->valueAt(row, accounts->requireField(u"vc_parent")).toString());
-            dataSet->SetFiltered(false);
-        }
-    }
+    // The tree is written behind the dataset, which shows it once its filter is set at the end.
+    AccountTree& tree = *treeOf(table);
+    tree.setInitialState();
+    if (!currentCode.isNull())
+        tree.showAccount(currentCode.toString());
 
     bool& loaded = loadedFlag(table);
     if (!loaded)
@@ -135,49 +124,14 @@ void TFramZEPLO_PLUS_List::restoreExpansion(const Recordset& previous, const Rec
     // Only rows of the same account set count. An account-set id that is no integer matches no
     // l_fundid, and is never spliced into the criteria.
     const std::optional<std::int64_t> fundId = parseInt64(FFundID.trimmed());
-    if (!fundId)
-        return;
-    const RecordsetPtr expanded = previous.clone(true);
-    expanded->setFilter(u"B_Expand=True and L_Level >= 1 and l_leaf=0 and l_fundid="_s +
-                        QString::number(*fundId));
-    const int previousCode = expanded->requireField(u"vc_code");
-
-    const RecordsetPtr rows = accounts->clone(false);
-    const int expand = rows->requireField(u"B_Expand");
-    const int visible = rows->requireField(u"B_Visible");
-    for (expanded->moveFirst(); !expanded->eof(); expanded->moveNext()) {
-        const QString code = filterLiteral(expanded->value(previousCode).toString());
-        rows->setFilter(u"vc_parent="_s + code);
-        for (rows->moveFirst(); !rows->eof(); rows->moveNext())
-            rows->setValue(visible, true);
-        rows->setFilter(u"vc_code="_s + code);
-        if (!rows->isEmpty())
-            rows->setValue(expand, true);
-    }
+    if (fundId)
+        AccountTree(*accounts).restoreExpansion(previous, *fundId);
 }
 
 void TFramZEPLO_PLUS_List::ExpandAncestors(TAccountTable table, const QString& ParentCode)
 {
-    TADODataSet* dataSet = DataSetOf(table);
-    QString parent = ParentCode;
-    for (;;) {
-        dataSet->SetFilter(u"vc_parent="_s + filterLiteral(parent));
-        dataSet->SetFiltered(true);
-        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-            dataSet->Edit();
-            dataSet->FieldByName(u"B_Visible")->SetAsBoolean(true);
-            dataSet->Post();
-        }
-        dataSet->SetFilter(u"vc_code="_s + filterLiteral(parent));
-        if (dataSet->IsEmpty())
-            return;
-        dataSet->Edit();
-        dataSet->FieldByName(u"B_Expand")->SetAsBoolean(true);
-        dataSet->Post();
-        if (dataSet->FieldByName(u"B_Visible")->AsBoolean())
-            return;
-        parent = dataSet->FieldByName(u"vc_parent")->AsString();
-    }
+    if (AccountTree* tree = treeOf(table))
+        tree->showAncestors(ParentCode);
 }
 
 void TFramZEPLO_PLUS_List::checkDifference()

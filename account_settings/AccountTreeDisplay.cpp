@@ -1,4 +1,4 @@
-#include "account_settings/FilterLiteral.h"
+#include "account_settings/AccountCellGeometry.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
@@ -7,17 +7,12 @@
 #include "ui/TImageList.h"
 
 #include <QPainter>
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString AccountTitle = u"科目"_s;
-
-constexpr int IndentPerLevel = 16;
-constexpr int ExpanderSize = 9;
-constexpr int GlyphHeight = 16;
 
 // Glyph indexes: a folder for an account with children (none at the top level, whose index lies
 // outside the list), a filled or an outlined document for one without.
@@ -94,22 +89,6 @@ private:
     bool m_pending = true;
 };
 
-void setDescendantsVisible(Recordset& rows, const QString& code, bool value)
-{
-    const int visible = rows.requireField(u"B_Visible");
-    const int expand = rows.requireField(u"B_Expand");
-    const int childCode = rows.requireField(u"vc_code");
-    rows.setFilter(u"vc_parent="_s + filterLiteral(code));
-    QStringList expandedChildren;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        rows.setValue(visible, value);
-        if (rows.value(expand).toBool())
-            expandedChildren << rows.value(childCode).toString();
-    }
-    for (const QString& child : expandedChildren)
-        setDescendantsVisible(rows, child, value);
-}
-
 } // namespace
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject*, const QRect& Rect,
@@ -142,7 +121,7 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
     const int leaf = dataSet.FieldByName(u"L_Leaf")->AsInteger();
     const bool expanded = dataSet.FieldByName(u"B_Expand")->AsBoolean();
     const bool marked = (table == TAccountTable::Unverified || FVerify == 1) && differsFromOther(table);
-    const int indent = IndentPerLevel * level;
+    const AccountCellGeometry geometry(rect, level);
 
     canvas.fillRect(rect, canvas.brush());
     if (marked)
@@ -151,20 +130,16 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
     // the taller ascent of the fallback font that draws the Chinese name, which pushed the
     // underscore below the row.
     const QFontMetrics metrics = canvas.fontMetrics();
-    const int baseline =
-        rect.top() + (rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    canvas.drawText(QPoint(rect.left() + 31 + indent, baseline), text);
+    canvas.drawText(
+        QPoint(geometry.textArea().left(), geometry.textBaseline(metrics.ascent(), metrics.descent())), text);
 
     const int glyph = glyphIndex(leaf, level, expanded, state.testFlag(gdSelected));
-    if (glyph >= 0 && glyph < ImageList_PortType->Count())
-        ImageList_PortType->Draw(canvas, rect.left() + 13 + indent,
-                                 rect.top() + (rect.height() - GlyphHeight) / 2, glyph);
-    if (leaf == 0) {
-        drawExpander(canvas,
-                     QRect(rect.left() + 2 + indent, rect.top() + (rect.height() - ExpanderSize) / 2,
-                           ExpanderSize, ExpanderSize),
-                     expanded);
+    if (glyph >= 0 && glyph < ImageList_PortType->Count()) {
+        const QPoint glyphAt = geometry.glyphTopLeft();
+        ImageList_PortType->Draw(canvas, glyphAt.x(), glyphAt.y(), glyph);
     }
+    if (leaf == 0)
+        drawExpander(canvas, geometry.expanderBox(), expanded);
 }
 
 bool TFramZEPLO_PLUS_List::differsFromOther(TAccountTable table) const
@@ -203,11 +178,10 @@ void TFramZEPLO_PLUS_List::clickExpander(TAccountTable table)
     const TColumnEh* column = grid.Columns().Items(cell.X - grid.IndicatorOffset());
     if (cell.X < 0 || cell.Y <= 0 || column == nullptr || column->Title().Caption() != AccountTitle)
         return;
-    // The click area is fixed for a row height of 17 pixels, as the box is drawn there.
-    const QRect cellRect = grid.CellRect(cell.X, cell.Y);
-    const int left = cellRect.left() + 2 + IndentPerLevel * dataSet->FieldByName(u"L_Level")->AsInteger();
-    const QRect clickArea(QPoint(left, cellRect.top() + 4), QPoint(left + 9, cellRect.top() + 13));
-    if (clickArea.contains(mouse) && dataSet->FieldByName(u"L_Leaf")->AsInteger() == 0)
+    // The click area follows the box as drawn at the row's height (AccountCellGeometry).
+    const AccountCellGeometry geometry(grid.CellRect(cell.X, cell.Y),
+                                       dataSet->FieldByName(u"L_Level")->AsInteger());
+    if (geometry.hitsExpander(mouse) && dataSet->FieldByName(u"L_Leaf")->AsInteger() == 0)
         SetNodeExpanded(table, !dataSet->FieldByName(u"B_Expand")->AsBoolean());
 }
 
@@ -220,17 +194,28 @@ void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
     const MouseCaptureScope capture(ItemsFrame(table)->DBGridEh1);
     const DisableControlsScope suspended(dataSet);
     ViewRestoreScope view(*dataSet);
-    dataSet->Edit();
-    dataSet->FieldByName(u"B_Expand")->SetAsBoolean(Value);
-    dataSet->Post();
-    SetChildrenVisible(table, dataSet->FieldByName(u"vc_code")->AsString(), Value);
+    // Written behind the dataset (AccountTree), which shows the change when its view is restored.
+    treeOf(table)->setExpanded(dataSet->FieldByName(u"vc_code")->AsString(), Value);
     view.restore();
 }
 
 void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString& Code, bool Value)
 {
-    // A writable clone has no filter to clear and no grid to tell; equality filters on it cost
-    // what the children cost, whatever the table's size.
-    const RecordsetPtr rows = DataSetOf(table)->Recordset()->clone(false);
-    setDescendantsVisible(*rows, Code, Value);
+    if (AccountTree* tree = treeOf(table))
+        tree->setChildrenVisible(Code, Value);
+}
+
+AccountTree* TFramZEPLO_PLUS_List::treeOf(TAccountTable table)
+{
+    const RecordsetPtr& rows = DataSetOf(table)->Recordset();
+    TableTree& cached = table == TAccountTable::Verified ? m_tree_yfh : m_tree_wfh;
+    if (!rows) {
+        cached = {};
+        return nullptr;
+    }
+    if (cached.rows.lock() != rows) {
+        cached.tree.emplace(*rows);
+        cached.rows = rows;
+    }
+    return &*cached.tree;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "account_settings/AccountTree.h"
 #include "contract/PlugInContract.h"
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class TADODataSet;
 class TPageControl;
@@ -25,8 +28,10 @@ enum class TAccountTable { Verified, Unverified };
 // FDataSet_wfh); ImageList_PortType holds the four tree glyphs. The frame owns all of them.
 //
 // Tree model of a table's dataset: the host's columns plus B_Expand, B_Visible, XZTMP and XSTMP;
-// rows in VC_CODE order, the grid showing those with B_Visible true. Expanding and collapsing
-// change flags in memory only; nothing is sent to the host.
+// rows in VC_CODE order, the grid showing those with B_Visible true. The tree's state and its
+// operations are AccountTree's, written behind the dataset, whose filter is then set once; the
+// account cell's parts are placed by AccountCellGeometry, for drawing and clicking alike.
+// Expanding and collapsing change flags in memory only; nothing is sent to the host.
 //
 // Errors of the host's XML class, of value conversions and of recordset operations end a refresh
 // and go on to the caller, after the datasets' control updates have been resumed.
@@ -73,11 +78,14 @@ public:
     // Fetches the table and rebuilds its dataset; then asks whether the two tables differ.
     // Nothing at all happens while FundID is empty. A failed list call keeps what the dataset
     // showed; a call that yields no recordset leaves the dataset closed. CurrentCode (Null or a
-    // code) is made visible when the new table holds it.
+    // code) is made visible when the new table holds it; a later load of the same account set
+    // carries the expansion over (AccountTree::restoreExpansion, which leaves an account under a
+    // collapsed ancestor hidden).
     void LoadAccounts(TAccountTable table, const Variant& CurrentCode);
     // Shows the children of the account ParentCode and expands it, then does the same for its
-    // parent, up to the first ancestor already visible. Leaves the dataset filtered on the last
-    // account it looked at: the caller restores the filter.
+    // parent, up to the first ancestor already visible (AccountTree::showAncestors). Writes behind
+    // the dataset, whose filter and view stay as they were: the caller sets the filter again to
+    // show the change.
     void ExpandAncestors(TAccountTable table, const QString& ParentCode);
     // Re-reads who holds pending edits of the unverified table; true when the current operator
     // may change it (nobody holds edits, or the operator's own). A vc_llr that is no integer
@@ -88,8 +96,8 @@ public:
     // number and the filter stay as they were.
     void SetNodeExpanded(TAccountTable table, bool Value);
     // Shows or hides the children of the account Code and, below children that are expanded,
-    // their descendants. Writes behind the dataset, whose filter and view stay as they were: the
-    // caller sets the filter again to show the change.
+    // their descendants (AccountTree::setChildrenVisible). Writes behind the dataset, whose filter
+    // and view stay as they were: the caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
     // --- Handlers bound in the layout.
@@ -98,7 +106,7 @@ public:
     void CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
                                                       TColumnEh* Column, TGridDrawState State);
     // The expander part of the cell click: a click on the box of an account with children
-    // expands or collapses it.
+    // expands or collapses it. The box is where it is drawn at the row's height.
     void CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh* Column);
     void CrashAccountItems_wfhDBGridEh1CellClick(TColumnEh* Column);
 
@@ -117,6 +125,8 @@ private:
     bool differsFromOther(TAccountTable table) const;
     void clickExpander(TAccountTable table);
     bool& loadedFlag(TAccountTable table);
+    // The table's account tree over the recordset its dataset holds; nullptr without one.
+    AccountTree* treeOf(TAccountTable table);
 
     TContextCallback FContextCallback = nullptr;
     std::intptr_t FCallbackData = 0;
@@ -132,4 +142,11 @@ private:
     // lookup there notifies no grid. Renewed on every load of that table.
     RecordsetPtr m_allRows_yfh;
     RecordsetPtr m_allRows_wfh;
+    // Each table's account tree, made once per recordset so that a click pays for no set-up.
+    struct TableTree {
+        std::weak_ptr<Recordset> rows;
+        std::optional<AccountTree> tree;
+    };
+    TableTree m_tree_yfh;
+    TableTree m_tree_wfh;
 };

@@ -3,8 +3,6 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AccountLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSettingsLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountTreeDisplay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FilterLiteral.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FilterLiteral.h
   ${CMAKE_CURRENT_LIST_DIR}/ListEntryPoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUS_List.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUS_List.h

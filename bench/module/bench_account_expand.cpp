@@ -1,11 +1,15 @@
 // Expanding and collapsing an account with 100 children through the frame's SetNodeExpanded, on a
 // loaded table of 100,000 accounts against one of 1,000: the cost should follow the children,
-// not the table.
+// not the table. Beside it the same through the account tree alone, on the table's rows: what the
+// frame adds is one refresh of the dataset's view.
 #include "AccountFrameBench.h"
+#include "account_settings/AccountTree.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/TADODataSet.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,7 +33,28 @@ void expandAndCollapse(benchmark::State& state, int accounts)
         state.SkipWithError("expanding did not show the 100 children");
 }
 
+void treeExpandAndCollapse(benchmark::State& state, int accounts)
+{
+    AccountSetBench set(accounts);
+    LoadedFrame loaded(set);
+    const RecordsetPtr rows = loaded.frame().FDataSet_wfh->Recordset();
+    AccountTree tree(*rows);
+    for (auto _ : state) {
+        tree.setExpanded(AccountSetBench::wideParent(), true);
+        tree.setExpanded(AccountSetBench::wideParent(), false);
+    }
+    const RecordsetPtr shown = rows->clone(true);
+    shown->setFilter(u"B_Visible=true"_s);
+    const int collapsed = shown->recordCount();
+    tree.setExpanded(AccountSetBench::wideParent(), true);
+    shown->setFilter(u"B_Visible=true"_s);
+    if (shown->recordCount() != collapsed + 100)
+        state.SkipWithError("expanding did not show the 100 children");
+}
+
 BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(treeExpandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(treeExpandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

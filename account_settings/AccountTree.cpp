@@ -1,0 +1,146 @@
+#include "account_settings/AccountTree.h"
+
+#include "account_settings/FilterLiteral.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+AccountTree::AccountTree(const Recordset& rows)
+    : m_accounts(rows.clone(false)), m_children(rows.clone(false)), m_code(rows.requireField(u"vc_code")),
+      m_parent(rows.requireField(u"vc_parent")), m_level(rows.requireField(u"L_Level")),
+      m_leaf(rows.requireField(u"L_Leaf")), m_expand(rows.requireField(u"B_Expand")),
+      m_visible(rows.requireField(u"B_Visible"))
+{
+}
+
+bool AccountTree::flag(const Recordset& rows, int field)
+{
+    const Variant value = rows.value(field);
+    return !value.isNull() && value.toBool();
+}
+
+bool AccountTree::select(const QString& code) const
+{
+    const int position = m_accounts->find({m_code}, {code}, {});
+    if (position == 0)
+        return false;
+    m_accounts->setAbsolutePosition(position);
+    return true;
+}
+
+void AccountTree::setInitialState()
+{
+    Recordset& rows = *m_accounts;
+    std::vector<std::pair<int, Variant>> values{{m_expand, false}, {m_visible, false}}; // one for all rows
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const int level = rows.value(m_level).toInt();
+        values[0].second = level <= 1;
+        values[1].second = level <= 2;
+        rows.setValues(values);
+    }
+}
+
+bool AccountTree::setExpanded(const QString& code, bool expanded)
+{
+    if (!select(code) || (m_accounts->isNull(m_leaf) ? 0 : m_accounts->value(m_leaf).toInt()) != 0 ||
+        flag(*m_accounts, m_expand) == expanded)
+        return false;
+    m_accounts->setValue(m_expand, expanded);
+    setChildrenVisible(code, expanded);
+    return true;
+}
+
+QStringList AccountTree::setChildren(const QString& code, bool visible)
+{
+    QStringList expanded;
+    Recordset& children = *m_children;
+    children.setFilter(u"vc_parent="_s + filterLiteral(code));
+    for (; !children.eof(); children.moveNext()) {
+        children.setValue(m_visible, visible);
+        if (flag(children, m_expand))
+            expanded << children.value(m_code).toString();
+    }
+    return expanded;
+}
+
+void AccountTree::setChildrenVisible(const QString& code, bool visible)
+{
+    QStringList pending{code};
+    QSet<QString> reached; // filled once the walk goes below the children
+    while (!pending.isEmpty()) {
+        const QString parent = pending.takeLast();
+        for (const QString& child : setChildren(parent, visible)) {
+            if (reached.isEmpty())
+                reached.insert(code);
+            if (!reached.contains(child)) {
+                reached.insert(child);
+                pending << child;
+            }
+        }
+    }
+}
+
+void AccountTree::showAncestors(const QString& parentCode)
+{
+    // Each step shows the account looked at before, so a loop of parents ends within one turn.
+    QString parent = parentCode;
+    for (;;) {
+        setChildren(parent, true);
+        if (!select(parent))
+            return;
+        m_accounts->setValue(m_expand, true);
+        if (flag(*m_accounts, m_visible))
+            return;
+        parent = m_accounts->value(m_parent).toString();
+    }
+}
+
+void AccountTree::showAccount(const QString& code)
+{
+    if (select(code) && !flag(*m_accounts, m_visible))
+        showAncestors(m_accounts->value(m_parent).toString());
+}
+
+void AccountTree::restoreExpansion(const Recordset& previous, std::int64_t fundId)
+{
+    const RecordsetPtr expanded = previous.clone(true);
+    expanded->setFilter(u"B_Expand=True and L_Level >= 1 and l_leaf=0 and l_fundid="_s +
+                        QString::number(fundId));
+    const int previousCode = expanded->requireField(u"vc_code");
+
+    QStringList restored;  // in the previous rows' order
+    QSet<QString> waiting; // restored, children not shown yet
+    for (expanded->moveFirst(); !expanded->eof(); expanded->moveNext()) {
+        const QString code = expanded->value(previousCode).toString();
+        if (!waiting.contains(code) && select(code)) {
+            m_accounts->setValue(m_expand, true);
+            restored << code;
+            waiting.insert(code);
+        }
+    }
+    // A restored account shows its children once it is visible; a restored child then is, and
+    // goes on at once, so the order of the previous rows does not matter.
+    for (const QString& code : restored) {
+        if (!waiting.contains(code) || !isVisible(code))
+            continue;
+        waiting.remove(code);
+        QStringList pending{code};
+        while (!pending.isEmpty()) {
+            for (const QString& child : setChildren(pending.takeLast(), true)) {
+                if (waiting.remove(child))
+                    pending << child;
+            }
+        }
+    }
+}
+
+bool AccountTree::isVisible(const QString& code) const
+{
+    return select(code) && flag(*m_accounts, m_visible);
+}
+
+bool AccountTree::isExpanded(const QString& code) const
+{
+    return select(code) && flag(*m_accounts, m_expand);
+}
