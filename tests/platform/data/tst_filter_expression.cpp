@@ -9,6 +9,17 @@ namespace {
 
 using fixture::TextCase;
 
+// `inner` inside `depth` parentheses, each opened with `link` after it.
+QString nested(int depth, const QString& inner, const QString& link = {})
+{
+    return QString(u"(" + link).repeated(depth) + inner + QString(depth, u')');
+}
+
+QString chain(const QString& term, const QString& keyword, int count)
+{
+    return QStringList(count, term).join(keyword);
+}
+
 TEST(FilterExpression, ParsesToTheTreeItPrints)
 {
     const std::vector<TextCase> cases = {
@@ -71,6 +82,10 @@ TEST(FilterExpression, SelectsTheRowsOfTheFixture)
         {u"(L_Level = 0 or L_Level = 2) and l_fundid = 4"_s, u"2001"_s},
         {u"l_fundid = 3 and (vc_parent = '100201' or vc_parent = '100202')"_s,
          u"10020101,10020102,10020201"_s},
+        {nested(100, u"vc_code = '1001'"_s), u"1001"_s},
+        {nested(100, u"vc_code = '1001'"_s, u"vc_code = 'x' or vc_code like '1%' and "_s), u"1001"_s},
+        {chain(u"vc_code <> 'x'"_s, u" and "_s, 20000) + u" and vc_code = '2001'"_s, u"2001"_s},
+        {chain(u"vc_code = 'x'"_s, u" or "_s, 20000) + u" or vc_code = '2001'"_s, u"2001"_s},
     };
     RecordsetPtr rs = fixture::chart();
     fixture::expectViews(*rs, cases, [&](const QString& criteria) { rs->setFilter(criteria); });
@@ -114,6 +129,8 @@ TEST(FilterExpression, ReportsWhereATextDoesNotParse)
         {u"a b"_s, 3},
         {u"a = b"_s, 5},
         {u"a = 123456789012345678901234567890123456789"_s, 5},
+        {nested(101, u"a = 1"_s), 101},
+        {nested(10000, u"a = 1"_s), 101},
     };
     RecordsetPtr rs = fixture::chart();
     for (const ErrorCase& c : cases)
