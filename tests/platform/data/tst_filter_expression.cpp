@@ -134,6 +134,7 @@ TEST(FilterExpression, ReportsWhereATextDoesNotParse)
 {
     const std::vector<ErrorCase> cases = {
         {u"vc_code = 'abc"_s, 11},
+        {u"vc_code = '%3"_s, 11},
         {u"a = "_s, 5},
         {u"a == 1"_s, 4},
         {u"(a=1"_s, 5},
