@@ -100,7 +100,7 @@ void changeEntry(MethodCall& call, EntryChange change)
     settlePendingEditor(call.db, fundId, verified ? std::nullopt : std::optional<int>(call.operatorId));
 
     call.audit.outcome = AuditOutcome::Accepted;
-    call.audit.detail = u"%1 记录类型 %2"_s.arg(copyName(verified)).arg(type);
+    call.audit.detail = u"%1 记录类型 %2"_s.arg(copyName(verified), QString::number(type));
     writeAudit(call.db, call.audit);
     transaction.commit();
 }

@@ -25,7 +25,7 @@ QString textProblem(const QString& text, int maxLength, const QString& what)
     if (text.isEmpty())
         return u"%1为空"_s.arg(what);
     if (text.size() > maxLength)
-        return u"%1超过 %2 个字符"_s.arg(what).arg(maxLength);
+        return u"%1超过 %2 个字符"_s.arg(what, QString::number(maxLength));
     if (hasControlCharacter(text))
         return u"%1含控制字符"_s.arg(what);
     return {};
@@ -120,8 +120,8 @@ CheckedChart check(Database& db, int fundId, const std::vector<AccountSpec>& acc
         if (problem.isEmpty() && chart.existingLevels.contains(account.code))
             problem = u"科目代码 %1 已在账套中"_s.arg(account.code);
         if (problem.isEmpty() && chart.newIndex.contains(account.code))
-            problem = u"科目代码 %1 与第 %2 行重复"_s.arg(account.code)
-                          .arg(accounts[chart.newIndex.value(account.code)].line);
+            problem = u"科目代码 %1 与第 %2 行重复"_s.arg(
+                account.code, QString::number(accounts[chart.newIndex.value(account.code)].line));
         if (!account.code.isEmpty() && !chart.newIndex.contains(account.code))
             chart.newIndex.insert(account.code, i);
         if (!problem.isEmpty())

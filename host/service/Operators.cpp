@@ -65,5 +65,6 @@ std::optional<int> authenticateOperator(Database& db, const QString& name, const
 QString operatorLabel(Database& db, int operatorId)
 {
     const QVariant name = db.scalar(u"SELECT name FROM qe_operator WHERE id = ?"_s, {operatorId});
-    return name.isValid() ? u"%1（%2）"_s.arg(name.toString()).arg(operatorId) : QString::number(operatorId);
+    return name.isValid() ? u"%1（%2）"_s.arg(name.toString(), QString::number(operatorId))
+                          : QString::number(operatorId);
 }

@@ -103,8 +103,8 @@ SharedMemoryBlock SharedMemoryBlock::openOrCreate(const QString& name, std::size
     for (;;) {
         if (std::optional<SharedMemoryBlock> existing = open(name)) {
             if (existing->size() < size)
-                throw Exception(
-                    u"共享内存“%1”只有 %2 字节，需要 %3 字节"_s.arg(name).arg(existing->size()).arg(size));
+                throw Exception(u"共享内存“%1”只有 %2 字节，需要 %3 字节"_s.arg(
+                    name, QString::number(existing->size()), QString::number(size)));
             return std::move(*existing);
         }
         const QByteArray sysName = systemName(name);

@@ -187,9 +187,9 @@ bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocat
     else if (keyValues.isArray() && keyValues.size() == columns.size())
         values = keyValues.elements();
     else
-        raiseError(u"Locate on \"%1\" needs %2 key values, not %3"_s.arg(keyFields)
-                       .arg(columns.size())
-                       .arg(keyValues.isArray() ? keyValues.size() : 1));
+        raiseError(u"Locate on \"%1\" needs %2 key values, not %3"_s.arg(
+            keyFields, QString::number(columns.size()),
+            QString::number(keyValues.isArray() ? keyValues.size() : 1)));
     if (IsEmpty())
         return false;
     const int position = findSourceRow(columns, values, options);

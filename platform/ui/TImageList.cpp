@@ -27,11 +27,9 @@ int TImageList::Add(const QPixmap& image)
     const bool fits = !image.isNull() && m_size.width() > 0 && image.height() == m_size.height() &&
                       image.width() % m_size.width() == 0;
     if (!fits) {
-        throw Exception(u"image of %1x%2 does not fit the image list %3 of %4x%5"_s.arg(image.width())
-                            .arg(image.height())
-                            .arg(objectName())
-                            .arg(m_size.width())
-                            .arg(m_size.height()));
+        throw Exception(u"image of %1x%2 does not fit the image list %3 of %4x%5"_s.arg(
+            QString::number(image.width()), QString::number(image.height()), objectName(),
+            QString::number(m_size.width()), QString::number(m_size.height())));
     }
     const int first = Count();
     for (int left = 0; left < image.width(); left += m_size.width())

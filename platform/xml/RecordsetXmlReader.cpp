@@ -406,7 +406,8 @@ void RowsetReader::collect(const NumberedRow& row, std::vector<const char*>& val
 
 void RowsetReader::failAt(const NumberedRow& row, const QString& what) const
 {
-    throw EXmlError(u"recordset XML: row %1, %2 (%3)"_s.arg(row.number).arg(what, m_locator.at(row.node)));
+    throw EXmlError(
+        u"recordset XML: row %1, %2 (%3)"_s.arg(QString::number(row.number), what, m_locator.at(row.node)));
 }
 
 void RowsetReader::failAt(const pugi::xml_node& node, const QString& what) const

@@ -100,8 +100,8 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
 
     [[noreturn]] void failAtValue(const QString& what) const
     {
-        throw EXmlError(
-            u"recordset XML: row %1, field '%2': %3"_s.arg(rowCount + 1).arg(fields[valuesInRow].name, what));
+        throw EXmlError(u"recordset XML: row %1, field '%2': %3"_s.arg(QString::number(rowCount + 1),
+                                                                       fields[valuesInRow].name, what));
     }
     void requireRowWithRoom() const
     {
@@ -131,9 +131,8 @@ RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::ma
         const auto form = xmlTypeFormOf(def.type);
         if (!form)
             throw EXmlError(
-                u"recordset XML: field '%1' has the type %2, which a recordset text cannot carry"_s
-                    .arg(def.name)
-                    .arg(int(def.type)));
+                u"recordset XML: field '%1' has the type %2, which a recordset text cannot carry"_s.arg(
+                    def.name, QString::number(int(def.type))));
         appendColumnSchema(out, def, *form, d->attributeNames[i], int(i) + 1);
         d->codecs.emplace_back(def);
     }

@@ -119,7 +119,8 @@ XmlDocument XmlDocument::parse(QStringView text)
     const QByteArray utf8 = text.toUtf8();
     const auto fail = [&utf8](std::ptrdiff_t offset, const QString& reason) {
         const auto [line, column] = lineAndColumn(utf8, offset);
-        throw EXmlError(u"XML 文本格式错误（第 %1 行第 %2 列）：%3"_s.arg(line).arg(column).arg(reason));
+        throw EXmlError(u"XML 文本格式错误（第 %1 行第 %2 列）：%3"_s.arg(QString::number(line),
+                                                                          QString::number(column), reason));
     };
     // Fragment mode keeps what pugixml would otherwise drop silently outside the document
     // element (text, further elements), so that such texts are refused rather than half read.

@@ -182,8 +182,8 @@ RecordsetPtr readRecordsetCsv(QByteArrayView utf8, const std::vector<AdoType>& t
             try {
                 appender.setValue(int(i), csvValue(record.fields[i], fields[i].type));
             } catch (const Exception& error) {
-                throw Exception(
-                    u"CSV line %1, field '%2': %3"_s.arg(record.line).arg(fields[i].name, error.message()));
+                throw Exception(u"CSV line %1, field '%2': %3"_s.arg(QString::number(record.line),
+                                                                     fields[i].name, error.message()));
             }
         }
         appender.endRow();

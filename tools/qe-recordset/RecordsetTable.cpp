@@ -67,12 +67,10 @@ QString formatRecordsetSchema(const Recordset& recordset)
     QString schema = u"name\ttype\tsize\tattributes\tprecision\tscale\n"_s;
     for (int field = 0; field < recordset.fieldCount(); ++field) {
         const FieldDef& def = recordset.fieldDef(field);
-        schema += u"%1\t%2\t%3\t0x%4\t%5\t%6\n"_s.arg(escaped(def.name))
-                      .arg(int(def.type))
-                      .arg(def.definedSize)
-                      .arg(def.attributes, 0, 16)
-                      .arg(def.precision)
-                      .arg(def.numericScale);
+        schema += u"%1\t%2\t%3\t0x%4\t%5\t%6\n"_s.arg(
+            escaped(def.name), QString::number(int(def.type)), QString::number(def.definedSize),
+            QString::number(def.attributes, 16), QString::number(def.precision),
+            QString::number(def.numericScale));
     }
     return schema;
 }

@@ -101,8 +101,8 @@ void addOperatorCommand(Context& c)
         c.options.passwordFile.isEmpty() ? std::nullopt : std::optional<QString>(password(c.options));
     int id = 0;
     inTransaction(c.db, [&] { id = addOperator(c.db, c.args[0], secret); });
-    c.out << u"操作员 %1 已添加，编号 %2%3"_s.arg(c.args[0]).arg(id).arg(secret ? QString()
-                                                                                : u"（尚无密码，不能登录）"_s)
+    c.out << u"操作员 %1 已添加，编号 %2%3"_s.arg(c.args[0], QString::number(id),
+                                                  secret ? QString() : u"（尚无密码，不能登录）"_s)
           << Qt::endl;
 }
 
@@ -143,9 +143,11 @@ int importChart(Context& c, QTextStream& err)
         c.out << u"已导入 %1 个科目"_s.arg(report.imported) << Qt::endl;
         return 0;
     }
-    err << u"%1 有 %2 行错误，没有导入任何科目："_s.arg(c.args[1]).arg(report.badLines.size()) << Qt::endl;
+    err << u"%1 有 %2 行错误，没有导入任何科目："_s.arg(c.args[1], QString::number(report.badLines.size()))
+        << Qt::endl;
     for (const ChartProblem& problem : report.badLines)
-        err << u"  第 %1 行 %2：%3"_s.arg(problem.line).arg(problem.code, problem.reason) << Qt::endl;
+        err << u"  第 %1 行 %2：%3"_s.arg(QString::number(problem.line), problem.code, problem.reason)
+            << Qt::endl;
     return 1;
 }
 

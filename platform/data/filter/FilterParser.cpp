@@ -70,8 +70,12 @@ private:
     FilterNode primary()
     {
         if (peek().kind == Kind::LeftParen) {
+            if (m_nesting == MaxFilterNesting)
+                fail(u"the parentheses nest more than %1 deep"_s.arg(MaxFilterNesting));
             take();
+            ++m_nesting;
             FilterNode inner = disjunction();
+            --m_nesting;
             if (peek().kind != Kind::RightParen)
                 fail(u"\")\" is expected"_s);
             take();
@@ -146,6 +150,7 @@ private:
     const QString& m_text;
     std::vector<FilterToken> m_tokens;
     std::size_t m_at = 0;
+    int m_nesting = 0;
 };
 
 } // namespace

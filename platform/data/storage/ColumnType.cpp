@@ -104,9 +104,8 @@ ColumnType ColumnType::of(const FieldDef& def)
 {
     const std::optional<StorageKind> storable = storableKind(def.type);
     if (!storable)
-        throw EDatabaseError(
-            u"The field %1 has the ADO type %2, which a recordset cannot hold"_s.arg(def.name).arg(
-                int(def.type)));
+        throw EDatabaseError(u"The field %1 has the ADO type %2, which a recordset cannot hold"_s.arg(
+            def.name, QString::number(int(def.type))));
     const StorageKind kind = *storable;
     switch (def.type) {
     case AdoType::TinyInt:
@@ -152,9 +151,8 @@ ColumnType ColumnType::of(const FieldDef& def)
     case StorageKind::Decimal: {
         if (def.precision < 0 || def.precision > Decimal::MaxPrecision || def.numericScale < 0 ||
             def.numericScale > Decimal::MaxScale || (def.precision > 0 && def.numericScale > def.precision))
-            throw EDatabaseError(u"Field %1 has the impossible precision %2 and scale %3"_s.arg(def.name)
-                                     .arg(def.precision)
-                                     .arg(def.numericScale));
+            throw EDatabaseError(u"Field %1 has the impossible precision %2 and scale %3"_s.arg(
+                def.name, QString::number(def.precision), QString::number(def.numericScale)));
         ColumnType t = fixedType(kind, 16);
         t.precision = def.precision;
         t.scale = def.precision > 0 ? def.numericScale : 0;

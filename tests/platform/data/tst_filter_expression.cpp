@@ -9,6 +9,17 @@ namespace {
 
 using fixture::TextCase;
 
+// `inner` inside `depth` parentheses, each opened with `link` after it.
+QString nested(int depth, const QString& inner, const QString& link = {})
+{
+    return QString(u"(" + link).repeated(depth) + inner + QString(depth, u')');
+}
+
+QString chain(const QString& term, const QString& keyword, int count)
+{
+    return QStringList(count, term).join(keyword);
+}
+
 TEST(FilterExpression, ParsesToTheTreeItPrints)
 {
     const std::vector<TextCase> cases = {
@@ -55,24 +66,49 @@ TEST(FilterExpression, SelectsTheRowsOfTheFixture)
         {u"vc_name = 'BANK DEPOSITS'"_s, u"1002"_s},
         {u"vc_name = 'o''brien account'"_s, u"10020201"_s},
         {u"vc_parent <> '1002'"_s, u"10020101,10020102,10020201"_s},
+        {u"vc_name <> 'BANK DEPOSITS'"_s, u"1001,100201,10020101,10020102,100202,10020201,2001"_s},
+        {u"vc_code <= '1002'"_s, u"1001,1002"_s},
         {u"vc_code >= '1002' and vc_code < '1003'"_s, u"1002,100201,10020101,10020102,100202,10020201"_s},
         {u"vc_code = 1002"_s, u"1002"_s},
         {u"Amount = 0.1"_s, u"1002"_s},
         {u"Amount >= 3"_s, u"1001,10020101,100202,10020201"_s},
         {u"Amount < 0"_s, u"10020102"_s},
+        {u"Amount <= 0.1"_s, u"1002,10020102"_s},
         {u"Amount > 100.499"_s, u"1001"_s},
         {u"L_Level = 1.0"_s, u"100201,100202"_s},
         {u"L_Level = 1.5"_s, u""_s},
         {u"L_Level < 1.5"_s, u"1001,1002,100201,100202,2001"_s},
+        {u"L_Level <= 1"_s, u"1001,1002,100201,100202,2001"_s},
+        {u"L_Level >= 2"_s, u"10020101,10020102,10020201"_s},
         {u"L_Level <> 1.5 and l_fundid = 4"_s, u"2001"_s},
         {u"L_Level = '2'"_s, u"10020101,10020102,10020201"_s},
         {u"Rate >= 0.75"_s, u"1002,10020102,100202"_s},
+        {u"Rate <= 0.25"_s, u"10020101,10020201"_s},
         {u"L_Level = 0 or L_Level = 2 and l_leaf = 1"_s, u"1001,1002,10020101,10020102,10020201,2001"_s},
+        {u"L_Level = 2 and l_leaf = 1 or L_Level = 0"_s, u"1001,1002,10020101,10020102,10020201,2001"_s},
         {u"(L_Level = 0 or L_Level = 2) and l_fundid = 4"_s, u"2001"_s},
         {u"l_fundid = 3 and (vc_parent = '100201' or vc_parent = '100202')"_s,
          u"10020101,10020102,10020201"_s},
+        {nested(100, u"vc_code = '1001'"_s), u"1001"_s},
+        {nested(100, u"vc_code = '1001'"_s, u"vc_code = 'x' or vc_code like '1%' and "_s), u"1001"_s},
+        {chain(u"vc_code <> 'x'"_s, u" and "_s, 20000) + u" and vc_code = '2001'"_s, u"2001"_s},
+        {chain(u"vc_code = 'x'"_s, u" or "_s, 20000) + u" or vc_code = '2001'"_s, u"2001"_s},
     };
     RecordsetPtr rs = fixture::chart();
+    fixture::expectViews(*rs, cases, [&](const QString& criteria) { rs->setFilter(criteria); });
+}
+
+TEST(FilterExpression, NumbersComparedWithTextsKeepTheirDigits)
+{
+    const std::vector<TextCase> cases = {
+        {u"code = 0101"_s, u"0101"_s},
+        {u"code = 101"_s, u"101"_s},
+        {u"code = 1.50"_s, u"1.50"_s},
+        {u"code <> 1.5"_s, u"0101,101,1.50"_s},
+    };
+    RecordsetPtr rs = fixture::table({fixture::field(u"code"_s, AdoType::VarWChar)});
+    for (const QString& code : {u"0101"_s, u"101"_s, u"1.50"_s, u"1.5"_s})
+        fixture::addRow(*rs, {code});
     fixture::expectViews(*rs, cases, [&](const QString& criteria) { rs->setFilter(criteria); });
 }
 
@@ -98,6 +134,7 @@ TEST(FilterExpression, ReportsWhereATextDoesNotParse)
 {
     const std::vector<ErrorCase> cases = {
         {u"vc_code = 'abc"_s, 11},
+        {u"vc_code = '%3"_s, 11},
         {u"a = "_s, 5},
         {u"a == 1"_s, 4},
         {u"(a=1"_s, 5},
@@ -114,6 +151,8 @@ TEST(FilterExpression, ReportsWhereATextDoesNotParse)
         {u"a b"_s, 3},
         {u"a = b"_s, 5},
         {u"a = 123456789012345678901234567890123456789"_s, 5},
+        {nested(101, u"a = 1"_s), 101},
+        {nested(10000, u"a = 1"_s), 101},
     };
     RecordsetPtr rs = fixture::chart();
     for (const ErrorCase& c : cases)
