@@ -16,7 +16,9 @@ QString IniFilename();
 //
 // Encoding: a file that is valid UTF-8 is read as UTF-8 (a byte-order mark is kept),
 // otherwise as GBK, the code page of the older Windows hosts; writing keeps the file's
-// encoding and its line ends (CRLF or LF). A new file is UTF-8 with LF.
+// encoding and its line ends (CRLF or LF). A GBK file is never left valid UTF-8, which its
+// new bytes can happen to form (ASCII alone always does): such a write puts the comment line
+// "; 本文件为 GBK 编码", whose GBK bytes are not UTF-8, at its top. A new file is UTF-8 with LF.
 //
 // Every write goes to the file at once, replacing it as a whole (never half-written), so
 // the file is complete as soon as the write returns and nothing waits for the object to be

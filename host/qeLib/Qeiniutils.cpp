@@ -80,6 +80,21 @@ QString entryProblem(const QString& section, const QString& key, const QString& 
                                                                 key, problem));
 }
 
+// The encoding the next read will find must be the file's: GBK bytes can happen to form valid UTF-8
+// (ASCII alone always does), which would read back garbled and be written on as UTF-8. A leading
+// comment whose GBK bytes UTF-8 cannot read keeps such a file GBK.
+std::optional<QByteArray> encodeDocument(IniDocument& document, SettingsEncoding encoding)
+{
+    auto bytes = encodeSettingsText(document.toText(), encoding);
+    if (!bytes || encoding != SettingsEncoding::Gbk)
+        return bytes;
+    if (const auto reading = decodeSettingsText(*bytes); !reading || reading->encoding != encoding) {
+        document.prependComment(u"本文件为 GBK 编码"_s);
+        bytes = encodeSettingsText(document.toText(), encoding);
+    }
+    return bytes;
+}
+
 // Replaces the file as a whole; empty on success, else why not.
 QString saveText(const QString& fileName, const QByteArray& bytes)
 {
@@ -140,7 +155,7 @@ void TqeIniFile::WriteString(const QString& section, const QString& key, const Q
         raiseWriteError(d->fileName, section, key,
                         u"文件无法读取（%1），为免丢失内容不予覆盖"_s.arg(loaded.problem));
     loaded.document.setValue(section, key, value);
-    const auto bytes = encodeSettingsText(loaded.document.toText(), loaded.encoding);
+    const auto bytes = encodeDocument(loaded.document, loaded.encoding);
     if (!bytes)
         raiseWriteError(d->fileName, section, key, u"值含有 GBK 编码无法保存的字符"_s);
     if (const QString problem = saveText(d->fileName, *bytes); !problem.isEmpty())

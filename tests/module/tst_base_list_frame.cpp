@@ -19,7 +19,7 @@ struct ReloadCase {
     const char* name;
     QString before;  // codes loaded first
     QString current; // the row made current
-    bool byNode;     // RefreshNode with the current code instead of RefreshData
+    QString node;    // the key RefreshNode is given; empty for RefreshData
     QString after;   // codes the reload brings
     QString expected;
 };
@@ -35,8 +35,8 @@ TEST_P(KeepsTheNode, AcrossAReload)
         moveTo(c.current);
 
     next = rowsOf(fourRows(), c.after);
-    if (c.byNode)
-        frame->RefreshNode(c.current);
+    if (!c.node.isEmpty())
+        frame->RefreshNode(c.node);
     else
         frame->RefreshData();
 
@@ -47,14 +47,16 @@ TEST_P(KeepsTheNode, AcrossAReload)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepsTheNode,
     testing::Values(
-        ReloadCase{"reordered", u"ABCD"_s, u"C"_s, false, u"DCBA"_s, u"C"_s},
-        ReloadCase{"another row added before it", u"ABCD"_s, u"B"_s, false, u"DABC"_s, u"B"_s},
-        ReloadCase{"deleted row falls back to its record number", u"ABCD"_s, u"B"_s, true, u"ACD"_s, u"C"_s},
-        ReloadCase{"deleted last row falls back to the last", u"ABCD"_s, u"D"_s, true, u"ABC"_s, u"C"_s},
-        ReloadCase{"deleted row without a target stays where the reload left", u"ABCD"_s, u"C"_s, false,
+        ReloadCase{"reordered", u"ABCD"_s, u"C"_s, QString(), u"DCBA"_s, u"C"_s},
+        ReloadCase{"another row added before it", u"ABCD"_s, u"B"_s, QString(), u"DABC"_s, u"B"_s},
+        ReloadCase{"key in another letter case", u"ABCD"_s, u"A"_s, u"c"_s, u"DCBA"_s, u"C"_s},
+        ReloadCase{"deleted row falls back to its record number", u"ABCD"_s, u"B"_s, u"B"_s, u"ACD"_s,
+                   u"C"_s},
+        ReloadCase{"deleted last row falls back to the last", u"ABCD"_s, u"D"_s, u"D"_s, u"ABC"_s, u"C"_s},
+        ReloadCase{"deleted row without a target stays where the reload left", u"ABCD"_s, u"C"_s, QString(),
                    u"ABD"_s, u"A"_s},
-        ReloadCase{"emptied data", u"ABCD"_s, u"C"_s, true, QString(), QString()},
-        ReloadCase{"nothing open before: no fallback", QString(), QString(), true, u"AB"_s, u"A"_s}),
+        ReloadCase{"emptied data", u"ABCD"_s, u"C"_s, u"C"_s, QString(), QString()},
+        ReloadCase{"nothing open before: no fallback", QString(), QString(), u"Z"_s, u"AB"_s, u"A"_s}),
     [](const testing::TestParamInfo<ReloadCase>& info) {
         return QString::fromLatin1(info.param.name).replace(u' ', u'_').remove(u':').toStdString();
     });

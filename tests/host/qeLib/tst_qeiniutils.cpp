@@ -98,6 +98,30 @@ TEST_F(IniFile, GbkFileIsReadAndWrittenBackAsGbk)
     EXPECT_EQ(TqeIniFile(path()).ReadString(u"LastSelect"_s, u"FieldValue1"_s, QString()), u"其他货币资金"_s);
 }
 
+// 值 is D6 B5 in GBK, which also forms a UTF-8 character, and ASCII alone is UTF-8 too: the file
+// must not become UTF-8 to the next read, nor to the older hosts that read it as GBK.
+TEST_F(IniFile, GbkFileStaysGbkWhenItsNewBytesWouldFormUtf8)
+{
+    struct Case {
+        const char* name;
+        QString before, value, after;
+    };
+    const Case cases[] = {
+        {"bytes that form UTF-8", u"[S]\nk=银\nother=值\n"_s, u"值"_s,
+         u"; 本文件为 GBK 编码\n[S]\nk=值\nother=值\nlater=银行\n"_s},
+        {"ASCII alone", u"[S]\nk=银\n"_s, u"abc"_s, u"; 本文件为 GBK 编码\n[S]\nk=abc\nlater=银行\n"_s},
+    };
+    for (const Case& c : cases) {
+        writeBytes(toGbk(c.before));
+        TqeIniFile ini(path());
+        ini.WriteString(u"S"_s, u"k"_s, c.value);
+        ini.WriteString(u"S"_s, u"later"_s, u"银行"_s);
+        EXPECT_EQ(readBytes(), toGbk(c.after)) << c.name;
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, QString()), c.value) << c.name;
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"later"_s, QString()), u"银行"_s) << c.name;
+    }
+}
+
 TEST_F(IniFile, TextThatGbkCannotHoldIsRefusedAndTheFileKept)
 {
     const QByteArray original = toGbk(u"[LastSelect]\r\nFieldValue1=银行存款\r\n"_s);
