@@ -123,15 +123,13 @@ void Database::connectPostgres()
 
 bool Database::reopenIfLost()
 {
-    if (m_backend != Backend::Postgres || !m_failedSinceCheck)
+    if (m_backend != Backend::Postgres)
         return false;
-    const bool answers = connection().isOpen() && QSqlQuery(connection()).exec(u"SELECT 1"_s);
-    if (!answers) {
-        connection().close();
-        connectPostgres();
-    }
-    m_failedSinceCheck = false;
-    return !answers;
+    if (connection().isOpen() && QSqlQuery(connection()).exec(u"SELECT 1"_s))
+        return false;
+    connection().close();
+    connectPostgres();
+    return true;
 }
 
 void Database::retryWhileBusy(const std::function<void()>& work) const
@@ -151,7 +149,6 @@ void Database::retryWhileBusy(const std::function<void()>& work) const
 
 void Database::fail(const QSqlError& error) const
 {
-    m_failedSinceCheck = true;
     const QString text = u"数据库错误：%1"_s.arg(driverText(error));
     if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))
         throw DatabaseBusy(text);

@@ -31,15 +31,14 @@ public:
     Backend backend() const { return m_backend; }
     const DatabaseLocation& location() const { return m_location; }
     QSqlDatabase connection() const;
-    std::chrono::milliseconds busyTimeout() const { return m_busyTimeout; }
 
     // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
     // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
     void retryWhileBusy(const std::function<void()>& work) const;
 
-    // On PostgreSQL, reopens the connection when a statement failed since the last check and the
-    // server no longer answers on it (a server restart); true when it did. Call it only between
-    // transactions. Raises ServiceError when the server still cannot be reached.
+    // On PostgreSQL, reopens the connection when the server no longer answers on it (a server
+    // restart); true when it did. Call it only between transactions. Raises ServiceError when the
+    // server still cannot be reached.
     bool reopenIfLost();
 
     // Prepares and runs one statement with positional values ('?' placeholders). Select results
@@ -67,7 +66,6 @@ private:
     Backend m_backend;
     std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
-    mutable bool m_failedSinceCheck = false;
 };
 
 // SQLite could not get a lock within the busy timeout, or refused to wait for it.

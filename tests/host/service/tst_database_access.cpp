@@ -80,7 +80,9 @@ TEST(DatabaseOpening, TheFirstOpenOfANewFileWaitsForAnotherConnectionsLock)
 
 class DatabaseAccess : public ServiceFixture {};
 INSTANTIATE_TEST_SUITE_P(Sqlite, DatabaseAccess, testing::Values(TestBackend::Sqlite),
-                         [](const testing::TestParamInfo<TestBackend>& info) { return backendName(info.param); });
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
 
 TEST_P(DatabaseAccess, ReadersOpenWhileAWriterHoldsTheLock)
 {
@@ -122,8 +124,8 @@ TEST_P(DatabaseAccess, ARefusalWhoseAuditRowCannotBeWrittenSaysSo)
     Variant result;
     {
         const HeldWriteLock writer(m_database->location().target, 1500ms);
-        EXPECT_LT(service.call(u"qeZEPLO_PLUS_CashAccount_Add"_s, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s),
-                               result, error),
+        EXPECT_LT(service.call(u"qeZEPLO_PLUS_CashAccount_Add"_s,
+                               changeParams(1, u"10020101"_s, u"1"_s, u"0"_s), result, error),
                   0);
     }
     EXPECT_TRUE(error.contains(u"database is locked"_s)) << error.toStdString();
@@ -134,7 +136,9 @@ TEST_P(DatabaseAccess, ARefusalWhoseAuditRowCannotBeWrittenSaysSo)
 
 class ServerRestart : public ServiceFixture {};
 INSTANTIATE_TEST_SUITE_P(Postgres, ServerRestart, testing::Values(TestBackend::Postgres),
-                         [](const testing::TestParamInfo<TestBackend>& info) { return backendName(info.param); });
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
 
 TEST_P(ServerRestart, TheNextCallReopensTheConnection)
 {
