@@ -142,28 +142,28 @@ INSTANTIATE_TEST_SUITE_P(Postgres, ServerRestart, testing::Values(TestBackend::P
 
 TEST_P(ServerRestart, TheNextCallReopensTheConnection)
 {
-    const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
-    const QString Add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
-    ASSERT_EQ(call(u"maker"_s, List, listParams(1, u"0"_s)).code, 0);
+    const QString listMethod = u"qeZEPLO_PLUS_CashAccount_List"_s;
+    const QString addMethod = u"qeZEPLO_PLUS_CashAccount_Add"_s;
+    ASSERT_EQ(call(u"maker"_s, listMethod, listParams(1, u"0"_s)).code, 0);
     PostgresTestServer& server = *PostgresTestServer::instance();
 
     server.stop();
-    const CallOutcome down = call(u"maker"_s, Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s));
+    const CallOutcome down = call(u"maker"_s, addMethod, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s));
     EXPECT_LT(down.code, 0);
     EXPECT_FALSE(down.error.endsWith(u"："_s)) << down.error.toStdString();
-    const CallOutcome stillDown = call(u"maker"_s, List, listParams(1, u"0"_s));
+    const CallOutcome stillDown = call(u"maker"_s, listMethod, listParams(1, u"0"_s));
     EXPECT_TRUE(stillDown.error.contains(u"无法连接数据库"_s)) << stillDown.error.toStdString();
     EXPECT_FALSE(stillDown.error.endsWith(u"："_s)) << stillDown.error.toStdString();
 
     server.start();
-    const CallOutcome again = call(u"maker"_s, Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s));
+    const CallOutcome again = call(u"maker"_s, addMethod, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s));
     EXPECT_EQ(again.code, 0) << again.error.toStdString();
     EXPECT_EQ(row(u"maker"_s, u"10020101"_s, false), u"10020101|1|1|2|maker|-"_s);
 
     // A restart between two calls: the next one reopens at once and succeeds.
     server.stop();
     server.start();
-    const CallOutcome afterRestart = call(u"maker"_s, List, listParams(1, u"0"_s));
+    const CallOutcome afterRestart = call(u"maker"_s, listMethod, listParams(1, u"0"_s));
     EXPECT_EQ(afterRestart.code, 0) << afterRestart.error.toStdString();
 }
 
