@@ -3,12 +3,14 @@
 #include "service/Schema.h"
 #include "service/ServiceError.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -22,13 +24,23 @@ QString newConnectionName()
 
 QString driverText(const QSqlError& error)
 {
-    return error.text().trimmed();
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? u"驱动未给出原因（连接可能已断开）"_s : text;
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
+bool isBusyCode(const QString& nativeCode)
+{
+    bool numeric = false;
+    const int primary = nativeCode.toInt(&numeric) & 0xff;
+    return numeric && (primary == 5 || primary == 6);
 }
 
 } // namespace
 
-Database::Database(const DatabaseLocation& location)
-    : m_location(location), m_backend(location.backend), m_connectionName(newConnectionName())
+Database::Database(const DatabaseLocation& location, std::chrono::milliseconds busyTimeout)
+    : m_location(location), m_backend(location.backend), m_busyTimeout(busyTimeout),
+      m_connectionName(newConnectionName())
 {
     if (m_backend == Backend::Sqlite)
         openSqlite();
@@ -59,10 +71,12 @@ void Database::openSqlite()
         throw ServiceError(u"无法创建数据库文件夹 %1"_s.arg(file.absolutePath()));
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
     db.setDatabaseName(file.absoluteFilePath());
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_s);
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeout.count()));
     if (!db.open())
         throw ServiceError(u"无法打开数据库 %1：%2"_s.arg(m_location.target, driverText(db.lastError())));
-    run(u"PRAGMA journal_mode=WAL"_s);
+    // Switching a new file to WAL upgrades a shared lock, and SQLite refuses that at once rather than
+    // wait while another connection holds a lock it also wants to upgrade.
+    retryWhileBusy([this] { run(u"PRAGMA journal_mode=WAL"_s); });
     run(u"PRAGMA foreign_keys=ON"_s);
     run(u"PRAGMA synchronous=NORMAL"_s);
 }
@@ -95,10 +109,50 @@ void Database::openPostgres()
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
+    connectPostgres();
+}
+
+void Database::connectPostgres()
+{
+    QSqlDatabase db = connection();
     if (!db.open())
         throw ServiceError(
             u"无法连接数据库 %1：%2"_s.arg(m_location.displayName(), driverText(db.lastError())));
     run(u"SET client_min_messages TO WARNING"_s);
+}
+
+bool Database::reopenIfLost()
+{
+    if (m_backend != Backend::Postgres)
+        return false;
+    if (connection().isOpen() && QSqlQuery(connection()).exec(u"SELECT 1"_s))
+        return false;
+    connection().close();
+    connectPostgres();
+    return true;
+}
+
+void Database::retryWhileBusy(const std::function<void()>& work) const
+{
+    const QDeadlineTimer deadline(m_busyTimeout);
+    for (;;) {
+        try {
+            work();
+            return;
+        } catch (const DatabaseBusy&) {
+            if (deadline.hasExpired())
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void Database::fail(const QSqlError& error) const
+{
+    const QString text = u"数据库错误：%1"_s.arg(driverText(error));
+    if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))
+        throw DatabaseBusy(text);
+    throw ServiceError(text);
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) const
@@ -112,7 +166,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.exec(sql))
-        throw ServiceError(u"数据库错误：%1"_s.arg(driverText(query.lastError())));
+        fail(query.lastError());
     return query;
 }
 
@@ -121,7 +175,7 @@ QSqlQuery Database::prepare(const QString& sql) const
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw ServiceError(u"数据库错误：%1"_s.arg(driverText(query.lastError())));
+        fail(query.lastError());
     return query;
 }
 
@@ -130,7 +184,7 @@ void Database::execute(QSqlQuery& query, const QVariantList& values) const
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
-        throw ServiceError(u"数据库错误：%1"_s.arg(driverText(query.lastError())));
+        fail(query.lastError());
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const

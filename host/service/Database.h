@@ -1,20 +1,29 @@
 #pragma once
 
 #include "service/DatabaseLocation.h"
+#include "service/ServiceError.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <chrono>
+#include <functional>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
 // (Schema.h). SQLite files run in WAL mode with a busy timeout, so that several processes share
 // one file; a missing parent folder is created. Failures raise ServiceError with the driver's text
-// (never the password). Use a Database only on the thread that created it.
+// (never the password); SQLite's "busy" or "locked" raise DatabaseBusy. Use a Database only on the
+// thread that created it.
+inline constexpr std::chrono::milliseconds DefaultBusyTimeout{10000};
+
 class Database {
 public:
-    explicit Database(const DatabaseLocation& location);
+    // busyTimeout: how long a statement waits for another connection's lock (SQLite), and how
+    // long retryWhileBusy() keeps trying.
+    explicit Database(const DatabaseLocation& location,
+                      std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -22,6 +31,15 @@ public:
     Backend backend() const { return m_backend; }
     const DatabaseLocation& location() const { return m_location; }
     QSqlDatabase connection() const;
+
+    // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
+    // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
+    void retryWhileBusy(const std::function<void()>& work) const;
+
+    // On PostgreSQL, reopens the connection when the server no longer answers on it (a server
+    // restart); true when it did. Call it only between transactions. Raises ServiceError when the
+    // server still cannot be reached.
+    bool reopenIfLost();
 
     // Prepares and runs one statement with positional values ('?' placeholders). Select results
     // are read forward only. Raises ServiceError naming the driver's error.
@@ -41,8 +59,17 @@ public:
 private:
     void openSqlite();
     void openPostgres();
+    void connectPostgres();
+    [[noreturn]] void fail(const QSqlError& error) const;
 
     DatabaseLocation m_location;
     Backend m_backend;
+    std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
+};
+
+// SQLite could not get a lock within the busy timeout, or refused to wait for it.
+class DatabaseBusy : public ServiceError {
+public:
+    using ServiceError::ServiceError;
 };

@@ -3,12 +3,16 @@
 #include "core/TextUtils.h"
 #include "service/ServiceError.h"
 
+#include <QSet>
 #include <pugixml.hpp>
 
 using namespace Qt::StringLiterals;
 
 ParamText::ParamText(const QString& xml)
 {
+    if (xml.size() > MaxParamTextLength)
+        throw ServiceError(u"参数文本过长：%1 个字符，至多 %2 个"_s.arg(QString::number(xml.size()),
+                                                                        QString::number(MaxParamTextLength)));
     const QByteArray utf8 = xml.toUtf8();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(utf8.constData(), std::size_t(utf8.size()),
@@ -28,10 +32,12 @@ ParamText::ParamText(const QString& xml)
     if (elements != 1 || std::string_view(root.name()) != "Param")
         throw ServiceError(u"参数文本应为一个 Param 元素：%1"_s.arg(xml));
 
+    QSet<QString> names;
     for (pugi::xml_attribute attribute : root.attributes()) {
         QString name = QString::fromUtf8(attribute.name());
-        if (value(attribute.name()))
+        if (names.contains(name))
             throw ServiceError(u"参数 %1 重复：%2"_s.arg(name, xml));
+        names.insert(name);
         m_attributes.emplace_back(std::move(name), QString::fromUtf8(attribute.value()));
     }
 }

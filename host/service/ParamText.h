@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <utility>
 #include <vector>
 
+// Far beyond any real call (a few attributes of at most MaxNameLength characters each).
+inline constexpr qsizetype MaxParamTextLength = 64 * 1024;
+
 // The parameter text of a business call, parsed as XML: exactly one element named Param whose
 // attributes carry the arguments (<Param FundID="3" vc_fhbz="0"/>). Attribute names match exactly,
-// as the module writes them. Raises ServiceError for text that is not well-formed XML, a root other
-// than one Param element, or an attribute given twice.
+// as the module writes them. Raises ServiceError for a text longer than MaxParamTextLength, text that
+// is not well-formed XML, a root other than one Param element, or an attribute given twice.
 class ParamText {
 public:
     explicit ParamText(const QString& xml);

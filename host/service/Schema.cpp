@@ -64,17 +64,31 @@ int storedVersion(Database& db)
     return version.isValid() ? version.toInt() : 0;
 }
 
+void refuseNewer(const Database& db, int version)
+{
+    if (version > SchemaVersion)
+        throw ServiceError(u"数据库 %1 的结构版本 %2 比本程序支持的版本 %3 新，请升级程序"_s.arg(
+            db.location().displayName(), QString::number(version), QString::number(SchemaVersion)));
+}
+
 } // namespace
 
 void ensureSchema(Database& db)
 {
+    // Most opens find the current version: a read, so that opening never waits for a writer.
+    {
+        Transaction transaction(db, Transaction::Kind::Read);
+        const int version = storedVersion(db);
+        transaction.commit();
+        refuseNewer(db, version);
+        if (version == SchemaVersion)
+            return;
+    }
     Transaction transaction(db, Transaction::Kind::Write);
     if (db.backend() == Backend::Postgres) // two programs starting on a new database create it once
         db.run(u"SELECT pg_advisory_xact_lock(730120)"_s);
-    const int version = storedVersion(db);
-    if (version > SchemaVersion)
-        throw ServiceError(u"数据库 %1 的结构版本 %2 比本程序支持的版本 %3 新，请升级程序"_s.arg(
-            db.location().displayName(), QString::number(version), QString::number(SchemaVersion)));
+    const int version = storedVersion(db); // another program may have upgraded it meanwhile
+    refuseNewer(db, version);
     if (version == SchemaVersion)
         return;
     if (version == 0)

@@ -16,6 +16,7 @@ class Database;
 // Codes compare byte-wise on both backends, so lists come back in the same order everywhere.
 inline constexpr int SchemaVersion = 1;
 
-// Creates the tables of a new database or upgrades an older one to SchemaVersion, in one
-// transaction. A database written by a newer program raises ServiceError and is left alone.
+// Creates the tables of a new database or upgrades an older one to SchemaVersion, in one write
+// transaction; a database already at SchemaVersion is only read. A database written by a newer
+// program raises ServiceError and is left alone.
 void ensureSchema(Database& db);

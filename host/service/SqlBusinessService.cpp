@@ -98,15 +98,17 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     return -1;
 }
 
-void SqlBusinessService::recordRefusal(AuditEntry& audit, const QString& errorText)
+void SqlBusinessService::recordRefusal(AuditEntry& audit, QString& errorText)
 {
     audit.outcome = AuditOutcome::Refused;
     audit.detail = errorText;
     try {
-        Transaction transaction(*m_database, Transaction::Kind::Write);
-        writeAudit(*m_database, audit);
-        transaction.commit();
-    } catch (const Exception&) {
-        // The database itself failed; the caller already has its error text.
+        m_database->retryWhileBusy([&] {
+            Transaction transaction(*m_database, Transaction::Kind::Write);
+            writeAudit(*m_database, audit);
+            transaction.commit();
+        });
+    } catch (const Exception& error) {
+        errorText += u"\n（此次拒绝未能写入审计记录：%1）"_s.arg(error.message());
     }
 }

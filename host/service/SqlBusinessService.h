@@ -19,7 +19,9 @@
 // Every call acts as the logged-in operator (login()), never as an operator named in the
 // parameter text; without a login every method is refused. Each call is one transaction; a
 // refused call changes nothing and returns -1 with a Chinese error text. Changes, verifications
-// and rejections are written to the audit table whether accepted or refused.
+// and rejections are written to the audit table whether accepted or refused; a refusal whose row
+// cannot be written within the busy timeout says so in its error text. A lost PostgreSQL connection
+// is reopened when the next transaction begins (Transaction.h).
 //
 // What the server enforces, as the screen does: the operator's right bits on the account set
 // (1 change, 4 verify, 8 reject; a viewer may read only); one operator at a time holds pending
@@ -43,7 +45,8 @@ public:
     int call(const QString& method, const QString& paramXml, Variant& result, QString& errorText) override;
 
 private:
-    void recordRefusal(AuditEntry& audit, const QString& errorText);
+    // Writes the refused call's audit row; when it cannot be written, errorText says so.
+    void recordRefusal(AuditEntry& audit, QString& errorText);
 
     std::unique_ptr<Database> m_database;
     std::optional<int> m_operatorId;

@@ -1,13 +1,22 @@
 #include "service/Transaction.h"
 
 #include "service/Database.h"
+#include "service/ServiceError.h"
 
 using namespace Qt::StringLiterals;
 
 Transaction::Transaction(Database& db, Kind kind) : m_db(db)
 {
     const bool immediate = kind == Kind::Write && db.backend() == Backend::Sqlite;
-    m_db.run(immediate ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s);
+    const QString begin = immediate ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s;
+    try {
+        m_db.run(begin);
+    } catch (const ServiceError&) {
+        // Nothing of this transaction has run yet, so on a reopened connection it may simply begin.
+        if (!m_db.reopenIfLost())
+            throw;
+        m_db.run(begin);
+    }
     m_open = true;
 }
 

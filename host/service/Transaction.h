@@ -5,7 +5,8 @@ class Database;
 // One transaction on a Database, rolled back on destruction unless committed.
 // A write transaction takes SQLite's write lock at once (BEGIN IMMEDIATE, waiting up to the busy
 // timeout), so that what the call checks is still true when it commits; on PostgreSQL writers
-// serialise per account set through the row lock of that set (Database::rowLockClause).
+// serialise per account set through the row lock of that set (Database::rowLockClause). When the
+// PostgreSQL connection was lost since the last transaction, beginning reopens it.
 class Transaction {
 public:
     enum class Kind { Read, Write };

@@ -108,6 +108,11 @@ PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
     d->port = freeLoopbackPort();
     d->runServerProgram(u"initdb"_s, {u"-D"_s, d->data, u"-U"_s, u"qe"_s, u"-A"_s, u"trust"_s, u"-E"_s,
                                       u"UTF8"_s, u"--no-locale"_s, u"--no-sync"_s});
+    start();
+}
+
+void PostgresTestServer::start()
+{
     d->runServerProgram(
         u"pg_ctl"_s,
         {u"-D"_s, d->data, u"-l"_s, d->folder.filePath(u"server.log"_s), u"-w"_s, u"-o"_s,
@@ -115,7 +120,9 @@ PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
          u"start"_s});
     d->started = true;
 
-    QSqlDatabase admin = QSqlDatabase::addDatabase(u"QPSQL"_s, d->adminConnection);
+    QSqlDatabase admin = QSqlDatabase::contains(d->adminConnection)
+                             ? QSqlDatabase::database(d->adminConnection, false)
+                             : QSqlDatabase::addDatabase(u"QPSQL"_s, d->adminConnection);
     admin.setHostName(d->folder.path());
     admin.setPort(d->port);
     admin.setUserName(u"qe"_s);
@@ -125,13 +132,20 @@ PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
                                  admin.lastError().text().toStdString());
 }
 
+void PostgresTestServer::stop()
+{
+    QSqlDatabase::database(d->adminConnection, false).close();
+    d->runServerProgram(u"pg_ctl"_s, {u"-D"_s, d->data, u"-m"_s, u"immediate"_s, u"-w"_s, u"stop"_s});
+    d->started = false;
+}
+
 PostgresTestServer::~PostgresTestServer()
 {
     QSqlDatabase::database(d->adminConnection, false).close();
     QSqlDatabase::removeDatabase(d->adminConnection);
     if (d->started) {
         try {
-            d->runServerProgram(u"pg_ctl"_s, {u"-D"_s, d->data, u"-m"_s, u"immediate"_s, u"-w"_s, u"stop"_s});
+            stop();
         } catch (const std::exception&) {
             // The folder goes anyway; a server left behind dies with its files.
         }

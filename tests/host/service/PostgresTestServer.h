@@ -20,6 +20,10 @@ public:
 
     // A new, empty database on the server; returns its connection URL.
     QString createDatabase();
+    // Stops the server (its clients lose their connections) and starts it again on the same port,
+    // as a restart of a production server does.
+    void stop();
+    void start();
 
 private:
     PostgresTestServer();

@@ -212,6 +212,35 @@ TEST_P(Administration, DemoDatabaseHasThreeFundsAndThreeOperators)
     EXPECT_THROW(fillDemoDatabase(db, credentialsPath, TestIterations), ServiceError);
 }
 
+TEST_P(Administration, OnlyDefinedRightsAreGranted)
+{
+    const auto rightsOfViewer = [this] {
+        return admin()
+            .scalar(u"SELECT g.rights FROM qe_grant g JOIN qe_operator o ON o.id = g.operator_id"
+                    " WHERE o.name = ? AND g.fund_id = 1"_s,
+                    {u"viewer"_s})
+            .toInt();
+    };
+    struct Case {
+        int rights;
+        bool granted;
+    };
+    const Case cases[] = {{16, false}, {2, false}, {-1, false}, {13, true}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rights);
+        const int before = rightsOfViewer();
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        if (c.granted) {
+            grantRights(admin(), u"viewer"_s, 1, c.rights);
+            transaction.commit();
+            EXPECT_EQ(rightsOfViewer(), c.rights);
+        } else {
+            EXPECT_THROW(grantRights(admin(), u"viewer"_s, 1, c.rights), ServiceError);
+            EXPECT_EQ(rightsOfViewer(), before);
+        }
+    }
+}
+
 TEST_P(Administration, NewerSchemaIsRefusedAndLeftAlone)
 {
     {

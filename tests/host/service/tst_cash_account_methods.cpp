@@ -4,6 +4,7 @@
 #include "service/AccountSets.h"
 #include "service/AuditLog.h"
 #include "service/Chart.h"
+#include "service/ParamText.h"
 #include "service/Transaction.h"
 
 #include <latch>
@@ -359,6 +360,12 @@ TEST_P(CashAccountMethods, HostileCodesWorkLikeAnyOther)
 
 TEST_P(CashAccountMethods, MalformedParametersGiveClearErrors)
 {
+    QString manyAttributes = u"<Param FundID=\"1\" vc_fhbz=\"0\""_s;
+    for (int i = 0; i < 5000; ++i)
+        manyAttributes += u" a%1=\"\""_s.arg(i);
+    const QString repeatedLast = manyAttributes + u" a0=\"\"/>"_s;
+    const QString oversized =
+        u"<Param FundID=\"1\" vc_fhbz=\"0\" x=\"%1\"/>"_s.arg(QString(MaxParamTextLength, u'x'));
     struct Case {
         const char* name;
         QString method;
@@ -377,6 +384,8 @@ TEST_P(CashAccountMethods, MalformedParametersGiveClearErrors)
         {"FundID with SQL", IsNoSame, u"<Param FundID=\"1 OR 1=1\"/>"_s, "不是整数"},
         {"fractional FundID", IsNoSame, u"<Param FundID=\"1.5\"/>"_s, "不是整数"},
         {"duplicate attribute", List, u"<Param FundID=\"2\" FundID=\"1\" vc_fhbz=\"0\"/>"_s, "重复"},
+        {"duplicate after thousands of attributes", List, repeatedLast, "参数 a0 重复"},
+        {"text beyond any real call", List, oversized, "参数文本过长"},
         {"table flag 2", List, listParams(1, u"2"_s), "vc_fhbz"},
         {"record type 3", Add, changeParams(1, Account, u"3"_s, u"0"_s), "jllx"},
         {"missing code", Add, u"<Param FundID=\"1\" jllx=\"1\" vc_fhbz=\"0\"/>"_s, "缺少参数 code"},

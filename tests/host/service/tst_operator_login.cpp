@@ -7,6 +7,7 @@
 #include "service/Transaction.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,9 @@ TEST(Passwords, HashesAreSaltedAndVerifyOnlyTheirPassword)
         {"empty hash", u"секрет 密码"_s, u""_s},
         {"clear text stored", u"секрет 密码"_s, u"секрет 密码"_s},
         {"unknown scheme", u"x"_s, u"md5$1$abc$def"_s},
+        {"scheme renamed", u"секрет 密码"_s, QString(hash).replace(u"pbkdf2-sha256$"_s, u"pbkdf2-sha512$"_s)},
+        {"scheme in capitals", u"секрет 密码"_s,
+         QString(hash).replace(u"pbkdf2-sha256$"_s, u"PBKDF2-SHA256$"_s)},
         {"zero iterations", u"x"_s, hashPassword(u"x"_s, 1).replace(u"$1$"_s, u"$0$"_s)},
     };
     for (const Case& c : refused) {
@@ -49,6 +53,20 @@ TEST(Passwords, GeneratedPasswordsAreRandomAndUnambiguous)
     EXPECT_NE(generatePassword(), first);
     for (QChar c : generatePassword(2000))
         EXPECT_FALSE(QStringView(u"0O1lI").contains(c)) << c.toLatin1();
+}
+
+TEST(Passwords, GeneratedCharactersAreEquallyLikely)
+{
+    // 57 characters, 10,000 expected each: a count off by 6 % is six standard deviations away,
+    // while a mapping that favours some characters puts them 11 % above the others.
+    constexpr int Characters = 57;
+    constexpr int Expected = 10000;
+    QHash<QChar, int> counts;
+    for (QChar c : generatePassword(Characters * Expected))
+        ++counts[c];
+    EXPECT_EQ(counts.size(), Characters);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        EXPECT_NEAR(it.value(), Expected, Expected * 6 / 100) << it.key().toLatin1();
 }
 
 TEST(PasswordFiles, ThePasswordIsTheFirstLine)

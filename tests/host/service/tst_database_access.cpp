@@ -1,0 +1,170 @@
+// Opening and calling while another connection holds a lock, and after the server restarts.
+#include "PostgresTestServer.h"
+#include "ServiceFixture.h"
+#include "service/AuditLog.h"
+#include "service/ServiceError.h"
+#include "service/SettingsExport.h"
+#include "service/Transaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Holds SQLite's write lock on a file from a connection on a thread of its own, from construction
+// until `duration` has passed (and at least until destruction).
+class HeldWriteLock {
+public:
+    HeldWriteLock(const QString& path, std::chrono::milliseconds duration)
+    {
+        std::promise<QString> locked;
+        std::future<QString> outcome = locked.get_future();
+        m_thread = std::thread([path, duration, &locked] {
+            const QString name = u"held-write-lock"_s;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+                db.setDatabaseName(path);
+                QSqlQuery query(db);
+                if (!db.open() || !query.exec(u"BEGIN IMMEDIATE"_s)) {
+                    locked.set_value(u"cannot lock: "_s + db.lastError().text() + query.lastError().text());
+                } else {
+                    locked.set_value(QString());
+                    std::this_thread::sleep_for(duration);
+                    query.exec(u"ROLLBACK"_s);
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        const QString error = outcome.get();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    ~HeldWriteLock() { m_thread.join(); }
+    HeldWriteLock(const HeldWriteLock&) = delete;
+    HeldWriteLock& operator=(const HeldWriteLock&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+QStringList refusedAudit(Database& db)
+{
+    Transaction transaction(db, Transaction::Kind::Read);
+    QStringList lines;
+    for (const AuditEntry& e : readAudit(db, std::nullopt, 10)) {
+        if (e.outcome == AuditOutcome::Refused)
+            lines.append(e.method + u'|' + e.detail.left(e.detail.indexOf(u'：')));
+    }
+    return lines;
+}
+
+TEST(DatabaseOpening, TheFirstOpenOfANewFileWaitsForAnotherConnectionsLock)
+{
+    TestDatabase fresh(TestBackend::Sqlite);
+    // A second program creating the same new file holds the lock the switch to WAL needs.
+    const HeldWriteLock other(fresh.location().target, 1500ms);
+    try {
+        Database db(fresh.location(), 10s);
+        EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
+    } catch (const ServiceError& error) {
+        ADD_FAILURE() << error.message().toStdString();
+    }
+}
+
+class DatabaseAccess : public ServiceFixture {};
+INSTANTIATE_TEST_SUITE_P(Sqlite, DatabaseAccess, testing::Values(TestBackend::Sqlite),
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
+
+TEST_P(DatabaseAccess, ReadersOpenWhileAWriterHoldsTheLock)
+{
+    const HeldWriteLock writer(m_database->location().target, 2s);
+    try {
+        Database reader(m_database->location(), 200ms);
+        SqlBusinessService service(std::make_unique<Database>(m_database->location(), 200ms));
+        QString error;
+        ASSERT_TRUE(service.login(u"maker"_s, u"maker-pw"_s, error)) << error.toStdString();
+        Variant result;
+        EXPECT_EQ(service.call(u"qeZEPLO_PLUS_CashAccount_List"_s, listParams(1, u"0"_s), result, error), 0)
+            << error.toStdString();
+        EXPECT_TRUE(exportSettingsCsv(reader, 1, true).startsWith("code,"));
+        EXPECT_TRUE(refusedAudit(reader).isEmpty());
+    } catch (const ServiceError& error) {
+        ADD_FAILURE() << error.message().toStdString();
+    }
+}
+
+TEST_P(DatabaseAccess, ARefusalWaitsForTheLockToWriteItsAuditRow)
+{
+    SqlBusinessService service(std::make_unique<Database>(m_database->location(), 5s));
+    QString error;
+    ASSERT_TRUE(service.login(u"maker"_s, u"maker-pw"_s, error)) << error.toStdString();
+    Variant result;
+    {
+        const HeldWriteLock writer(m_database->location().target, 1s);
+        EXPECT_LT(service.call(u"qeZEPLO_PLUS_CashAccount_Edt"_s, u"<Param/>"_s, result, error), 0);
+    }
+    EXPECT_FALSE(error.contains(u"审计"_s)) << error.toStdString();
+    EXPECT_EQ(refusedAudit(admin()), QStringList{u"qeZEPLO_PLUS_CashAccount_Edt|缺少参数 FundID"_s});
+}
+
+TEST_P(DatabaseAccess, ARefusalWhoseAuditRowCannotBeWrittenSaysSo)
+{
+    SqlBusinessService service(std::make_unique<Database>(m_database->location(), 200ms));
+    QString error;
+    ASSERT_TRUE(service.login(u"maker"_s, u"maker-pw"_s, error)) << error.toStdString();
+    Variant result;
+    {
+        const HeldWriteLock writer(m_database->location().target, 1500ms);
+        EXPECT_LT(service.call(u"qeZEPLO_PLUS_CashAccount_Add"_s,
+                               changeParams(1, u"10020101"_s, u"1"_s, u"0"_s), result, error),
+                  0);
+    }
+    EXPECT_TRUE(error.contains(u"database is locked"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"未能写入审计记录"_s)) << error.toStdString();
+    EXPECT_TRUE(refusedAudit(admin()).isEmpty());
+    EXPECT_EQ(snapshot(), u"pending="_s);
+}
+
+class ServerRestart : public ServiceFixture {};
+INSTANTIATE_TEST_SUITE_P(Postgres, ServerRestart, testing::Values(TestBackend::Postgres),
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
+
+TEST_P(ServerRestart, TheNextCallReopensTheConnection)
+{
+    const QString listMethod = u"qeZEPLO_PLUS_CashAccount_List"_s;
+    const QString addMethod = u"qeZEPLO_PLUS_CashAccount_Add"_s;
+    ASSERT_EQ(call(u"maker"_s, listMethod, listParams(1, u"0"_s)).code, 0);
+    PostgresTestServer& server = *PostgresTestServer::instance();
+
+    server.stop();
+    const CallOutcome down = call(u"maker"_s, addMethod, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s));
+    EXPECT_LT(down.code, 0);
+    EXPECT_FALSE(down.error.endsWith(u"："_s)) << down.error.toStdString();
+    const CallOutcome stillDown = call(u"maker"_s, listMethod, listParams(1, u"0"_s));
+    EXPECT_TRUE(stillDown.error.contains(u"无法连接数据库"_s)) << stillDown.error.toStdString();
+    EXPECT_FALSE(stillDown.error.endsWith(u"："_s)) << stillDown.error.toStdString();
+
+    server.start();
+    const CallOutcome again = call(u"maker"_s, addMethod, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s));
+    EXPECT_EQ(again.code, 0) << again.error.toStdString();
+    EXPECT_EQ(row(u"maker"_s, u"10020101"_s, false), u"10020101|1|1|2|maker|-"_s);
+
+    // A restart between two calls: the next one reopens at once and succeeds.
+    server.stop();
+    server.start();
+    const CallOutcome afterRestart = call(u"maker"_s, listMethod, listParams(1, u"0"_s));
+    EXPECT_EQ(afterRestart.code, 0) << afterRestart.error.toStdString();
+}
+
+} // namespace
