@@ -20,14 +20,19 @@ namespace {
 // The parser decodes a value in place, so that it begins at the same offset of the original, just
 // behind its opening quote. Unless the parser changed it (entities, character references, line
 // ends), the closing quote follows it there; only a changed value has references to look at.
-std::optional<XmlCharFault> forbiddenReferenceIn(std::string_view original, std::size_t offset,
-                                                 std::size_t length)
+std::optional<XmlCharFault> forbiddenReferenceInChanged(std::string_view original, std::size_t offset,
+                                                        std::size_t length)
 {
-    const char quote = original[offset - 1];
-    if (original[offset + length] == quote)
-        return std::nullopt;
     const std::string_view raw = original.substr(offset);
-    return findForbiddenReference(raw.substr(0, raw.find(quote, length)));
+    return findForbiddenReference(raw.substr(0, raw.find(original[offset - 1], length)));
+}
+
+inline std::optional<XmlCharFault> forbiddenReferenceIn(std::string_view original, std::size_t offset,
+                                                        std::size_t length)
+{
+    if (original[offset + length] == original[offset - 1]) [[likely]]
+        return std::nullopt;
+    return forbiddenReferenceInChanged(original, offset, length);
 }
 
 bool isXmlBlank(char c)

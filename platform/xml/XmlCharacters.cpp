@@ -1,25 +1,12 @@
 #include "xml/XmlCharacters.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr char32_t BeyondUnicode = 0x110000;
-
-// Whether all eight bytes are printable ASCII (U+0020 to U+007F), the bulk of most texts.
-bool isPlainAsciiWord(const unsigned char* p)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Highs = 0x8080808080808080u;
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint64_t belowBlank = (word - 0x20 * Ones) & ~word;
-    return ((word | belowBlank) & Highs) == 0;
-}
 
 // Decodes the sequence at `p` (surrogates included, so that they are named as characters);
 // 0 bytes when it is malformed: overlong, truncated, beyond U+10FFFF or a stray continuation.
@@ -99,20 +86,26 @@ QString XmlCharFault::describe() const
         QString::number(uint(*character), 16).toUpper().rightJustified(4, u'0'));
 }
 
-std::optional<XmlCharFault> findXmlCharFault(std::string_view utf8)
+std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::size_t from)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
-    std::size_t i = 0;
-    while (i < size) {
-        if (size - i >= 8 && isPlainAsciiWord(bytes + i)) {
-            i += 8;
+    for (std::size_t i = from; i < utf8.size();) {
+        const unsigned lead = bytes[i];
+        if (lead - 0x20u < 0x60u) {
+            ++i;
             continue;
         }
-        char32_t character = bytes[i];
+        // Three bytes led by E1 to EC or by EE are U+1000 to U+CFFF or U+E000 to U+EFFF, which
+        // XML allows all of: most Chinese text.
+        if ((lead - 0xE1u < 0x0Cu || lead == 0xEE) && utf8.size() - i >= 3 && (bytes[i + 1] & 0xC0) == 0x80 &&
+            (bytes[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
+        char32_t character = lead;
         std::size_t length = 1;
         if (character >= 0x80) {
-            length = decodeUtf8(bytes + i, size - i, character);
+            length = decodeUtf8(bytes + i, utf8.size() - i, character);
             if (length == 0)
                 return XmlCharFault{i, std::nullopt};
         }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -22,8 +24,28 @@ struct Q_DECL_HIDDEN XmlCharFault {
     QString describe() const;
 };
 
+// The same from byte `from` on, out of line: where findXmlCharFault meets anything but ASCII.
+Q_DECL_HIDDEN std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::size_t from);
+
 // The first character of the UTF-8 text that XML forbids, or the first malformed sequence.
-Q_DECL_HIDDEN std::optional<XmlCharFault> findXmlCharFault(std::string_view utf8);
+// Printable ASCII, the bulk of most values, is passed over a word at a time, inline.
+inline std::optional<XmlCharFault> findXmlCharFault(std::string_view utf8)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    const char* const data = utf8.data();
+    std::size_t i = 0;
+    for (std::uint64_t word; utf8.size() - i >= sizeof word; i += sizeof word) {
+        std::memcpy(&word, data + i, sizeof word);
+        if (((word | ((word - 0x20 * Ones) & ~word)) & Highs) != 0)
+            return findXmlCharFaultFrom(utf8, i);
+    }
+    for (; i < utf8.size(); ++i) {
+        if (static_cast<unsigned char>(data[i] - 0x20) >= 0x60)
+            return findXmlCharFaultFrom(utf8, i);
+    }
+    return std::nullopt;
+}
 
 // The first character reference of a raw attribute text (&#N; or &#xN;, as the parser decodes
 // them) that names a character XML forbids. Its offset is the reference's; a number beyond

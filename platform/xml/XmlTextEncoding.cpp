@@ -28,8 +28,7 @@ std::optional<QByteArray> utf8FromUtf16(std::string_view text)
     QByteArray utf8 = encoder(decoded);
     if (decoder.hasError() || encoder.hasError() || text.size() % 2 != 0)
         throw EXmlError(u"recordset XML: the text is UTF-16 (%1), but not valid UTF-16: an odd number of "
-                        u"bytes or an unpaired surrogate"_s.arg(encoding == QStringConverter::Utf16LE
-                                                                    ? u"little-endian"_s
-                                                                    : u"big-endian"_s));
+                        u"bytes or an unpaired surrogate"_s.arg(
+                            encoding == QStringConverter::Utf16LE ? u"little-endian"_s : u"big-endian"_s));
     return utf8;
 }
