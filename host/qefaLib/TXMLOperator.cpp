@@ -50,6 +50,9 @@ void TXMLOperator::SetElement(const QString& elementPath, const QStringList& nam
     checked.append(elementPath.split(u'/', Qt::SkipEmptyParts));
     for (const QString& name : std::as_const(checked))
         XmlDocument::requireValidName(name);
+    for (const QString& value : std::as_const(texts))
+        XmlDocument::requireValidText(value);
+    XmlDocument::requireValidText(text);
     XmlElement element = findOrCreateElement(m_document, elementPath);
     for (qsizetype i = 0; i < names.size(); ++i)
         element.setAttribute(names[i], texts[i]);

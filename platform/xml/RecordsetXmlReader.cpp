@@ -1,7 +1,9 @@
 #include "xml/InPlaceText.h"
 #include "xml/RecordsetXml.h"
+#include "xml/XmlCharacters.h"
 #include "xml/XmlRowsetNames.h"
 #include "xml/XmlSchemaReader.h"
+#include "xml/XmlTextEncoding.h"
 #include "xml/XmlTextLocator.h"
 #include "xml/XmlValueCodec.h"
 
@@ -15,6 +17,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The parser decodes a value in place, so that it begins at the same offset of the original, just
+// behind its opening quote. Unless the parser changed it (entities, character references, line
+// ends), the closing quote follows it there; only a changed value has references to look at.
+std::optional<XmlCharFault> forbiddenReferenceInChanged(std::string_view original, std::size_t offset,
+                                                        std::size_t length)
+{
+    const std::string_view raw = original.substr(offset);
+    return findForbiddenReference(raw.substr(0, raw.find(original[offset - 1], length)));
+}
+
+inline std::optional<XmlCharFault> forbiddenReferenceIn(std::string_view original, std::size_t offset,
+                                                        std::size_t length)
+{
+    if (original[offset + length] == original[offset - 1]) [[likely]]
+        return std::nullopt;
+    return forbiddenReferenceInChanged(original, offset, length);
+}
+
+bool isXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 struct NumberedRow {
     pugi::xml_node node;
     int number = 0;
@@ -24,7 +49,10 @@ struct NumberedRow {
 // data, pending originals and deleted rows included, so that a number finds the element in the text.
 class RowsetReader {
 public:
-    RowsetReader(std::string_view original, InPlaceText& text) : m_locator(original), m_text(text) {}
+    RowsetReader(std::string_view original, InPlaceText& text)
+        : m_original(original), m_locator(original), m_text(text)
+    {
+    }
     RecordsetPtr read();
 
 private:
@@ -36,10 +64,15 @@ private:
     void loadQueuedRows();
     // The row's values into its place in the batch; false when the row needs a closer look.
     bool gatherValues(const pugi::xml_node& node, std::size_t row);
-    void loadRow(const NumberedRow& row);
+    // Rows of rs:insert may list columns made NULL in an rs:forcenull attribute.
+    void loadRow(const NumberedRow& row, bool mayForceNull = false);
     void refuseNestedRows(const NumberedRow& row, bool mayHoldForceNull) const;
-    void collect(const NumberedRow& row, std::vector<const char*>& values, bool mayHoldForceNull);
+    // Returns the row's rs:forcenull attribute value, or null when it has none (or may not have one).
+    const char* collect(const NumberedRow& row, std::vector<const char*>& values, bool mayHoldForceNull);
     void forceNulls(const pugi::xml_node& forceNull, const NumberedRow& row);
+    // The columns of an rs:forcenull attribute ("A B"), none of which the row may give a value;
+    // after the row's attributes have been taken.
+    std::vector<std::size_t> forcedNullColumns(const NumberedRow& row, std::string_view list) const;
 
     // The column an attribute of the row names, refusing unknown names and a column given twice.
     std::size_t takeColumn(const NumberedRow& row, const char* attributeName)
@@ -65,10 +98,14 @@ private:
             m_nextColumn = std::size_t(column) + 1;
         return column;
     }
-    int lookUpColumn(const char* attributeName) const;
+    int lookUpColumn(std::string_view attributeName) const;
     void loadValue(std::size_t column, const char* text, const NumberedRow& row)
     {
         const std::string_view value(text);
+        if (const auto forbidden =
+                forbiddenReferenceIn(m_original, std::size_t(text - m_text.data()), value.size()))
+            failAt(row, u"column '%1': the value holds %2"_s.arg(m_columns[column].def.name,
+                                                                 forbidden->describe()));
         XmlValueCodec::Fault fault;
         try {
             fault = m_codecs[column].load(value, *m_appender, int(column));
@@ -85,6 +122,7 @@ private:
     [[noreturn]] void failAt(const NumberedRow& row, const QString& what) const;
     [[noreturn]] void failAt(const pugi::xml_node& node, const QString& what) const;
 
+    std::string_view m_original; // the text as given, for the raw form of values
     XmlTextLocator m_locator;
     InPlaceText& m_text;
     std::optional<XmlRowsetNames> m_names;
@@ -190,7 +228,7 @@ void RowsetReader::readData(const pugi::xml_node& data)
         loadQueuedRows(); // the rows before come first, and so do their faults
         if (name == m_insertName) {
             for (const pugi::xml_node& inserted : child.children())
-                loadRow(nextRow(inserted));
+                loadRow(nextRow(inserted), true);
         } else if (name == m_updateName) {
             readUpdate(child);
         } else if (name == m_deleteName) {
@@ -266,6 +304,7 @@ bool RowsetReader::gatherValues(const pugi::xml_node& node, std::size_t row)
     const WordwiseName* const names = m_attributeNames.data();
     std::string_view* const values = m_queuedValues.data() + row;
     const InPlaceText& text = m_text;
+    const std::string_view original = m_original;
     std::size_t next = 0;
     bool inOrder = true; // then no column can come twice
     // An empty handle's name is empty, and every attribute of a parsed text has one: that ends the
@@ -287,7 +326,10 @@ bool RowsetReader::gatherValues(const pugi::xml_node& node, std::size_t row)
         if (!inOrder && value.data() != nullptr)
             return false; // given twice
         const char* const data = attribute.value();
-        value = std::string_view(data, text.lengthOf(data));
+        const std::size_t length = text.lengthOf(data);
+        if (forbiddenReferenceIn(original, std::size_t(data - text.data()), length))
+            return false;
+        value = std::string_view(data, length);
     }
     return !node.first_child();
 }
@@ -316,10 +358,14 @@ void RowsetReader::readUpdate(const pugi::xml_node& update)
                            .arg(currents.size()));
     for (std::size_t i = 0; i < currents.size(); ++i) {
         collect(originals[i], m_originalValues, false);
-        collect(currents[i], m_values, true);
+        const char* const forceNullList = collect(currents[i], m_values, true);
         for (std::size_t column = 0; column < m_values.size(); ++column) {
             if (m_values[column] != nullptr)
                 m_originalValues[column] = m_values[column];
+        }
+        if (forceNullList != nullptr) {
+            for (const std::size_t column : forcedNullColumns(currents[i], forceNullList))
+                m_originalValues[column] = nullptr;
         }
         for (const pugi::xml_node& list : currents[i].node.children(m_forceNullName.c_str()))
             forceNulls(list, currents[i]);
@@ -349,19 +395,50 @@ void RowsetReader::forceNulls(const pugi::xml_node& forceNull, const NumberedRow
     }
 }
 
-int RowsetReader::lookUpColumn(const char* attributeName) const
+std::vector<std::size_t> RowsetReader::forcedNullColumns(const NumberedRow& row, std::string_view list) const
+{
+    std::vector<std::size_t> columns;
+    for (std::size_t at = 0; at < list.size();) {
+        if (isXmlBlank(list[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < list.size() && !isXmlBlank(list[end]))
+            ++end;
+        const std::string_view name = list.substr(at, end - at);
+        at = end;
+        const int column = lookUpColumn(name);
+        if (column < 0)
+            failAt(row, u"rs:forcenull names '%1', which is no column"_s.arg(QString::fromUtf8(name)));
+        if (m_rowOfColumn[std::size_t(column)] == row.number)
+            failAt(row, u"column '%1' is given a value and made NULL by rs:forcenull"_s.arg(
+                            m_columns[std::size_t(column)].def.name));
+        columns.push_back(std::size_t(column));
+    }
+    return columns;
+}
+
+int RowsetReader::lookUpColumn(std::string_view attributeName) const
 {
     const auto found = m_columnByName.find(attributeName);
     return found == m_columnByName.end() ? -1 : found->second;
 }
 
 // The hot path: each attribute goes straight into the appender, in whatever order the row lists them.
-void RowsetReader::loadRow(const NumberedRow& row)
+void RowsetReader::loadRow(const NumberedRow& row, bool mayForceNull)
 {
     m_nextColumn = 0;
+    const char* forceNullList = nullptr;
     for (pugi::xml_attribute attribute = row.node.first_attribute(); attribute;
-         attribute = attribute.next_attribute())
-        loadValue(takeColumn(row, attribute.name()), attribute.value(), row);
+         attribute = attribute.next_attribute()) {
+        if (mayForceNull && attribute.name() == m_forceNullName)
+            forceNullList = attribute.value();
+        else
+            loadValue(takeColumn(row, attribute.name()), attribute.value(), row);
+    }
+    if (forceNullList != nullptr)
+        forcedNullColumns(row, forceNullList); // a missing attribute is NULL already
     if (row.node.first_child())
         refuseNestedRows(row, false);
     m_appender->endRow();
@@ -394,14 +471,21 @@ void RowsetReader::refuseNestedRows(const NumberedRow& row, bool mayHoldForceNul
     }
 }
 
-void RowsetReader::collect(const NumberedRow& row, std::vector<const char*>& values, bool mayHoldForceNull)
+const char* RowsetReader::collect(const NumberedRow& row, std::vector<const char*>& values,
+                                  bool mayHoldForceNull)
 {
     std::fill(values.begin(), values.end(), nullptr);
     m_nextColumn = 0;
+    const char* forceNullList = nullptr;
     for (pugi::xml_attribute attribute = row.node.first_attribute(); attribute;
-         attribute = attribute.next_attribute())
-        values[takeColumn(row, attribute.name())] = attribute.value();
+         attribute = attribute.next_attribute()) {
+        if (mayHoldForceNull && attribute.name() == m_forceNullName)
+            forceNullList = attribute.value();
+        else
+            values[takeColumn(row, attribute.name())] = attribute.value();
+    }
     refuseNestedRows(row, mayHoldForceNull);
+    return forceNullList;
 }
 
 void RowsetReader::failAt(const NumberedRow& row, const QString& what) const
@@ -419,7 +503,10 @@ void RowsetReader::failAt(const pugi::xml_node& node, const QString& what) const
 
 RecordsetPtr readRecordsetXml(std::string_view utf8Text)
 {
-    // The parser works in place on a copy; the original stays intact for error positions.
+    if (const std::optional<QByteArray> converted = utf8FromUtf16(utf8Text))
+        return readRecordsetXml(std::string_view(converted->constData(), std::size_t(converted->size())));
+    // The parser works in place on a copy; the original stays intact for error positions and the
+    // raw form of values.
     InPlaceText copy(utf8Text);
     return RowsetReader(utf8Text, copy).read();
 }

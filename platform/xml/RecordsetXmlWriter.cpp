@@ -1,4 +1,5 @@
 #include "xml/RecordsetXml.h"
+#include "xml/XmlCharacters.h"
 #include "xml/XmlEscape.h"
 #include "xml/XmlRowsetNames.h"
 #include "xml/XmlTypeMap.h"
@@ -172,9 +173,11 @@ void RecordsetXmlWriter::addValue(const Variant& value)
     std::string& row = d->row;
     row += ' ';
     row += d->attributeNames[d->valuesInRow];
+    // What a reader would refuse is refused here, so that every text written reads back.
+    if (const auto fault = findXmlCharFault(d->value))
+        d->failAtValue(u"cannot write a text holding %1"_s.arg(fault->describe()));
     row += "='";
-    if (!appendEscapedAttribute(row, d->value))
-        d->failAtValue(u"a text holding the character U+0000 cannot be written"_s);
+    appendEscapedAttribute(row, d->value);
     row += '\'';
     ++d->valuesInRow;
 }

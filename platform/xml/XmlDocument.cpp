@@ -91,6 +91,7 @@ void XmlElement::setAttribute(QStringView name, QStringView value)
 {
     Q_ASSERT(!isNull());
     const std::string key = checkedName(name);
+    XmlDocument::requireValidText(value);
     pugi::xml_node node(m_node);
     pugi::xml_attribute attr = node.attribute(key.c_str());
     if (!attr)
@@ -101,6 +102,7 @@ void XmlElement::setAttribute(QStringView name, QStringView value)
 void XmlElement::setText(QStringView text)
 {
     Q_ASSERT(!isNull());
+    XmlDocument::requireValidText(text);
     pugi::xml_node(m_node).text().set(text.toUtf8().constData());
 }
 
@@ -155,6 +157,12 @@ void XmlDocument::requireValidName(QStringView name)
     if (name.isEmpty() || !isNameStartChar(name.front()) ||
         !std::all_of(name.begin() + 1, name.end(), isNameChar))
         throw EXmlError(u"“%1”不是有效的 XML 名称"_s.arg(name));
+}
+
+void XmlDocument::requireValidText(QStringView text)
+{
+    if (text.contains(QChar(u'\0')))
+        throw EXmlError(u"文本含有字符 U+0000，不能写入 XML"_s);
 }
 
 XmlElement XmlDocument::root() const

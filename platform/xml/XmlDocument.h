@@ -26,9 +26,9 @@ public:
     // Empty when the attribute is absent (an attribute set to "" is present).
     std::optional<QString> attribute(QStringView name) const;
     // Creates or replaces the attribute; the value is escaped on output. EXmlError when the name
-    // is not a valid XML name.
+    // is not a valid XML name or the value holds U+0000; the element is then unchanged.
     void setAttribute(QStringView name, QStringView value);
-    // Replaces the element's text content.
+    // Replaces the element's text content. EXmlError, changing nothing, when it holds U+0000.
     void setText(QStringView text);
 
 private:
@@ -49,6 +49,8 @@ public:
     static XmlDocument withRoot(QStringView rootName);
     // Raises EXmlError unless the text can be an element or attribute name.
     static void requireValidName(QStringView name);
+    // Raises EXmlError when the text holds U+0000, which no XML text can carry.
+    static void requireValidText(QStringView text);
 
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;

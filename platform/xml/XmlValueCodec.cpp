@@ -1,6 +1,7 @@
 #include "xml/XmlValueCodec.h"
 
 #include "core/Exception.h"
+#include "xml/XmlCharacters.h"
 #include "xml/XmlTypeMap.h"
 
 #include <QDate>
@@ -252,6 +253,8 @@ QString XmlValueCodec::describe(Fault fault, std::string_view text) const
 {
     if (fault == Fault::OutOfRange)
         return doesNotFit(text);
+    if (fault == Fault::NotXmlText)
+        return u"the value holds %1"_s.arg(findXmlCharFault(text)->describe());
     return u"'%1' is not a valid %2 value"_s.arg(QString::fromUtf8(text.substr(0, 60)), m_typeName);
 }
 
@@ -290,6 +293,8 @@ XmlValueCodec::Fault XmlValueCodec::load(std::string_view text, Recordset::RowAp
 {
     switch (m_kind) {
     case Kind::Text:
+        if (findXmlCharFault(text))
+            return Fault::NotXmlText;
         row.setTextUtf8(field, text);
         return Fault::None;
     case Kind::Boolean:
@@ -375,6 +380,10 @@ XmlValueCodec::Fault XmlValueCodec::loadBatch(std::span<const std::string_view> 
 {
     // Texts and integers, the bulk of most recordsets, go in whole runs.
     if (m_kind == Kind::Text) {
+        for (const std::string_view text : texts) {
+            if (findXmlCharFault(text))
+                return Fault::NotXmlText;
+        }
         rows.setTextsUtf8(field, texts);
         return Fault::None;
     }

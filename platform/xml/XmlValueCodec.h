@@ -22,7 +22,8 @@ class Q_DECL_HIDDEN XmlValueCodec {
 public:
     explicit XmlValueCodec(const FieldDef& def);
 
-    enum class Fault : std::uint8_t { None, Invalid, OutOfRange };
+    // NotXmlText: a text holds a character XML forbids, or bytes that are not UTF-8.
+    enum class Fault : std::uint8_t { None, Invalid, OutOfRange, NotXmlText };
 
     // Stores the text as the value of `field` of the appender's row, or says why the text is no
     // value of the column. Errors of the recordset itself propagate as raised.

@@ -96,20 +96,36 @@ TEST(TXMLOperator, BadSetElementChangesNothing)
         QString path;
         QStringList names;
         std::vector<Variant> values;
+        QString text = {};
     };
+    const QString withNul = QStringView(u"a\0b", 3).toString(); // would be cut to "a" in the document
     const Case cases[] = {
         {"more names than values", u""_s, {u"FundID"_s, u"iGrant"_s}, {u"1"_s}},
         {"invalid attribute name", u""_s, {u"FundID"_s, u"i Grant"_s}, {u"1"_s, 2}},
         {"attribute name with markup", u""_s, {u"a=\"1\" b"_s}, {u"1"_s}},
         {"invalid element on the path", u"New/9bad"_s, {u"FundID"_s}, {u"1"_s}},
         {"array value", u""_s, {u"FundID"_s, u"iGrant"_s}, {u"1"_s, Variant::array({1, 2})}},
+        {"U+0000 in a later value", u""_s, {u"FundID"_s, u"Note"_s}, {u"1"_s, withNul}},
+        {"U+0000 in the text", u"New"_s, {u"FundID"_s}, {u"1"_s}, withNul},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TXMLOperator xml(u"<param Verify=\"0\"/>"_s);
-        EXPECT_THROW(xml.SetElement(c.path, c.names, c.values), Exception);
+        EXPECT_THROW(xml.SetElement(c.path, c.names, c.values, c.text), Exception);
         EXPECT_EQ(xml.Document().xml(), u"<param Verify=\"0\"/>"_s);
     }
+}
+
+// The document's own setters refuse U+0000 too, rather than keep what comes before it.
+TEST(TXMLOperator, TheDocumentRefusesU0000AndStaysUnchanged)
+{
+    TXMLOperator xml(u"<param Verify=\"0\">备注</param>"_s);
+    XmlElement root = xml.Document().root();
+    const QString withNul = QStringView(u"1\0 and more", 12).toString();
+    EXPECT_THROW(root.setAttribute(u"Verify", withNul), EXmlError);
+    EXPECT_THROW(root.setAttribute(u"FundID", withNul), EXmlError);
+    EXPECT_THROW(root.setText(withNul), EXmlError);
+    EXPECT_EQ(xml.Document().xml(), u"<param Verify=\"0\">备注</param>"_s);
 }
 
 } // namespace

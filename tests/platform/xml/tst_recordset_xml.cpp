@@ -172,7 +172,7 @@ TEST(RecordsetXml, EveryTypeRoundTripsWithItsDefinitionAndValues)
          u"Quote ' \" <tag> & amp;"_s,
          u"line1\nline2\tTab\r\nend \\ back"_s,
          u"中文字"_s,
-         u"银行存款——\x0001\x001f"_s,
+         u"银行存款——\x007f\x0085"_s,
          QString(5000, u'长'),
          u"{01234567-89AB-CDEF-0123-456789ABCDEF}"_s,
          bytes,
@@ -243,10 +243,10 @@ TEST(RecordsetXml, WrittenTextEscapesValuesAndShowsDecimalsAtFullScale)
     const RecordsetPtr recordset = makeRecordset(
         {field(u"T"_s, AdoType::VarWChar, 50), field(u"N"_s, AdoType::Numeric, 19, 0, 18, 6),
          field(u"F"_s, AdoType::Boolean, 2)},
-        {{u"a'b\"c<d>e&f\ng\th\x0001"_s, decimal(u"1.5"), false}, {Variant(), Variant(), Variant()}});
+        {{u"a'b\"c<d>e&f\ng\th\x007f"_s, decimal(u"1.5"), false}, {Variant(), Variant(), Variant()}});
     const QString text = QString::fromUtf8(writeRecordsetXml(*recordset));
     EXPECT_TRUE(text.contains(
-        u"<z:row T='a&apos;b&quot;c&lt;d&gt;e&amp;f&#10;g&#9;h&#1;' N='1.500000' F='False'/>"_s))
+        u"<z:row T='a&apos;b&quot;c&lt;d&gt;e&amp;f&#10;g&#9;h&#127;' N='1.500000' F='False'/>"_s))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"\n<z:row/>\n"_s)) << "NULL values are missing attributes";
     EXPECT_TRUE(text.startsWith(u"<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'"_s));
@@ -346,6 +346,21 @@ TEST(RecordsetXml, ReadsForeignTextWithPendingChanges)
                              }));
 }
 
+// The list form of rs:forcenull: column names separated by blanks, on an inserted row or on the
+// current row of an update.
+TEST(RecordsetXml, ForceNullListsMakeSeveralColumnsNull)
+{
+    const std::string columns = column("VC_CODE", "dt:type='string'", 1) +
+                                column("L_Level", "dt:type='i4'", 2) + column("N", "dt:type='i4'", 3);
+    const RecordsetPtr read = readRecordsetXml(
+        withSchema(columns, "<rs:insert><z:row rs:forcenull='L_Level N' VC_CODE='1'/></rs:insert>\n"
+                            "<rs:update><rs:original><z:row VC_CODE='2' L_Level='5' N='6'/></rs:original>\n"
+                            "<z:row VC_CODE='3' rs:forcenull=' N\tL_Level  '/></rs:update>\n"
+                            "<rs:update><rs:original><z:row VC_CODE='4' L_Level='7' N='8'/></rs:original>\n"
+                            "<z:row rs:forcenull='N'/></rs:update>\n"));
+    EXPECT_EQ(rowsOf(*read), (QStringList{u"1|NULL|NULL"_s, u"3|NULL|NULL"_s, u"4|7|NULL"_s}));
+}
+
 TEST(RecordsetXml, ReadsValuesInEveryAcceptedForm)
 {
     struct Case {
@@ -386,6 +401,8 @@ TEST(RecordsetXml, ReadsValuesInEveryAcceptedForm)
         {"string with references", "dt:type='string'", "&#x4E2D;&#25991;&lt;&#10;", u"中文<\n"_s},
         {"string literal newline becomes a blank", "dt:type='string'", "a\nb", u"a b"_s},
         {"empty string is no NULL", "dt:type='string'", "", u""_s},
+        {"references to the edges of what XML allows", "dt:type='string'",
+         "&#9;&#xD;&#xd7ff;&#xFFFD;&#x10FFFF;", u"\t\r\xD7FF\xFFFD\U0010FFFF"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,6 +430,42 @@ TEST(RecordsetXml, TextsUsingOtherPrefixesLoad)
     const RecordsetPtr read = readRecordsetXml(text);
     EXPECT_EQ(read->fieldDef(0).type, AdoType::SmallInt);
     EXPECT_EQ(rowsOf(*read), (QStringList{u"7"_s, u"NULL"_s}));
+}
+
+// Programs that save recordsets often write UTF-16; such a file reads as its UTF-8 form does.
+TEST(RecordsetXml, ReadsUtf16Texts)
+{
+    const QString text = QString::fromStdString(
+        withSchema(column("V", "dt:type='string'"), "<z:row V='银行 \xF0\x9F\x98\x80'/>\n"));
+    const auto utf16 = [&text](bool bigEndian, bool byteOrderMark) {
+        std::string bytes = byteOrderMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    for (const bool bigEndian : {false, true}) {
+        for (const bool byteOrderMark : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "big-endian " << bigEndian << ", byte-order mark " << byteOrderMark);
+            try {
+                EXPECT_EQ(rowsOf(*readRecordsetXml(utf16(bigEndian, byteOrderMark))),
+                          QStringList{u"银行 \U0001F600"_s});
+            } catch (const Exception& error) {
+                ADD_FAILURE() << error.message().toStdString();
+            }
+        }
+    }
+    const QString odd = messageOf(utf16(false, true) + "<");
+    EXPECT_TRUE(odd.contains(u"the text is UTF-16 (little-endian), but not valid UTF-16"_s))
+        << odd.toStdString();
+    std::string unpaired = utf16(true, false);
+    unpaired.replace(unpaired.find("\xD8"), 1, "\xDC"); // the emoji's high surrogate made a low one
+    const QString lone = messageOf(unpaired);
+    EXPECT_TRUE(lone.contains(u"the text is UTF-16 (big-endian), but not valid UTF-16"_s))
+        << lone.toStdString();
 }
 
 TEST(RecordsetXml, BadTextsNameTheRowAndColumnOrThePlace)
@@ -488,6 +541,40 @@ TEST(RecordsetXml, BadTextsNameTheRowAndColumnOrThePlace)
          withSchema(twoColumns, "<rs:update><rs:original><z:row VC_CODE='1'/></rs:original>"
                                 "<z:row><rs:forcenull NOPE=''/></z:row></rs:update>\n"),
          u"row 2, rs:forcenull names 'NOPE', which is no column"_s},
+        {"a reference to U+0000 would cut the text short",
+         withSchema(twoColumns, "<z:row VC_CODE='a&#0;b'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds U+0000, which XML does not allow (line 14, column 1)"_s},
+        {"a reference to U+0000 would cut the number short",
+         withSchema(twoColumns, "<z:row L_Level='1&#x0;2'/>\n"),
+         u"row 1, column 'L_Level': the value holds U+0000"_s},
+        {"a number the parser would wrap round to U+0000",
+         withSchema(twoColumns, "<z:row VC_CODE='&#4294967296;'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds a character beyond U+10FFFF"_s},
+        {"a reference to a control character", withSchema(twoColumns, "<z:row VC_CODE='&#1;'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds U+0001, which XML does not allow"_s},
+        {"a reference to a noncharacter", withSchema(twoColumns, "<z:row VC_CODE='&#xFFFE;'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds U+FFFE"_s},
+        {"a reference to a surrogate", withSchema(twoColumns, "<z:row VC_CODE='&#xD800;'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds U+D800"_s},
+        {"a literal control character", withSchema(twoColumns, "<z:row/>\n<z:row VC_CODE='a\x01'/>\n"),
+         u"row 2, column 'VC_CODE': the value holds U+0001, which XML does not allow (line 15, column 1)"_s},
+        {"bytes that are not UTF-8", withSchema(twoColumns, "<z:row VC_CODE='\xC3\x28 \xFF'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds bytes that are not UTF-8"_s},
+        {"UTF-8 of a surrogate", withSchema(twoColumns, "<z:row VC_CODE='\xED\xA0\x80'/>\n"),
+         u"row 1, column 'VC_CODE': the value holds U+D800"_s},
+        {"a forbidden reference in an update's current row",
+         withSchema(twoColumns, "<rs:update><rs:original><z:row VC_CODE='1'/></rs:original>"
+                                "<z:row VC_CODE='&#0;'/></rs:update>\n"),
+         u"row 2, column 'VC_CODE': the value holds U+0000"_s},
+        {"forcenull list naming no column",
+         withSchema(twoColumns, "<rs:insert><z:row rs:forcenull='L_Level NOPE'/></rs:insert>\n"),
+         u"row 1, rs:forcenull names 'NOPE', which is no column"_s},
+        {"forcenull list naming a column the row gives",
+         withSchema(twoColumns, "<rs:update><rs:original><z:row VC_CODE='1'/></rs:original>"
+                                "<z:row rs:forcenull='VC_CODE' VC_CODE='2'/></rs:update>\n"),
+         u"row 2, column 'VC_CODE' is given a value and made NULL by rs:forcenull"_s},
+        {"forcenull on a plain row", withSchema(twoColumns, "<z:row rs:forcenull='L_Level'/>\n"),
+         u"row 1, the attribute 'rs:forcenull' names no column"_s},
         {"strange element among rows", withSchema(twoColumns, "<z:row/><other/>\n"),
          u"unexpected element <other> among the rows (line 14, column 9)"_s},
     };
@@ -580,6 +667,12 @@ TEST(RecordsetXml, TheFirstFaultInTheTextIsNamedAmongManyRows)
          {{450, "VC_Name='a' L_Level='1' VC_Name='b'"}},
          u"row 450, column 'VC_Name' is given twice"_s},
         {"an unknown attribute", {{257, "NOPE='1'"}}, u"row 257, the attribute 'NOPE' names no column"_s},
+        {"a reference to U+0000 among escaped values",
+         {{20, "VC_Name='&lt;a&gt;'"}, {700, "VC_Name='&amp;&#0;'"}},
+         u"row 700, column 'VC_Name': the value holds U+0000"_s},
+        {"bytes that are not UTF-8",
+         {{900, "VC_Name='\xE4\xB8'"}},
+         u"row 900, column 'VC_Name': the value holds bytes"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,6 +742,9 @@ TEST(RecordsetXmlWriter, RefusesValuesAndRowsThatDoNotFit)
          },
          u"row 1, field 'N'"_s},
         {"NUL character", [](RecordsetXmlWriter& w) { w.addText(QStringView(u"a\0b", 3)); }, u"U+0000"_s},
+        {"a control character no reader takes back", [](RecordsetXmlWriter& w) { w.addText(u"a\x0001"); },
+         u"row 1, field 'T': cannot write a text holding U+0001, which XML does not allow"_s},
+        {"a noncharacter", [](RecordsetXmlWriter& w) { w.addText(u"\xFFFE"); }, u"U+FFFE"_s},
         {"too few values",
          [](RecordsetXmlWriter& w) {
              w.addNull();

@@ -1,0 +1,127 @@
+#include "xml/XmlCharacters.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char32_t BeyondUnicode = 0x110000;
+
+// Decodes the sequence at `p` (surrogates included, so that they are named as characters);
+// 0 bytes when it is malformed: overlong, truncated, beyond U+10FFFF or a stray continuation.
+std::size_t decodeUtf8(const unsigned char* p, std::size_t left, char32_t& character)
+{
+    const unsigned lead = p[0];
+    std::size_t length;
+    char32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+        character = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+        character = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+        character = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned payload = p[i] ^ 0x80u;
+        if (payload >= 0x40)
+            return 0;
+        character = (character << 6) | payload;
+    }
+    return character < minimum || character > 0x10FFFF ? 0 : length;
+}
+
+int digitValue(char c, int base)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The character a reference at `at` ("&#...;") names, as the parser reads one: "&#x" for hex
+// (lower-case x only), at least one digit, then ';'. Empty for anything the parser keeps as text.
+std::optional<char32_t> referencedCharacter(std::string_view raw, std::size_t at)
+{
+    std::size_t i = at + 2;
+    const int base = i < raw.size() && raw[i] == 'x' ? 16 : 10;
+    if (base == 16)
+        ++i;
+    const std::size_t firstDigit = i;
+    char32_t character = 0;
+    for (; i < raw.size(); ++i) {
+        const int digit = digitValue(raw[i], base);
+        if (digit < 0)
+            break;
+        // Held at BeyondUnicode once past it, so that no number of digits overflows.
+        character = std::min<char32_t>(character * char32_t(base) + char32_t(digit), BeyondUnicode);
+    }
+    if (i == firstDigit || i == raw.size() || raw[i] != ';')
+        return std::nullopt;
+    return character;
+}
+
+} // namespace
+
+QString XmlCharFault::describe() const
+{
+    if (!character)
+        return u"bytes that are not UTF-8"_s;
+    if (*character >= BeyondUnicode)
+        return u"a character beyond U+10FFFF"_s;
+    return u"U+%1, which XML does not allow"_s.arg(
+        QString::number(uint(*character), 16).toUpper().rightJustified(4, u'0'));
+}
+
+std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::size_t from)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = from; i < utf8.size();) {
+        const unsigned lead = bytes[i];
+        if (lead - 0x20u < 0x60u) {
+            ++i;
+            continue;
+        }
+        // Three bytes led by E1 to EC or by EE are U+1000 to U+CFFF or U+E000 to U+EFFF, which
+        // XML allows all of: most Chinese text.
+        if ((lead - 0xE1u < 0x0Cu || lead == 0xEE) && utf8.size() - i >= 3 && (bytes[i + 1] & 0xC0) == 0x80 &&
+            (bytes[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
+        char32_t character = lead;
+        std::size_t length = 1;
+        if (character >= 0x80) {
+            length = decodeUtf8(bytes + i, utf8.size() - i, character);
+            if (length == 0)
+                return XmlCharFault{i, std::nullopt};
+        }
+        if (!isXmlChar(character))
+            return XmlCharFault{i, character};
+        i += length;
+    }
+    return std::nullopt;
+}
+
+std::optional<XmlCharFault> findForbiddenReference(std::string_view raw)
+{
+    for (std::size_t at = raw.find("&#"); at != std::string_view::npos; at = raw.find("&#", at + 2)) {
+        const std::optional<char32_t> character = referencedCharacter(raw, at);
+        if (character && !isXmlChar(*character))
+            return XmlCharFault{at, character};
+    }
+    return std::nullopt;
+}
