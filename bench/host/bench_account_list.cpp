@@ -1,7 +1,8 @@
 // "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts on SQLite, from the call
-// to the recordset text, against the service's own query of the same rows read into memory.
+// to the recordset text, against the floor of any list: one bare select of the set's chart rows
+// (code, name, parent, level, leaf) read into memory. The entries of both copies, the states and
+// the text come on top of that floor.
 #include "bench/support/RatioReporter.h"
-#include "service/AccountRows.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
 #include "service/SqlBusinessService.h"
@@ -59,30 +60,37 @@ void BM_ServiceList(benchmark::State& state)
     }
 }
 
-struct AccountRow {
+struct ChartRow {
     QString code, name, parent;
-    int level, leaf, unverifiedType, verifiedType, unverifiedModifier, verifiedModifier, verifier;
+    int level, leaf;
 };
 
-void BM_BareQuery(benchmark::State& state)
+void BM_BareChartSelect(benchmark::State& state)
 {
     Database db(benchDatabase().location);
     for (auto _ : state) {
-        std::vector<AccountRow> rows;
-        QSqlQuery query = queryAccountRows(db, FundId);
+        std::vector<ChartRow> rows;
+        QSqlQuery query = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
+                                 " WHERE fund_id = ? ORDER BY code"_s,
+                                 {FundId});
         while (query.next()) {
-            rows.push_back({query.value(AccountCode).toString(), query.value(AccountName).toString(),
-                            query.value(AccountParent).toString(), query.value(AccountLevel).toInt(),
-                            query.value(AccountLeaf).toInt(), query.value(UnverifiedType).toInt(),
-                            query.value(VerifiedType).toInt(), query.value(UnverifiedModifier).toInt(),
-                            query.value(VerifiedModifier).toInt(), query.value(VerifiedVerifier).toInt()});
+            rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toInt(), query.value(4).toInt()});
         }
         benchmark::DoNotOptimize(rows);
     }
 }
 
-BENCHMARK(BM_ServiceList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceList)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareChartSelect)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -93,7 +101,7 @@ int main(int argc, char** argv)
     benchDatabase();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareQuery"), 3.0);
+    RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareChartSelect"), 1.5);
     benchmark::Shutdown();
     return 0;
 }

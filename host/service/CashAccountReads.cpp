@@ -25,11 +25,6 @@ int rowState(bool verifiedCopy, int unverifiedType, int verifiedType)
     return unverifiedType == 0 ? Deleted : Changed;
 }
 
-int typeOf(const QVariant& value)
-{
-    return value.isNull() ? 0 : value.toInt();
-}
-
 void addOptionalId(RecordsetXmlWriter& writer, const QVariant& id)
 {
     if (id.isNull())
@@ -59,37 +54,35 @@ void listCashAccounts(MethodCall& call)
 {
     const int fundId = call.params.fundId();
     const bool verified = call.params.verifiedFlag();
-    Transaction transaction(call.db, Transaction::Kind::Read);
+    Transaction transaction(call.db, Transaction::Kind::Snapshot);
     const AccountSetState set = loadAccountSet(call.db, fundId, false);
     requireAccess(call.db, call.operatorId, fundId);
 
     RecordsetXmlWriter writer(accountFields());
-    {
-        QSqlQuery rows = queryAccountRows(call.db, fundId);
-        const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
-        while (rows.next()) {
-            const int unverifiedType = typeOf(rows.value(UnverifiedType));
-            const int verifiedType = typeOf(rows.value(VerifiedType));
-            const int typeNumber = verified ? verifiedType : unverifiedType;
-            const int state = rowState(verified, unverifiedType, verifiedType);
-            writer.beginRow();
-            writer.addText(rows.value(AccountCode).toString());
-            writer.addText(rows.value(AccountName).toString());
-            writer.addText(rows.value(AccountParent).toString());
-            writer.addInt64(rows.value(AccountLevel).toInt());
-            writer.addInt64(rows.value(AccountLeaf).toInt());
-            writer.addInt64(fundId);
-            writer.addInt64(typeNumber == 1 ? 1 : 0);
-            writer.addInt64(typeNumber != 0 ? 1 : 0);
-            writer.addInt64(state);
-            // A pending deletion has no entry left to name its maker; by the one-editor rule it is
-            // the set's pending editor.
-            addOptionalId(writer, verified           ? rows.value(VerifiedModifier)
-                                  : state == Deleted ? pendingEditor
-                                                     : rows.value(UnverifiedModifier));
-            addOptionalId(writer, verified || state == Verified ? rows.value(VerifiedVerifier) : QVariant());
-            writer.endRow();
-        }
+    const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
+    for (AccountRows rows(call.db, fundId); rows.next();) {
+        const AccountRow& row = rows.row();
+        const int unverifiedType = row.unverified.type;
+        const int verifiedType = row.verified.type;
+        const int typeNumber = verified ? verifiedType : unverifiedType;
+        const int state = rowState(verified, unverifiedType, verifiedType);
+        writer.beginRow();
+        writer.addText(row.code);
+        writer.addText(row.name);
+        writer.addText(row.parent);
+        writer.addInt64(row.level);
+        writer.addInt64(row.leaf);
+        writer.addInt64(fundId);
+        writer.addInt64(typeNumber == 1 ? 1 : 0);
+        writer.addInt64(typeNumber != 0 ? 1 : 0);
+        writer.addInt64(state);
+        // A pending deletion has no entry left to name its maker; by the one-editor rule it is
+        // the set's pending editor.
+        addOptionalId(writer, verified           ? row.verified.modifier
+                              : state == Deleted ? pendingEditor
+                                                 : row.unverified.modifier);
+        addOptionalId(writer, verified || state == Verified ? row.verified.verifier : QVariant());
+        writer.endRow();
     }
     transaction.commit();
     call.result = resultText(writer);

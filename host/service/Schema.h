@@ -4,8 +4,10 @@ class Database;
 
 // The tables of the business data, the same on every backend:
 // - qe_operator: operators (id, name, salted password hash or NULL for "cannot log in").
-// - qe_account_set: account sets (id, code, name) and the operator holding pending edits of the
-//   unverified copy (NULL when the two copies are equal).
+// - qe_account_set: account sets (id, code, name), the operator holding pending edits of the
+//   unverified copy (NULL when the two copies are equal), and differing_accounts: how many
+//   accounts have entries that differ between the two copies, kept by triggers on qe_cash_entry
+//   whoever writes it (entries keep their set, copy and code; a change of them is refused).
 // - qe_grant: right bits of an operator on an account set (1 change, 4 verify, 8 reject); a row,
 //   even with no bit, lets the operator see the set.
 // - qe_account: the chart of accounts per set (code, name, parent code, level from 0, leaf flag).
@@ -14,7 +16,9 @@ class Database;
 // - qe_sys_param: system parameters per account set (0 holds the system-wide ones).
 // - qe_audit: every change, verification and rejection, accepted or refused.
 // Codes compare byte-wise on both backends, so lists come back in the same order everywhere.
-inline constexpr int SchemaVersion = 1;
+// Covering indexes give the chart and both copies' entries of a set in code order from the
+// index alone (version 2).
+inline constexpr int SchemaVersion = 2;
 
 // Creates the tables of a new database or upgrades an older one to SchemaVersion, in one write
 // transaction; a database already at SchemaVersion is only read. A database written by a newer

@@ -1,0 +1,95 @@
+// The count of accounts whose entries differ between the two copies, which the database keeps
+// for "qeZEPLO_PLUS_CashAccount_is_no_same": after every kind of change, through the methods and
+// through plain SQL, it equals the comparison made from scratch.
+#include "ServiceFixture.h"
+#include "service/Transaction.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
+const QString Del = u"qeZEPLO_PLUS_CashAccount_Del"_s;
+const QString Edt = u"qeZEPLO_PLUS_CashAccount_Edt"_s;
+const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
+const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
+
+class CopyComparison : public ServiceFixture {
+protected:
+    // The kept count of set 1, and the same counted afresh from the entries.
+    int keptCount() { return admin().scalar(u"SELECT differing_accounts FROM qe_account_set WHERE id = 1"_s).toInt(); }
+    int freshCount()
+    {
+        return admin()
+            .scalar(u"SELECT COUNT(DISTINCT a.code) FROM qe_cash_entry a WHERE a.fund_id = 1"
+                    " AND NOT EXISTS (SELECT 1 FROM qe_cash_entry b WHERE b.fund_id = a.fund_id"
+                    " AND b.verified = 1 - a.verified AND b.code = a.code AND b.jllx = a.jllx)"_s)
+            .toInt();
+    }
+    QString answer() { return recordsetRows(call(u"checker"_s, IsNoSame, fundParams(1)).text, {u"CC"_s}).join(u','); }
+    void sql(const QString& statement)
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        admin().run(statement);
+        transaction.commit();
+    }
+};
+QE_ON_BOTH_BACKENDS(CopyComparison);
+
+TEST_P(CopyComparison, TheKeptCountFollowsEveryKindOfChange)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int differing; // accounts of set 1 that differ afterwards
+    };
+    auto ok = [this](const char* who, const QString& method, const QString& params) {
+        const CallOutcome outcome = call(QString::fromUtf8(who), method, params);
+        EXPECT_EQ(outcome.code, 0) << outcome.error.toStdString();
+    };
+    const std::vector<Step> steps = {
+        {"an entry added", [&] { ok("maker", Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"a second account added", [&] { ok("maker", Add, changeParams(1, u"102101"_s, u"2"_s, u"0"_s)); }, 2},
+        {"an entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); }, 2},
+        {"an entry deleted", [&] { ok("maker", Del, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"verified", [&] { ok("checker", Verify, verifyParams(1, u"1"_s)); }, 0},
+        {"a verified entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }, 1},
+        {"changed back to the verified type", [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 0},
+        {"a verified entry deleted", [&] { ok("maker", Del, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"another added", [&] { ok("maker", Add, changeParams(1, u"10020102"_s, u"2"_s, u"0"_s)); }, 2},
+        {"rejected", [&] { ok("checker", Verify, verifyParams(1, u"0"_s)); }, 0},
+        {"one statement over both copies",
+         [&] { sql(u"UPDATE qe_cash_entry SET jllx = 2 WHERE fund_id = 1"_s); }, 0},
+        {"one copy changed by SQL",
+         [&] { sql(u"UPDATE qe_cash_entry SET jllx = 1 WHERE fund_id = 1 AND verified = 0"_s); }, 1},
+        {"both copies deleted in one statement", [&] { sql(u"DELETE FROM qe_cash_entry WHERE fund_id = 1"_s); }, 0},
+        {"one copy filled by SQL",
+         [&] { sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) SELECT fund_id, 1, code, 1"
+                   " FROM qe_account WHERE fund_id = 1"_s); },
+         6},
+    };
+    ASSERT_EQ(keptCount(), 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(keptCount(), step.differing);
+        EXPECT_EQ(keptCount(), freshCount());
+        EXPECT_EQ(answer(), step.differing == 0 ? u"0"_s : u"1"_s);
+    }
+}
+
+TEST_P(CopyComparison, AnEntryCannotMoveToAnotherCopyOrAccount)
+{
+    ASSERT_EQ(call(u"maker"_s, Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)).code, 0);
+    for (const QString& change : {u"verified = 1"_s, u"code = '10020102'"_s}) {
+        SCOPED_TRACE(change.toStdString());
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        EXPECT_THROW(admin().run(u"UPDATE qe_cash_entry SET "_s + change + u" WHERE fund_id = 1"_s), ServiceError);
+    }
+    EXPECT_EQ(keptCount(), 1);
+    EXPECT_EQ(freshCount(), 1);
+}
+
+} // namespace
