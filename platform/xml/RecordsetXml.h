@@ -44,7 +44,9 @@ public:
     // for another value. endRow raises EXmlError when the row has not exactly one value per field,
     // and the row is then dropped.
     void endRow();
-    QByteArray finish(); // the whole text; the writer is then spent
+    // The whole text, as UTF-16 or UTF-8; the writer is then spent.
+    QString finishText();
+    QByteArray finish();
 private:
     struct Private;
     std::unique_ptr<Private> d;

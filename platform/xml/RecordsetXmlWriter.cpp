@@ -5,8 +5,11 @@
 #include "xml/XmlTypeMap.h"
 #include "xml/XmlValueCodec.h"
 
+#include <algorithm>
+#include <charconv>
 #include <set>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -87,13 +90,16 @@ void appendColumnSchema(std::string& out, const FieldDef& def, const XmlTypeForm
 
 } // namespace
 
+// Rows are written straight into the text, in UTF-16 as the result text of a business method
+// travels; a refused value or row is cut off again.
 struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     std::vector<FieldDef> fields;
     std::vector<XmlValueCodec> codecs;
-    std::vector<std::string> attributeNames;
-    std::string out;
-    std::string row;   // the row being written; joins `out` when complete
-    std::string value; // scratch for one value's text
+    std::vector<QString> valuePrefixes; // " NAME='" per field
+    QString out;
+    qsizetype rowStart = 0;
+    std::string value;   // scratch for one value's text
+    QString valueText;   // the same in UTF-16
     std::size_t valuesInRow = 0;
     bool inRow = false;
     bool spent = false;
@@ -112,19 +118,30 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
             throw EXmlError(u"recordset XML: row %1 has more values than the %2 fields"_s.arg(rowCount + 1)
                                 .arg(fields.size()));
     }
+    // What a reader would refuse is refused here, so that every text written reads back.
+    void appendValue(QStringView text)
+    {
+        const qsizetype valueStart = out.size();
+        out += valuePrefixes[valuesInRow];
+        if (const std::optional<char32_t> forbidden = appendEscapedAttribute(out, text)) {
+            out.truncate(valueStart);
+            failAtValue(u"cannot write a text holding %1"_s.arg(XmlCharFault{0, forbidden}.describe()));
+        }
+        out += u'\'';
+        ++valuesInRow;
+    }
 };
 
 RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::make_unique<Private>())
 {
     d->fields = std::move(fields);
-    d->attributeNames = attributeNamesOf(d->fields);
-    std::string& out = d->out;
-    out += "<xml";
-    appendAttribute(out, "xmlns:s", XmlRowsetNs::Schema);
-    appendAttribute(out, "xmlns:dt", XmlRowsetNs::Datatype);
-    appendAttribute(out, "xmlns:rs", XmlRowsetNs::Rowset);
-    appendAttribute(out, "xmlns:z", XmlRowsetNs::Row);
-    out +=
+    const std::vector<std::string> attributeNames = attributeNamesOf(d->fields);
+    std::string head = "<xml";
+    appendAttribute(head, "xmlns:s", XmlRowsetNs::Schema);
+    appendAttribute(head, "xmlns:dt", XmlRowsetNs::Datatype);
+    appendAttribute(head, "xmlns:rs", XmlRowsetNs::Rowset);
+    appendAttribute(head, "xmlns:z", XmlRowsetNs::Row);
+    head +=
         ">\n<s:Schema id='RowsetSchema'>\n<s:ElementType name='row' content='eltOnly' rs:updatable='true'>\n";
     d->codecs.reserve(d->fields.size());
     for (std::size_t i = 0; i < d->fields.size(); ++i) {
@@ -134,10 +151,12 @@ RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::ma
             throw EXmlError(
                 u"recordset XML: field '%1' has the type %2, which a recordset text cannot carry"_s.arg(
                     def.name, QString::number(int(def.type))));
-        appendColumnSchema(out, def, *form, d->attributeNames[i], int(i) + 1);
+        appendColumnSchema(head, def, *form, attributeNames[i], int(i) + 1);
         d->codecs.emplace_back(def);
+        d->valuePrefixes.push_back(u' ' + QString::fromStdString(attributeNames[i]) + u"='"_s);
     }
-    out += "<s:extends type='rs:rowbase'/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
+    head += "<s:extends type='rs:rowbase'/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
+    d->out = QString::fromStdString(head);
 }
 
 RecordsetXmlWriter::~RecordsetXmlWriter() = default;
@@ -148,7 +167,8 @@ void RecordsetXmlWriter::beginRow()
         throw EXmlError(u"recordset XML: a row begun inside a row or after the end"_s);
     d->inRow = true;
     d->valuesInRow = 0;
-    d->row = "<z:row";
+    d->rowStart = d->out.size();
+    d->out += u"<z:row"_s;
 }
 
 void RecordsetXmlWriter::addNull()
@@ -164,32 +184,46 @@ void RecordsetXmlWriter::addValue(const Variant& value)
         addNull();
         return;
     }
+    const XmlValueCodec& codec = d->codecs[d->valuesInRow];
+    if (codec.isText()) {
+        d->appendValue(value.toString());
+        return;
+    }
     d->value.clear();
     try {
-        d->codecs[d->valuesInRow].append(value, d->value);
+        codec.append(value, d->value);
     } catch (const Exception& error) {
         d->failAtValue(error.message());
     }
-    std::string& row = d->row;
-    row += ' ';
-    row += d->attributeNames[d->valuesInRow];
-    // What a reader would refuse is refused here, so that every text written reads back.
-    if (const auto fault = findXmlCharFault(d->value))
-        d->failAtValue(u"cannot write a text holding %1"_s.arg(fault->describe()));
-    row += "='";
-    appendEscapedAttribute(row, d->value);
-    row += '\'';
-    ++d->valuesInRow;
+    // Values other than texts are ASCII: widened into one buffer kept for every value.
+    d->valueText.resize(qsizetype(d->value.size()));
+    std::transform(d->value.begin(), d->value.end(), d->valueText.data(),
+                   [](char c) { return QChar(char16_t(static_cast<unsigned char>(c))); });
+    d->appendValue(d->valueText);
 }
 
 void RecordsetXmlWriter::addText(QStringView value)
 {
-    addValue(Variant(value.toString()));
+    d->requireRowWithRoom();
+    if (d->codecs[d->valuesInRow].isText())
+        d->appendValue(value);
+    else
+        addValue(Variant(value.toString()));
 }
 
 void RecordsetXmlWriter::addInt64(std::int64_t value)
 {
-    addValue(Variant(value));
+    d->requireRowWithRoom();
+    if (!d->codecs[d->valuesInRow].takesInteger(value)) {
+        addValue(Variant(value));
+        return;
+    }
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    d->out += d->valuePrefixes[d->valuesInRow];
+    d->out += QLatin1StringView(digits, end - digits);
+    d->out += u'\'';
+    ++d->valuesInRow;
 }
 
 void RecordsetXmlWriter::endRow()
@@ -197,24 +231,28 @@ void RecordsetXmlWriter::endRow()
     if (!d->inRow)
         throw EXmlError(u"recordset XML: a row ended that was not begun"_s);
     d->inRow = false;
-    if (d->valuesInRow != d->fields.size())
+    if (d->valuesInRow != d->fields.size()) {
+        d->out.truncate(d->rowStart);
         throw EXmlError(u"recordset XML: row %1 has %2 values for %3 fields"_s.arg(d->rowCount + 1)
                             .arg(d->valuesInRow)
                             .arg(d->fields.size()));
-    d->row += "/>\n";
-    d->out += d->row;
+    }
+    d->out += u"/>\n"_s;
     ++d->rowCount;
 }
 
-QByteArray RecordsetXmlWriter::finish()
+QString RecordsetXmlWriter::finishText()
 {
     if (d->spent || d->inRow)
         throw EXmlError(u"recordset XML: the text finished inside a row or twice"_s);
     d->spent = true;
-    d->out += "</rs:data>\n</xml>\n";
-    QByteArray text = QByteArray::fromStdString(d->out);
-    d->out = std::string();
-    return text;
+    d->out += u"</rs:data>\n</xml>\n"_s;
+    return std::exchange(d->out, QString());
+}
+
+QByteArray RecordsetXmlWriter::finish()
+{
+    return finishText().toUtf8();
 }
 
 QByteArray writeRecordsetXml(const Recordset& recordset)

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+using namespace Qt::StringLiterals;
+
 bool appendEscapedAttribute(std::string& out, std::string_view utf8)
 {
     if (utf8.find('\0') != std::string_view::npos)
@@ -34,6 +36,79 @@ bool appendEscapedAttribute(std::string& out, std::string_view utf8)
         }
     }
     return true;
+}
+
+namespace {
+
+// Needs no escape and no check: printable, not markup, no surrogate, no noncharacter.
+bool isPlain(char16_t c)
+{
+    switch (c) {
+    case u'&':
+    case u'<':
+    case u'>':
+    case u'\'':
+    case u'"':
+    case 0x7F:
+        return false;
+    default:
+        return c >= 0x20 && (c < 0xD800 || (c >= 0xE000 && c < 0xFFFE));
+    }
+}
+
+void appendReference(QString& out, char16_t c)
+{
+    out += u"&#"_s;
+    out += QString::number(int(c));
+    out += u';';
+}
+
+} // namespace
+
+std::optional<char32_t> appendEscapedAttribute(QString& out, QStringView text)
+{
+    const QChar* const data = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        qsizetype plain = i;
+        while (plain < size && isPlain(data[plain].unicode()))
+            ++plain;
+        out.append(data + i, plain - i);
+        if (plain == size)
+            break;
+        const char16_t c = data[plain].unicode();
+        i = plain + 1;
+        switch (c) {
+        case u'&':
+            out += u"&amp;"_s;
+            continue;
+        case u'<':
+            out += u"&lt;"_s;
+            continue;
+        case u'>':
+            out += u"&gt;"_s;
+            continue;
+        case u'\'':
+            out += u"&apos;"_s;
+            continue;
+        case u'"':
+            out += u"&quot;"_s;
+            continue;
+        default:
+            break;
+        }
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == 0x7F) {
+            appendReference(out, c);
+        } else if (c < 0x20 || c >= 0xFFFE) {
+            return char32_t(c);
+        } else if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(data[i].unicode())) {
+            out.append(data + plain, 2);
+            ++i;
+        } else {
+            out += u'?';
+        }
+    }
+    return std::nullopt;
 }
 
 bool isXmlAttributeName(QStringView name)
