@@ -124,6 +124,7 @@ public:
         // A batch's cells of one field for its next rows, in order; a view without data (the
         // default) stands for NULL, as does an empty optional.
         void setTextsUtf8(int field, std::span<const std::string_view> values);
+        void setTexts(int field, std::span<const QStringView> values);
         void setInt64s(int field, std::span<const std::optional<std::int64_t>> values);
         void setNull(int field);
         void setBool(int field, bool value);

@@ -47,6 +47,7 @@ public:
     // The whole text, as UTF-16 or UTF-8; the writer is then spent.
     QString finishText();
     QByteArray finish();
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

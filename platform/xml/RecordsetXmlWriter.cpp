@@ -98,8 +98,8 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     std::vector<QString> valuePrefixes; // " NAME='" per field
     QString out;
     qsizetype rowStart = 0;
-    std::string value;   // scratch for one value's text
-    QString valueText;   // the same in UTF-16
+    std::string value; // scratch for one value's text
+    QString valueText; // the same in UTF-16
     std::size_t valuesInRow = 0;
     bool inRow = false;
     bool spent = false;

@@ -51,6 +51,7 @@ public:
     // Runs of new last cells; an empty optional, or a view without data, is NULL.
     void appendInts(std::span<const std::optional<std::int64_t>> values);
     void appendTextsUtf8(std::span<const std::string_view> values);
+    void appendTexts(std::span<const QStringView> values);
     // Takes the cells from `row` on away again, undoing their appends: their texts or bytes
     // must be the last ones written to the column.
     void dropCellsFrom(std::uint32_t row);
