@@ -2,6 +2,8 @@
 
 #include "service/Database.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,36 +38,30 @@ int compareCodes(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-AccountRows::AccountRows(Database& db, int fundId)
+AccountRows::AccountRows(Database& db, int fundId, const ChartCache::Chart& chart) : m_chart(chart)
 {
-    // Read whole, and its query gone, before the chart's runs: PostgreSQL's driver streams one
-    // result at a time on a connection.
-    {
-        QSqlQuery entries = db.run(u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
-                                   " WHERE fund_id = ? ORDER BY code, verified"_s,
-                                   {fundId});
-        while (entries.next()) {
-            const QString code = entries.value(0).toString();
-            if (m_entries.empty() || m_entries.back().code != code)
-                m_entries.push_back({code, {}, {}});
-            (entries.value(1).toInt() != 0 ? m_entries.back().verified : m_entries.back().unverified) =
-                entryOf(entries);
-        }
+    QSqlQuery entries = db.run(u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
+                               " WHERE fund_id = ? ORDER BY code, verified"_s,
+                               {fundId});
+    while (entries.next()) {
+        const QString code = entries.value(0).toString();
+        if (m_entries.empty() || m_entries.back().code != code)
+            m_entries.push_back({code, {}, {}});
+        (entries.value(1).toInt() != 0 ? m_entries.back().verified : m_entries.back().unverified) =
+            entryOf(entries);
     }
-    m_chart = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
-                     " WHERE fund_id = ? ORDER BY code"_s,
-                     {fundId});
 }
 
 bool AccountRows::next()
 {
-    if (!m_chart.next())
+    if (m_nextAccount == m_chart.size())
         return false;
-    m_row.code = m_chart.value(0).toString();
-    m_row.name = m_chart.value(1).toString();
-    m_row.parent = m_chart.value(2).toString();
-    m_row.level = m_chart.value(3).toInt();
-    m_row.leaf = m_chart.value(4).toInt();
+    const std::size_t account = m_nextAccount++;
+    m_row.code = m_chart.code(account);
+    m_row.name = m_chart.name(account);
+    m_row.parent = m_chart.parent(account);
+    m_row.level = m_chart.level(account);
+    m_row.leaf = m_chart.leaf(account);
     // Entries of codes the chart lacks cannot be listed; they are passed over.
     while (m_nextEntry < m_entries.size() && compareCodes(m_entries[m_nextEntry].code, m_row.code) < 0)
         ++m_nextEntry;

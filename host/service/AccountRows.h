@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "service/ChartCache.h"
+
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <vector>
 
@@ -14,11 +16,11 @@ struct CopyEntry {
     QVariant verifier;
 };
 
-// One account of the list with its entries in both copies.
+// One account of the list with its entries in both copies; the texts are the chart's.
 struct AccountRow {
-    QString code;
-    QString name;
-    QString parent;
+    QStringView code;
+    QStringView name;
+    QStringView parent;
     int level = 0;
     int leaf = 0;
     CopyEntry unverified;
@@ -26,13 +28,15 @@ struct AccountRow {
 };
 
 // What the account list of one set is made of: every account of the set in code order, each with
-// its entries in the unverified and the verified copy. The set's entries are read first, in code
-// order, then the chart is walked in the same order and the two are merged: two scans of covering
-// indexes instead of two lookups per account. Runs inside the caller's transaction, which must
-// see one state of the database across statements (Transaction::Kind::Snapshot).
+// its entries in the unverified and the verified copy. The set's entries are read in code order
+// (a scan of a covering index) and merged with the chart, which is read in the same order or
+// taken from the cache as long as it has not changed: no lookup per account. Runs inside the
+// caller's transaction, which must see one state of the database across statements
+// (Transaction::Kind::Snapshot); the chart must outlive the rows.
 class AccountRows {
 public:
-    AccountRows(Database& db, int fundId);
+    AccountRows(Database& db, int fundId, const ChartCache::Chart& chart);
+    std::size_t size() const { return m_chart.size(); }
     bool next(); // false after the last account
     const AccountRow& row() const { return m_row; }
 
@@ -43,9 +47,10 @@ private:
         CopyEntry verified;
     };
 
+    const ChartCache::Chart& m_chart;
+    std::size_t m_nextAccount = 0;
     std::vector<CodeEntries> m_entries;
     std::size_t m_nextEntry = 0;
-    QSqlQuery m_chart;
     AccountRow m_row;
 };
 

@@ -1,6 +1,7 @@
 #include "service/AccountRows.h"
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
+#include "service/ChartCache.h"
 #include "service/Database.h"
 #include "service/MethodCall.h"
 #include "service/ParamText.h"
@@ -60,7 +61,9 @@ void listCashAccounts(MethodCall& call)
 
     RecordsetXmlWriter writer(accountFields());
     const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
-    for (AccountRows rows(call.db, fundId); rows.next();) {
+    AccountRows rows(call.db, fundId, call.charts.chart(call.db, fundId));
+    writer.expectRows(rows.size());
+    while (rows.next()) {
         const AccountRow& row = rows.row();
         const int unverifiedType = row.unverified.type;
         const int verifiedType = row.verified.type;

@@ -35,6 +35,9 @@ class RecordsetXmlWriter {
 public:
     explicit RecordsetXmlWriter(std::vector<FieldDef> fields);
     ~RecordsetXmlWriter();
+    // How many rows will come, so that the text is given room for them once, from the length of
+    // the first ones, rather than growing step by step.
+    void expectRows(std::size_t rows);
     void beginRow();
     void addNull();
     void addValue(const Variant& value);

@@ -97,6 +97,8 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     std::vector<XmlValueCodec> codecs;
     std::vector<QString> valuePrefixes; // " NAME='" per field
     QString out;
+    qsizetype headerLength = 0;
+    std::size_t expectedRows = 0;
     qsizetype rowStart = 0;
     std::string value; // scratch for one value's text
     QString valueText; // the same in UTF-16
@@ -157,6 +159,12 @@ RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::ma
     }
     head += "<s:extends type='rs:rowbase'/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
     d->out = QString::fromStdString(head);
+    d->headerLength = d->out.size();
+}
+
+void RecordsetXmlWriter::expectRows(std::size_t rows)
+{
+    d->expectedRows = rows;
 }
 
 RecordsetXmlWriter::~RecordsetXmlWriter() = default;
@@ -238,7 +246,11 @@ void RecordsetXmlWriter::endRow()
                             .arg(d->fields.size()));
     }
     d->out += u"/>\n"_s;
-    ++d->rowCount;
+    constexpr int SampleRows = 64;
+    if (++d->rowCount == SampleRows && d->expectedRows > std::size_t(SampleRows)) {
+        const double perRow = double(d->out.size() - d->headerLength) / SampleRows;
+        d->out.reserve(d->out.size() + qsizetype(perRow * 1.05 * double(d->expectedRows - SampleRows)) + 64);
+    }
 }
 
 QString RecordsetXmlWriter::finishText()

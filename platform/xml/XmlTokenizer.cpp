@@ -68,8 +68,8 @@ void XmlTokenizer::fail(qsizetype at, const char* description) const
     // The parser these messages follow reads the last character of a text as its end, and a text
     // cut short by U+0000 as ending there.
     at = std::min(at, m_end == m_text.size() ? m_end - 1 : m_end);
-    throw EXmlError(u"recordset XML: malformed text at %1: %2"_s.arg(m_locator.at(at),
-                                                                     QString::fromLatin1(description)));
+    throw EXmlError(
+        u"recordset XML: malformed text at %1: %2"_s.arg(m_locator.at(at), QString::fromLatin1(description)));
 }
 
 bool XmlTokenizer::startsWith(qsizetype i, QStringView s) const
@@ -245,7 +245,8 @@ qsizetype XmlTokenizer::readValue(qsizetype i, char16_t quote, XmlTokenAttribute
             ++i;
         } else if (c == u'&') {
             i = decodeReference(i, close, out, length, attribute);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < close && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < close &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
             out[length++] = c;
             out[length++] = text[i + 1].unicode();
             i += 2;
@@ -267,7 +268,7 @@ qsizetype XmlTokenizer::readValue(qsizetype i, char16_t quote, XmlTokenAttribute
 // '&' that begins none of them is kept as it stands. A number beyond U+10FFFF is held there, so
 // that no number of digits wraps round to another character.
 qsizetype XmlTokenizer::decodeReference(qsizetype i, qsizetype close, char16_t* out, std::size_t& length,
-                                         XmlTokenAttribute& attribute) const
+                                        XmlTokenAttribute& attribute) const
 {
     const QStringView rest = m_text.sliced(i, close - i);
     static constexpr std::pair<QStringView, char16_t> Entities[] = {
@@ -283,7 +284,8 @@ qsizetype XmlTokenizer::decodeReference(qsizetype i, qsizetype close, char16_t* 
         qsizetype digit = base == 16 ? 3 : 2;
         const qsizetype firstDigit = digit;
         char32_t character = 0;
-        for (int value; digit < rest.size() && (value = digitValue(rest[digit].unicode(), base)) >= 0; ++digit)
+        for (int value; digit < rest.size() && (value = digitValue(rest[digit].unicode(), base)) >= 0;
+             ++digit)
             character = std::min<char32_t>(character * char32_t(base) + char32_t(value), BeyondUnicode);
         if (digit > firstDigit && digit < rest.size() && rest[digit] == u';') {
             if (!isXmlChar(character)) {
@@ -386,9 +388,9 @@ std::optional<XmlCharFault> XmlTokenizer::decodingFaultIn(qsizetype begin, qsize
 {
     if (m_decodingFaults.empty())
         return std::nullopt;
-    const auto found = std::lower_bound(
-        m_decodingFaults.begin(), m_decodingFaults.end(), std::size_t(begin),
-        [](const XmlCharFault& fault, std::size_t offset) { return fault.offset < offset; });
+    const auto found =
+        std::lower_bound(m_decodingFaults.begin(), m_decodingFaults.end(), std::size_t(begin),
+                         [](const XmlCharFault& fault, std::size_t offset) { return fault.offset < offset; });
     if (found == m_decodingFaults.end() || found->offset >= std::size_t(end))
         return std::nullopt;
     return *found;

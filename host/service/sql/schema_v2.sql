@@ -5,6 +5,10 @@ CREATE INDEX qe_account_listing ON qe_account (fund_id, code, name, parent_code,
 -- Both copies' entries of a set in code order, read from the index alone.
 CREATE INDEX qe_cash_entry_listing ON qe_cash_entry (fund_id, code, verified, jllx, modifier_id, verifier_id);
 
+-- Counts every change of the set's chart, so that a copy of the chart kept outside the database
+-- knows whether it still stands; the triggers of this version keep it.
+ALTER TABLE qe_account_set ADD COLUMN chart_version INTEGER NOT NULL DEFAULT 0;
+
 -- How many accounts of the set have entries that differ between the two copies (one copy has an
 -- entry the other lacks, or the record types differ); the triggers of this version keep it.
 ALTER TABLE qe_account_set ADD COLUMN differing_accounts INTEGER NOT NULL DEFAULT 0;

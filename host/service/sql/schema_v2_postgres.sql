@@ -1,4 +1,5 @@
--- Version 2 on PostgreSQL: the trigger that keeps qe_account_set.differing_accounts. An entry's
+-- Version 2 on PostgreSQL: the triggers that keep qe_account_set.chart_version and
+-- qe_account_set.differing_accounts. An entry's
 -- account differs while the other copy has no entry of the same type. It runs before each row:
 -- there a statement's earlier rows are seen done, which a statement touching both copies of an
 -- account needs (after-row triggers would all see the statement finished).
@@ -39,3 +40,19 @@ $$;
 
 CREATE TRIGGER qe_cash_entry_counted BEFORE INSERT OR DELETE OR UPDATE OF fund_id, verified, code, jllx
 ON qe_cash_entry FOR EACH ROW EXECUTE FUNCTION qe_count_differing_accounts();
+
+CREATE FUNCTION qe_count_chart_changes() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE qe_account_set SET chart_version = chart_version + 1 WHERE id = OLD.fund_id;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE qe_account_set SET chart_version = chart_version + 1 WHERE id = NEW.fund_id;
+        RETURN NEW;
+    END IF;
+    RETURN OLD;
+END;
+$$;
+
+CREATE TRIGGER qe_account_counted AFTER INSERT OR DELETE OR UPDATE ON qe_account
+FOR EACH ROW EXECUTE FUNCTION qe_count_chart_changes();

@@ -1,4 +1,5 @@
--- Version 2 on SQLite: the triggers that keep qe_account_set.differing_accounts. An entry's
+-- Version 2 on SQLite: the triggers that keep qe_account_set.chart_version and
+-- qe_account_set.differing_accounts. An entry's
 -- account differs while the other copy has no entry of the same type. SQLite runs a row's
 -- triggers before the statement goes on to the next row, so each sees the rows before it done.
 
@@ -32,4 +33,19 @@ BEGIN
          FROM qe_cash_entry o
          WHERE o.fund_id = NEW.fund_id AND o.verified = 1 - NEW.verified AND o.code = NEW.code), 0)
     WHERE id = NEW.fund_id;
+END;
+
+CREATE TRIGGER qe_account_added AFTER INSERT ON qe_account
+BEGIN
+    UPDATE qe_account_set SET chart_version = chart_version + 1 WHERE id = NEW.fund_id;
+END;
+
+CREATE TRIGGER qe_account_changed AFTER UPDATE ON qe_account
+BEGIN
+    UPDATE qe_account_set SET chart_version = chart_version + 1 WHERE id IN (OLD.fund_id, NEW.fund_id);
+END;
+
+CREATE TRIGGER qe_account_removed AFTER DELETE ON qe_account
+BEGIN
+    UPDATE qe_account_set SET chart_version = chart_version + 1 WHERE id = OLD.fund_id;
 END;

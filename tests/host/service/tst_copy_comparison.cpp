@@ -1,7 +1,10 @@
-// The count of accounts whose entries differ between the two copies, which the database keeps
-// for "qeZEPLO_PLUS_CashAccount_is_no_same": after every kind of change, through the methods and
-// through plain SQL, it equals the comparison made from scratch.
+// What the service keeps rather than computing it per call: the count of accounts whose entries
+// differ between the two copies, which the database keeps for "qeZEPLO_PLUS_CashAccount_is_no_same"
+// (after every kind of change, through the methods and through plain SQL, it equals the comparison
+// made from scratch), and the copy of the chart the list reads (every change of the chart, by
+// another connection too, shows in the next list).
 #include "ServiceFixture.h"
+#include "service/Chart.h"
 #include "service/Transaction.h"
 
 #include <functional>
@@ -19,7 +22,10 @@ const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
 class CopyComparison : public ServiceFixture {
 protected:
     // The kept count of set 1, and the same counted afresh from the entries.
-    int keptCount() { return admin().scalar(u"SELECT differing_accounts FROM qe_account_set WHERE id = 1"_s).toInt(); }
+    int keptCount()
+    {
+        return admin().scalar(u"SELECT differing_accounts FROM qe_account_set WHERE id = 1"_s).toInt();
+    }
     int freshCount()
     {
         return admin()
@@ -28,7 +34,10 @@ protected:
                     " AND b.verified = 1 - a.verified AND b.code = a.code AND b.jllx = a.jllx)"_s)
             .toInt();
     }
-    QString answer() { return recordsetRows(call(u"checker"_s, IsNoSame, fundParams(1)).text, {u"CC"_s}).join(u','); }
+    QString answer()
+    {
+        return recordsetRows(call(u"checker"_s, IsNoSame, fundParams(1)).text, {u"CC"_s}).join(u',');
+    }
     void sql(const QString& statement)
     {
         Transaction transaction(admin(), Transaction::Kind::Write);
@@ -51,23 +60,31 @@ TEST_P(CopyComparison, TheKeptCountFollowsEveryKindOfChange)
     };
     const std::vector<Step> steps = {
         {"an entry added", [&] { ok("maker", Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
-        {"a second account added", [&] { ok("maker", Add, changeParams(1, u"102101"_s, u"2"_s, u"0"_s)); }, 2},
-        {"an entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); }, 2},
+        {"a second account added", [&] { ok("maker", Add, changeParams(1, u"102101"_s, u"2"_s, u"0"_s)); },
+         2},
+        {"an entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); },
+         2},
         {"an entry deleted", [&] { ok("maker", Del, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); }, 1},
         {"verified", [&] { ok("checker", Verify, verifyParams(1, u"1"_s)); }, 0},
-        {"a verified entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }, 1},
-        {"changed back to the verified type", [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 0},
-        {"a verified entry deleted", [&] { ok("maker", Del, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"a verified entry's type changed",
+         [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }, 1},
+        {"changed back to the verified type",
+         [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 0},
+        {"a verified entry deleted",
+         [&] { ok("maker", Del, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
         {"another added", [&] { ok("maker", Add, changeParams(1, u"10020102"_s, u"2"_s, u"0"_s)); }, 2},
         {"rejected", [&] { ok("checker", Verify, verifyParams(1, u"0"_s)); }, 0},
         {"one statement over both copies",
          [&] { sql(u"UPDATE qe_cash_entry SET jllx = 2 WHERE fund_id = 1"_s); }, 0},
         {"one copy changed by SQL",
          [&] { sql(u"UPDATE qe_cash_entry SET jllx = 1 WHERE fund_id = 1 AND verified = 0"_s); }, 1},
-        {"both copies deleted in one statement", [&] { sql(u"DELETE FROM qe_cash_entry WHERE fund_id = 1"_s); }, 0},
+        {"both copies deleted in one statement",
+         [&] { sql(u"DELETE FROM qe_cash_entry WHERE fund_id = 1"_s); }, 0},
         {"one copy filled by SQL",
-         [&] { sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) SELECT fund_id, 1, code, 1"
-                   " FROM qe_account WHERE fund_id = 1"_s); },
+         [&] {
+             sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) SELECT fund_id, 1, code, 1"
+                 " FROM qe_account WHERE fund_id = 1"_s);
+         },
          6},
     };
     ASSERT_EQ(keptCount(), 0);
@@ -86,10 +103,61 @@ TEST_P(CopyComparison, AnEntryCannotMoveToAnotherCopyOrAccount)
     for (const QString& change : {u"verified = 1"_s, u"code = '10020102'"_s}) {
         SCOPED_TRACE(change.toStdString());
         Transaction transaction(admin(), Transaction::Kind::Write);
-        EXPECT_THROW(admin().run(u"UPDATE qe_cash_entry SET "_s + change + u" WHERE fund_id = 1"_s), ServiceError);
+        EXPECT_THROW(admin().run(u"UPDATE qe_cash_entry SET "_s + change + u" WHERE fund_id = 1"_s),
+                     ServiceError);
     }
     EXPECT_EQ(keptCount(), 1);
     EXPECT_EQ(freshCount(), 1);
+}
+
+TEST_P(CopyComparison, TheListShowsEveryChangeOfTheChart)
+{
+    const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
+    auto accounts = [&] {
+        return recordsetRows(call(u"viewer"_s, List, listParams(1, u"0"_s)).text,
+                             {u"VC_CODE"_s, u"VC_Name"_s, u"L_Leaf"_s})
+            .join(u',');
+    };
+    const QString before = accounts();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const std::vector<Step> steps = {
+        {"an account imported",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             addAccounts(admin(), 1, {{u"10210101"_s, u"新科目"_s, u"102101"_s}});
+             transaction.commit();
+         },
+         "1002|银行存款|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
+         "102101|上海证券交易所|0,10210101|新科目|1"},
+        {"an account renamed", [&] { sql(u"UPDATE qe_account SET name = '改名' WHERE code = '1002'"_s); },
+         "1002|改名|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
+         "102101|上海证券交易所|0,10210101|新科目|1"},
+        {"an account removed", [&] { sql(u"DELETE FROM qe_account WHERE code = '10210101'"_s); },
+         "1002|改名|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
+         "102101|上海证券交易所|0"},
+        {"a change rolled back",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             admin().run(u"UPDATE qe_account SET name = '不算' WHERE code = '1021'"_s);
+         },
+         "1002|改名|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
+         "102101|上海证券交易所|0"},
+    };
+    ASSERT_EQ(before, u"1002|银行存款|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,"
+                      u"1021|结算备付金|0,102101|上海证券交易所|1"_s);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(accounts(), QString::fromUtf8(step.expected));
+    }
+    // Another set's list, and back: each is the chart of its own set.
+    EXPECT_EQ(recordsetRows(call(u"maker"_s, List, listParams(2, u"0"_s)).text, {u"VC_CODE"_s}).join(u','),
+              u"1002"_s);
+    EXPECT_EQ(accounts().section(u',', 0, 0), u"1002|改名|0"_s);
 }
 
 } // namespace
