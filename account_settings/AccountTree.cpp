@@ -32,13 +32,30 @@ bool AccountTree::select(const QString& code) const
 void AccountTree::setInitialState()
 {
     Recordset& rows = *m_accounts;
-    std::vector<std::pair<int, Variant>> values{{m_expand, false}, {m_visible, false}}; // one for all rows
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const int level = rows.value(m_level).toInt();
-        values[0].second = level <= 1;
-        values[1].second = level <= 2;
-        rows.setValues(values);
+    // Field by field: the levels first, then each flag of every row at once. A NULL level, or one
+    // that is no integer, ends the work there, the rows before it having their state.
+    std::vector<std::uint8_t> expanded, visible;
+    auto writeFlags = [&] {
+        rows.setBooleans(m_expand, expanded);
+        rows.setBooleans(m_visible, visible);
+    };
+    auto take = [&](std::int64_t level) {
+        expanded.push_back(level <= 1 ? 1 : 0);
+        visible.push_back(level <= 2 ? 1 : 0);
+    };
+    try {
+        if (storageKindOf(rows.fieldDef(m_level).type) == StorageKind::Integer) {
+            for (const std::optional<std::int64_t>& level : rows.integers(m_level))
+                take(level ? Variant(*level).toInt() : Variant().toInt()); // as a field reads it
+        } else {
+            for (int position = 1; position <= rows.recordCount(); ++position)
+                take(rows.valueAt(position, m_level).toInt());
+        }
+    } catch (...) {
+        writeFlags();
+        throw;
     }
+    writeFlags();
 }
 
 bool AccountTree::setExpanded(const QString& code, bool expanded)

@@ -346,6 +346,35 @@ bool Recordset::isReadOnly() const
     return d->readOnly;
 }
 
+std::vector<std::optional<std::int64_t>> Recordset::integers(int field) const
+{
+    d->requireOpen();
+    d->requireField(field);
+    const Column& column = d->table->column(field);
+    if (column.kind() != StorageKind::Integer)
+        throw EDatabaseError(u"The field %1 does not hold integers"_s.arg(column.def().name));
+    const std::vector<std::uint32_t>& rows = d->rows().rows;
+    std::vector<std::optional<std::int64_t>> values(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!column.isNull(rows[i]))
+            values[i] = column.intAt(rows[i]);
+    }
+    return values;
+}
+
+void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
+{
+    d->requireWritable();
+    d->requireField(field);
+    const Column& column = d->table->column(field);
+    if (column.kind() != StorageKind::Boolean)
+        throw EDatabaseError(u"The field %1 is no Boolean field"_s.arg(column.def().name));
+    const std::vector<std::uint32_t>& rows = d->rows().rows;
+    if (values.size() > rows.size())
+        throw EDatabaseError(u"%1 values for the %2 rows of the view"_s.arg(values.size()).arg(rows.size()));
+    d->table->setBools(field, std::span(rows).first(values.size()), values);
+}
+
 std::uint64_t Recordset::generation() const
 {
     return d->table->generation();

@@ -146,6 +146,15 @@ public:
     // All or nothing: a value that does not fit its field (EDatabaseError) appends no row.
     void appendRowsFrom(const Recordset& source);
 
+    // --- Whole fields, for work done field by field rather than row by row; in view order.
+    // The field's values as integers, an empty optional for NULL; EDatabaseError unless the
+    // field stores integers.
+    std::vector<std::optional<std::int64_t>> integers(int field) const;
+    // Sets the Boolean field of the first values.size() rows of the view (0 false, else true) as
+    // one change of the rows. EDatabaseError on a read-only recordset, for a field that is no
+    // Boolean and for more values than rows; nothing is changed then.
+    void setBooleans(int field, std::span<const std::uint8_t> values);
+
     // Increases with every change of rows or values of the shared table.
     std::uint64_t generation() const;
     // Bytes held for the rows (storage, indexes, views) and bytes of the values themselves

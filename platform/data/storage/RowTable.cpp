@@ -163,6 +163,15 @@ void RowTable::setCells(std::uint32_t row, const std::vector<std::pair<int, Vari
     }
 }
 
+void RowTable::setBools(int field, std::span<const std::uint32_t> rows, std::span<const std::uint8_t> values)
+{
+    Q_ASSERT(column(field).kind() == StorageKind::Boolean && !m_indexes[std::size_t(field)]);
+    Column& target = column(field);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        target.setBool(rows[i], values[i] != 0);
+    m_columnChanged[std::size_t(field)] = ++m_generation;
+}
+
 void RowTable::deleteRow(std::uint32_t row)
 {
     Q_ASSERT(row < m_rows && !isDeleted(row));

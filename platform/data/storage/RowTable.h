@@ -57,6 +57,9 @@ public:
     // Values already converted for their fields; one generation step for all of them, none
     // when nothing changes.
     void setCells(std::uint32_t row, const std::vector<std::pair<int, Variant>>& converted);
+    // One Boolean field of these rows, values[i] for rows[i]; one generation step. The field is
+    // Boolean and not indexed.
+    void setBools(int field, std::span<const std::uint32_t> rows, std::span<const std::uint8_t> values);
     void deleteRow(std::uint32_t row);
 
     // --- Access paths
