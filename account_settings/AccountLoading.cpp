@@ -107,6 +107,8 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
         return;
     }
     setWorkingSwitches(*accounts);
+    if (previous) // a reload mostly brings the same accounts: their code and parent indexes serve again
+        accounts->carryIndexesFrom(*previous);
     dataSet->SetRecordset(accounts);
     dataSet->SetSort(u"vc_code"_s);
     allRows = accounts->clone(true);

@@ -90,7 +90,11 @@ double peakRatio()
     const std::size_t before = ProcessMemory::resident();
     ProcessMemory::resetPeak();
     frame.frame().RefreshData();
+    std::printf("DEBUG after first: rss %.1f peak %.1f\n",
+                double(ProcessMemory::resident() - before) / 1048576.0,
+                double(ProcessMemory::peakResident() - before) / 1048576.0);
     frame.frame().RefreshData();
+    std::printf("DEBUG after second: rss %.1f\n", double(ProcessMemory::resident() - before) / 1048576.0);
     const std::size_t peak = ProcessMemory::peakResident();
     const std::size_t values = frame.frame().FDataSet_yfh->Recordset()->valueBytes() +
                                frame.frame().FDataSet_wfh->Recordset()->valueBytes();
@@ -103,6 +107,8 @@ double peakRatio()
 
 int main(int argc, char** argv)
 {
+    if (std::getenv("DEBUG_MMAP"))
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QApplication app(argc, argv);
     const ScopedModalHook answerEveryBox([](QDialog&) { return 0; });
     benchmark::Initialize(&argc, argv);

@@ -19,7 +19,10 @@ public:
         std::size_t size() const { return m_accounts.size(); }
         QStringView code(std::size_t i) const { return text(m_accounts[i].code, m_accounts[i].codeLength); }
         QStringView name(std::size_t i) const { return text(m_accounts[i].name, m_accounts[i].nameLength); }
-        QStringView parent(std::size_t i) const { return text(m_accounts[i].parent, m_accounts[i].parentLength); }
+        QStringView parent(std::size_t i) const
+        {
+            return text(m_accounts[i].parent, m_accounts[i].parentLength);
+        }
         int level(std::size_t i) const { return m_accounts[i].level; }
         int leaf(std::size_t i) const { return m_accounts[i].leaf; }
 

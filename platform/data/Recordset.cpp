@@ -375,6 +375,13 @@ void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
     d->table->setBools(field, std::span(rows).first(values.size()), values);
 }
 
+void Recordset::carryIndexesFrom(const Recordset& earlier)
+{
+    d->requireOpen();
+    earlier.d->requireOpen();
+    d->table->carryIndexesFrom(*earlier.d->table);
+}
+
 std::uint64_t Recordset::generation() const
 {
     return d->table->generation();

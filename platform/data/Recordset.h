@@ -155,6 +155,11 @@ public:
     // Boolean and for more values than rows; nothing is changed then.
     void setBooleans(int field, std::span<const std::uint8_t> values);
 
+    // For rows loaded again: takes copies of the indexes that `earlier`'s rows have built on fields
+    // whose cells here are the very same, stored alike, instead of building them on first use.
+    // Does nothing when either holds deleted rows or they differ in their fields or row count.
+    void carryIndexesFrom(const Recordset& earlier);
+
     // Increases with every change of rows or values of the shared table.
     std::uint64_t generation() const;
     // Bytes held for the rows (storage, indexes, views) and bytes of the values themselves

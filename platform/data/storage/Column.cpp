@@ -187,6 +187,13 @@ void Column::appendTexts(std::span<const QStringView> values)
     m_varUnitsInUse += m_text.size() - unitsBefore;
 }
 
+bool Column::storesSameAs(const Column& other) const
+{
+    return m_type.kind == other.m_type.kind && m_type.width == other.m_type.width && m_rows == other.m_rows &&
+           m_nulls == other.m_nulls && m_fixed == other.m_fixed && m_scales == other.m_scales &&
+           m_offsets == other.m_offsets && m_text == other.m_text && m_bytes == other.m_bytes;
+}
+
 void Column::dropCellsFrom(std::uint32_t row)
 {
     Q_ASSERT(row <= m_rows);

@@ -110,6 +110,10 @@ public:
     // Whether the cell holds exactly this converted value (same digits, same text), Null included.
     bool holds(std::uint32_t row, const Variant& converted) const;
 
+    // Whether the other column stores the very same cells the very same way: same type, values,
+    // NULLs and layout of texts, so that what is built over one serves the other.
+    bool storesSameAs(const Column& other) const;
+
     std::size_t valueBytesAt(std::uint32_t row) const;
     std::size_t valueBytes() const { return m_valueBytes; }
     std::size_t bytesHeld() const;

@@ -27,6 +27,12 @@ HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(col
         rehash(capacityFor(m_distinct));
 }
 
+HashIndex::HashIndex(const HashIndex& built, const Column& column, const Bitmap& deleted)
+    : m_column(column), m_deleted(deleted), m_slots(built.m_slots), m_next(built.m_next),
+      m_distinct(built.m_distinct), m_tombstones(built.m_tombstones)
+{
+}
+
 std::uint64_t HashIndex::packedKey(std::uint32_t row) const
 {
     return m_column.kind() == StorageKind::Text ? InlineKey::pack(m_column.textAt(row)) : InlineKey::None;

@@ -21,6 +21,8 @@
 class Q_DECL_HIDDEN HashIndex {
 public:
     HashIndex(const Column& column, const Bitmap& deleted);
+    // A copy of `built` over a column that stores the same cells (Column::storesSameAs).
+    HashIndex(const HashIndex& built, const Column& column, const Bitmap& deleted);
 
     void insert(std::uint32_t row);
     void remove(std::uint32_t row);

@@ -195,6 +195,20 @@ HashIndex& RowTable::index(int field)
     return *index;
 }
 
+void RowTable::carryIndexesFrom(const RowTable& earlier)
+{
+    if (&earlier == this || earlier.fieldCount() != fieldCount() || earlier.m_rows != m_rows ||
+        earlier.m_deletions != 0 || m_deletions != 0)
+        return;
+    for (std::size_t field = 0; field < m_indexes.size(); ++field) {
+        const std::unique_ptr<HashIndex>& built = earlier.m_indexes[field];
+        if (built && !m_indexes[field] && m_columns[field].storesSameAs(earlier.m_columns[field])) {
+            m_indexes[field] = std::make_unique<HashIndex>(*built, m_columns[field], m_deleted);
+            m_anyIndex = true;
+        }
+    }
+}
+
 HashIndex* RowTable::equalityIndex(int field)
 {
     if (!isIndexable(column(field).kind()))

@@ -64,6 +64,9 @@ public:
 
     // --- Access paths
     HashIndex& index(int field); // built on first use; the field must be indexable
+    // Takes copies of the earlier table's indexes on fields whose columns store the same cells as
+    // this table's, for rows loaded again unchanged; neither table may have deleted rows.
+    void carryIndexesFrom(const RowTable& earlier);
     // The index to answer an equality on the field with, when one is worth it: the field holds
     // many distinct values (a sample tells before an index is built). Null otherwise.
     HashIndex* equalityIndex(int field);

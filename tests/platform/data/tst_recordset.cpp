@@ -727,6 +727,39 @@ TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
         << "fewer fields";
 }
 
+// Rows loaded again take the indexes of the rows before them where their cells are the very
+// same, and build their own where they are not; either way lookups answer as they should.
+TEST(Recordset, CarriedIndexesServeRowsLoadedAgainUnchanged)
+{
+    using namespace fixture;
+    const RecordsetPtr earlier = chart();
+    ASSERT_EQ(earlier->find({Code}, {u"100202"_s}, {}), 6); // builds the code index
+    auto loadAgain = [&](const std::function<void(Recordset&)>& change) {
+        RecordsetPtr again = table(fieldsOf(*earlier));
+        again->appendRowsFrom(*earlier);
+        change(*again);
+        const std::size_t held = again->bytesHeld();
+        again->carryIndexesFrom(*earlier);
+        return std::pair(again, again->bytesHeld() > held);
+    };
+    const auto [same, sameCarried] = loadAgain([](Recordset&) {});
+    EXPECT_TRUE(sameCarried);
+    EXPECT_EQ(same->find({Code}, {u"10020201"_s}, {}), 7);
+    same->setAbsolutePosition(7);
+    same->setValue(Code, u"10029999"_s); // the carried index follows edits like one built here
+    EXPECT_EQ(same->find({Code}, {u"10020201"_s}, {}), 0);
+    EXPECT_EQ(same->find({Code}, {u"10029999"_s}, {}), 7);
+    EXPECT_EQ(earlier->find({Code}, {u"10020201"_s}, {}), 7) << "the earlier rows keep their own";
+
+    const auto [changed, changedCarried] = loadAgain([](Recordset& rows) {
+        rows.setAbsolutePosition(2);
+        rows.setValue(Code, u"1003"_s);
+    });
+    EXPECT_FALSE(changedCarried);
+    EXPECT_EQ(changed->find({Code}, {u"1003"_s}, {}), 2);
+    EXPECT_EQ(changed->find({Code}, {u"1002"_s}, {}), 0);
+}
+
 TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)
 {
     using namespace fixture;
