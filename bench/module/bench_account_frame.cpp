@@ -7,6 +7,7 @@
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/RatioReporter.h"
+#include "core/LargeAllocations.h"
 #include "data/TADODataSet.h"
 #include "qefaLib/BusinessService.h"
 #include "ui/ModalHook.h"
@@ -94,7 +95,6 @@ double peakRatio()
                 double(ProcessMemory::resident() - before) / 1048576.0,
                 double(ProcessMemory::peakResident() - before) / 1048576.0);
     frame.frame().RefreshData();
-    std::printf("DEBUG after second: rss %.1f\n", double(ProcessMemory::resident() - before) / 1048576.0);
     const std::size_t peak = ProcessMemory::peakResident();
     const std::size_t values = frame.frame().FDataSet_yfh->Recordset()->valueBytes() +
                                frame.frame().FDataSet_wfh->Recordset()->valueBytes();
@@ -107,8 +107,7 @@ double peakRatio()
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("DEBUG_MMAP"))
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    releaseLargeBlocksWhenFreed(); // as qe-host runs
     QApplication app(argc, argv);
     const ScopedModalHook answerEveryBox([](QDialog&) { return 0; });
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 #include "app/HostErrors.h"
 #include "app/HostOptions.h"
 #include "app/HostRun.h"
+#include "core/LargeAllocations.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    releaseLargeBlocksWhenFreed(); // a refresh's texts and recordsets go back to the system after it
     QCoreApplication::setApplicationName(u"qe-host"_s);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -19,9 +19,14 @@ char32_t codePointRank(char16_t unit)
     return unit;
 }
 
+std::optional<std::int64_t> idOf(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<std::int64_t>(value.toLongLong());
+}
+
 CopyEntry entryOf(const QSqlQuery& entries)
 {
-    return {entries.value(2).toInt(), entries.value(3), entries.value(4)};
+    return {entries.value(2).toInt(), idOf(entries.value(3)), idOf(entries.value(4))};
 }
 
 } // namespace
@@ -66,8 +71,8 @@ bool AccountRows::next()
     while (m_nextEntry < m_entries.size() && compareCodes(m_entries[m_nextEntry].code, m_row.code) < 0)
         ++m_nextEntry;
     if (m_nextEntry < m_entries.size() && m_entries[m_nextEntry].code == m_row.code) {
-        m_row.unverified = std::move(m_entries[m_nextEntry].unverified);
-        m_row.verified = std::move(m_entries[m_nextEntry].verified);
+        m_row.unverified = m_entries[m_nextEntry].unverified;
+        m_row.verified = m_entries[m_nextEntry].verified;
         ++m_nextEntry;
     } else {
         m_row.unverified = {};

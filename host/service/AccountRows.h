@@ -4,7 +4,8 @@
 
 #include <QString>
 #include <QStringView>
-#include <QVariant>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -12,8 +13,8 @@ class Database;
 // One copy's entry of an account; type 0 when the copy has none.
 struct CopyEntry {
     int type = 0;
-    QVariant modifier; // operator ids, NULL where there is none
-    QVariant verifier;
+    std::optional<std::int64_t> modifier; // operator ids, empty where there is none
+    std::optional<std::int64_t> verifier;
 };
 
 // One account of the list with its entries in both copies; the texts are the chart's.

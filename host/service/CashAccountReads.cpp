@@ -26,12 +26,12 @@ int rowState(bool verifiedCopy, int unverifiedType, int verifiedType)
     return unverifiedType == 0 ? Deleted : Changed;
 }
 
-void addOptionalId(RecordsetXmlWriter& writer, const QVariant& id)
+void addOptionalId(RecordsetXmlWriter& writer, const std::optional<std::int64_t>& id)
 {
-    if (id.isNull())
-        writer.addNull();
+    if (id)
+        writer.addInt64(*id);
     else
-        writer.addInt64(id.toLongLong());
+        writer.addNull();
 }
 
 std::vector<FieldDef> accountFields()
@@ -59,8 +59,8 @@ void listCashAccounts(MethodCall& call)
     const AccountSetState set = loadAccountSet(call.db, fundId, false);
     requireAccess(call.db, call.operatorId, fundId);
 
-    RecordsetXmlWriter writer(accountFields());
-    const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
+    RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
+    const std::optional<std::int64_t> pendingEditor = set.pendingEditor;
     AccountRows rows(call.db, fundId, call.charts.chart(call.db, fundId));
     writer.expectRows(rows.size());
     while (rows.next()) {
@@ -84,7 +84,7 @@ void listCashAccounts(MethodCall& call)
         addOptionalId(writer, verified           ? row.verified.modifier
                               : state == Deleted ? pendingEditor
                                                  : row.unverified.modifier);
-        addOptionalId(writer, verified || state == Verified ? row.verified.verifier : QVariant());
+        addOptionalId(writer, verified || state == Verified ? row.verified.verifier : std::nullopt);
         writer.endRow();
     }
     transaction.commit();

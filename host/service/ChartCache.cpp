@@ -24,23 +24,24 @@ void ChartCache::read(Database& db, int fundId)
     QSqlQuery rows = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
                             " WHERE fund_id = ? ORDER BY code"_s,
                             {fundId});
-    auto place = [&chart, fundId](const QVariant& value, std::uint32_t& offset, std::uint16_t& length) {
-        const QString text = value.toString();
+    auto place = [&chart, fundId](const QString& text) {
         if (text.size() > 0xFFFF || chart.m_texts.size() > qsizetype(0xFFFFFFFFu) - text.size())
             throw ServiceError(u"账套 %1 的科目表过大"_s.arg(fundId));
-        offset = std::uint32_t(chart.m_texts.size());
-        length = std::uint16_t(text.size());
         chart.m_texts += text;
+        return std::uint16_t(text.size());
     };
     while (rows.next()) {
         Chart::Account& account = chart.m_accounts.emplace_back();
-        place(rows.value(0), account.code, account.codeLength);
-        place(rows.value(1), account.name, account.nameLength);
-        place(rows.value(2), account.parent, account.parentLength);
+        account.text = std::uint32_t(chart.m_texts.size());
+        const QString code = rows.value(0).toString();
+        const QString parent = rows.value(2).toString();
+        account.codeLength = place(code);
+        account.nameLength = place(rows.value(1).toString());
+        account.parentInCode = code.startsWith(parent);
+        account.parentLength = account.parentInCode ? std::uint16_t(parent.size()) : place(parent);
         account.level = rows.value(3).toInt();
-        account.leaf = std::int16_t(rows.value(4).toInt());
+        account.leaf = std::int8_t(rows.value(4).toInt());
     }
-    chart.m_texts.squeeze();
     chart.m_accounts.shrink_to_fit();
     m_chart = std::move(chart);
 }

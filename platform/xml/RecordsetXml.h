@@ -33,7 +33,12 @@ QByteArray writeRecordsetXml(const Recordset& recordset);
 // query results). Values are given in field order; a Variant is converted to the field's type.
 class RecordsetXmlWriter {
 public:
-    explicit RecordsetXmlWriter(std::vector<FieldDef> fields);
+    // The attributes that carry a row's values: named after the fields (aliases only for names
+    // that are no XML attribute names), or all short aliases (c0, c1, ...) with the field names
+    // in the schema, for texts whose rows are their bulk: a quarter shorter for the account list.
+    enum class AttributeNames { FieldNames, Aliases };
+    explicit RecordsetXmlWriter(std::vector<FieldDef> fields,
+                                AttributeNames names = AttributeNames::FieldNames);
     ~RecordsetXmlWriter();
     // How many rows will come, so that the text is given room for them once, from the length of
     // the first ones, rather than growing step by step.

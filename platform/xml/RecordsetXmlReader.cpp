@@ -7,6 +7,7 @@
 #include "xml/XmlValueCodec.h"
 
 #include <QHash>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -21,14 +22,24 @@ bool isXmlBlank(QChar c)
 // Numbers, dates and the other values that are not texts are read from UTF-8, as ASCII mostly.
 void appendUtf8(std::string& out, QStringView text)
 {
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(text.size()));
+    char* ascii = out.data() + start;
     for (const QChar c : text) {
         if (c.unicode() >= 0x80) {
+            out.resize(start);
             out += text.toUtf8().toStdString();
             return;
         }
+        *ascii++ = char(c.unicode());
     }
-    for (const QChar c : text)
-        out += char(c.unicode());
+}
+
+// Names compared where the reader looks at every attribute: the length first, then the units.
+bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 struct NumberedRow {
@@ -102,7 +113,7 @@ private:
     int columnOf(QStringView attributeName)
     {
         const std::size_t next = m_nextColumn;
-        const int column = next < m_columns.size() && m_columns[next].attributeName == attributeName
+        const int column = next < m_columns.size() && sameText(m_columns[next].attributeName, attributeName)
                                ? int(next)
                                : lookUpColumn(attributeName);
         if (column >= 0)

@@ -5,7 +5,6 @@
 #include "xml/XmlTypeMap.h"
 #include "xml/XmlValueCodec.h"
 
-#include <algorithm>
 #include <charconv>
 #include <set>
 #include <string>
@@ -31,11 +30,11 @@ void appendFlag(std::string& out, std::string_view name, bool on)
 }
 
 // Row attributes must be XML names; other field names travel in rs:name behind an alias.
-std::vector<std::string> attributeNamesOf(const std::vector<FieldDef>& fields)
+std::vector<std::string> attributeNamesOf(const std::vector<FieldDef>& fields, bool aliases)
 {
     std::vector<std::string> names(fields.size());
     std::set<std::string> used;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < fields.size() && !aliases; ++i) {
         if (isXmlAttributeName(fields[i].name)) {
             names[i] = fields[i].name.toStdString();
             used.insert(names[i]);
@@ -90,18 +89,17 @@ void appendColumnSchema(std::string& out, const FieldDef& def, const XmlTypeForm
 
 } // namespace
 
-// Rows are written straight into the text, in UTF-16 as the result text of a business method
-// travels; a refused value or row is cut off again.
+// Rows are written in UTF-16, as the result text of a business method travels: each row into a
+// buffer of its own, which joins the text when the row is complete.
 struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     std::vector<FieldDef> fields;
     std::vector<XmlValueCodec> codecs;
-    std::vector<QString> valuePrefixes; // " NAME='" per field
+    std::vector<std::u16string> valuePrefixes; // " NAME='" per field
     QString out;
     qsizetype headerLength = 0;
     std::size_t expectedRows = 0;
-    qsizetype rowStart = 0;
+    std::u16string row;
     std::string value; // scratch for one value's text
-    QString valueText; // the same in UTF-16
     std::size_t valuesInRow = 0;
     bool inRow = false;
     bool spent = false;
@@ -123,21 +121,23 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     // What a reader would refuse is refused here, so that every text written reads back.
     void appendValue(QStringView text)
     {
-        const qsizetype valueStart = out.size();
-        out += valuePrefixes[valuesInRow];
-        if (const std::optional<char32_t> forbidden = appendEscapedAttribute(out, text)) {
-            out.truncate(valueStart);
+        const std::size_t valueStart = row.size();
+        row += valuePrefixes[valuesInRow];
+        if (const std::optional<char32_t> forbidden = appendEscapedAttribute(row, text)) {
+            row.resize(valueStart);
             failAtValue(u"cannot write a text holding %1"_s.arg(XmlCharFault{0, forbidden}.describe()));
         }
-        out += u'\'';
+        row += u'\'';
         ++valuesInRow;
     }
 };
 
-RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::make_unique<Private>())
+RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields, AttributeNames names)
+    : d(std::make_unique<Private>())
 {
     d->fields = std::move(fields);
-    const std::vector<std::string> attributeNames = attributeNamesOf(d->fields);
+    const std::vector<std::string> attributeNames =
+        attributeNamesOf(d->fields, names == AttributeNames::Aliases);
     std::string head = "<xml";
     appendAttribute(head, "xmlns:s", XmlRowsetNs::Schema);
     appendAttribute(head, "xmlns:dt", XmlRowsetNs::Datatype);
@@ -155,7 +155,7 @@ RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::ma
                     def.name, QString::number(int(def.type))));
         appendColumnSchema(head, def, *form, attributeNames[i], int(i) + 1);
         d->codecs.emplace_back(def);
-        d->valuePrefixes.push_back(u' ' + QString::fromStdString(attributeNames[i]) + u"='"_s);
+        d->valuePrefixes.push_back(u' ' + QString::fromStdString(attributeNames[i]).toStdU16String() + u"='");
     }
     head += "<s:extends type='rs:rowbase'/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
     d->out = QString::fromStdString(head);
@@ -175,8 +175,7 @@ void RecordsetXmlWriter::beginRow()
         throw EXmlError(u"recordset XML: a row begun inside a row or after the end"_s);
     d->inRow = true;
     d->valuesInRow = 0;
-    d->rowStart = d->out.size();
-    d->out += u"<z:row"_s;
+    d->row = u"<z:row";
 }
 
 void RecordsetXmlWriter::addNull()
@@ -203,11 +202,8 @@ void RecordsetXmlWriter::addValue(const Variant& value)
     } catch (const Exception& error) {
         d->failAtValue(error.message());
     }
-    // Values other than texts are ASCII: widened into one buffer kept for every value.
-    d->valueText.resize(qsizetype(d->value.size()));
-    std::transform(d->value.begin(), d->value.end(), d->valueText.data(),
-                   [](char c) { return QChar(char16_t(static_cast<unsigned char>(c))); });
-    d->appendValue(d->valueText);
+    // Values other than texts are ASCII.
+    d->appendValue(QString::fromLatin1(d->value.data(), qsizetype(d->value.size())));
 }
 
 void RecordsetXmlWriter::addText(QStringView value)
@@ -228,9 +224,10 @@ void RecordsetXmlWriter::addInt64(std::int64_t value)
     }
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    d->out += d->valuePrefixes[d->valuesInRow];
-    d->out += QLatin1StringView(digits, end - digits);
-    d->out += u'\'';
+    std::u16string& row = d->row;
+    row += d->valuePrefixes[d->valuesInRow];
+    row.insert(row.end(), static_cast<const char*>(digits), end); // ASCII digits, widened
+    row += u'\'';
     ++d->valuesInRow;
 }
 
@@ -240,12 +237,12 @@ void RecordsetXmlWriter::endRow()
         throw EXmlError(u"recordset XML: a row ended that was not begun"_s);
     d->inRow = false;
     if (d->valuesInRow != d->fields.size()) {
-        d->out.truncate(d->rowStart);
         throw EXmlError(u"recordset XML: row %1 has %2 values for %3 fields"_s.arg(d->rowCount + 1)
                             .arg(d->valuesInRow)
                             .arg(d->fields.size()));
     }
-    d->out += u"/>\n"_s;
+    d->row += u"/>\n";
+    d->out.append(QStringView(d->row));
     constexpr int SampleRows = 64;
     if (++d->rowCount == SampleRows && d->expectedRows > std::size_t(SampleRows)) {
         const double perRow = double(d->out.size() - d->headerLength) / SampleRows;

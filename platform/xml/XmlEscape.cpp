@@ -2,8 +2,6 @@
 
 #include <QChar>
 
-using namespace Qt::StringLiterals;
-
 bool appendEscapedAttribute(std::string& out, std::string_view utf8)
 {
     if (utf8.find('\0') != std::string_view::npos)
@@ -56,43 +54,44 @@ bool isPlain(char16_t c)
     }
 }
 
-void appendReference(QString& out, char16_t c)
+void appendReference(std::u16string& out, char16_t c)
 {
-    out += u"&#"_s;
-    out += QString::number(int(c));
+    out += u"&#";
+    for (const char digit : std::to_string(int(c)))
+        out += char16_t(digit);
     out += u';';
 }
 
 } // namespace
 
-std::optional<char32_t> appendEscapedAttribute(QString& out, QStringView text)
+std::optional<char32_t> appendEscapedAttribute(std::u16string& out, QStringView text)
 {
-    const QChar* const data = text.data();
+    const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size;) {
         qsizetype plain = i;
-        while (plain < size && isPlain(data[plain].unicode()))
+        while (plain < size && isPlain(data[plain]))
             ++plain;
-        out.append(data + i, plain - i);
+        out.append(data + i, std::size_t(plain - i));
         if (plain == size)
             break;
-        const char16_t c = data[plain].unicode();
+        const char16_t c = data[plain];
         i = plain + 1;
         switch (c) {
         case u'&':
-            out += u"&amp;"_s;
+            out += u"&amp;";
             continue;
         case u'<':
-            out += u"&lt;"_s;
+            out += u"&lt;";
             continue;
         case u'>':
-            out += u"&gt;"_s;
+            out += u"&gt;";
             continue;
         case u'\'':
-            out += u"&apos;"_s;
+            out += u"&apos;";
             continue;
         case u'"':
-            out += u"&quot;"_s;
+            out += u"&quot;";
             continue;
         default:
             break;
@@ -101,7 +100,7 @@ std::optional<char32_t> appendEscapedAttribute(QString& out, QStringView text)
             appendReference(out, c);
         } else if (c < 0x20 || c >= 0xFFFE) {
             return char32_t(c);
-        } else if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(data[i].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(data[i])) {
             out.append(data + plain, 2);
             ++i;
         } else {

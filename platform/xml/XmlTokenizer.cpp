@@ -3,6 +3,8 @@
 #include "xml/RecordsetXml.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -10,14 +12,29 @@ namespace {
 
 // The names and blanks of the parsers recordset texts come from: a name begins with a letter,
 // '_', ':' or any character beyond ASCII, and goes on with those, digits, '-' and '.'.
+enum NameClass : std::uint8_t { NotInName = 0, InName = 1, StartsName = 3 };
+
+constexpr std::array<std::uint8_t, 128> asciiNameClasses()
+{
+    std::array<std::uint8_t, 128> classes{};
+    for (int c = 0; c < 128; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':')
+            classes[std::size_t(c)] = StartsName;
+        else if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            classes[std::size_t(c)] = InName;
+    }
+    return classes;
+}
+constexpr std::array<std::uint8_t, 128> AsciiNameClasses = asciiNameClasses();
+
 bool isNameStart(char16_t c)
 {
-    return c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
+    return c >= 0x80 || AsciiNameClasses[c] == StartsName;
 }
 
 bool isNameChar(char16_t c)
 {
-    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return c >= 0x80 || AsciiNameClasses[c] != NotInName;
 }
 
 bool isBlank(char16_t c)

@@ -115,14 +115,15 @@ TEST_P(CopyComparison, TheListShowsEveryChangeOfTheChart)
     const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
     auto accounts = [&] {
         return recordsetRows(call(u"viewer"_s, List, listParams(1, u"0"_s)).text,
-                             {u"VC_CODE"_s, u"VC_Name"_s, u"L_Leaf"_s})
+                             {u"VC_CODE"_s, u"VC_Name"_s, u"vc_parent"_s, u"L_Leaf"_s})
             .join(u',');
     };
-    const QString before = accounts();
+    const QString before = u"1002|银行存款||0,100201|活期存款|1002|0,10020101|中国工商银行|100201|1,"
+                           u"10020102|中国建设银行|100201|1,1021|结算备付金||0,102101|上海证券交易所|1021|"_s;
     struct Step {
         const char* name;
         std::function<void()> change;
-        const char* expected;
+        QString expected;
     };
     const std::vector<Step> steps = {
         {"an account imported",
@@ -131,34 +132,36 @@ TEST_P(CopyComparison, TheListShowsEveryChangeOfTheChart)
              addAccounts(admin(), 1, {{u"10210101"_s, u"新科目"_s, u"102101"_s}});
              transaction.commit();
          },
-         "1002|银行存款|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|"
-         "0,"
-         "102101|上海证券交易所|0,10210101|新科目|1"},
-        {"an account renamed", [&] { sql(u"UPDATE qe_account SET name = '改名' WHERE code = '1002'"_s); },
-         "1002|改名|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
-         "102101|上海证券交易所|0,10210101|新科目|1"},
-        {"an account removed", [&] { sql(u"DELETE FROM qe_account WHERE code = '10210101'"_s); },
-         "1002|改名|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
-         "102101|上海证券交易所|0"},
+         before + u"0,10210101|新科目|102101|1"_s},
+        {"a parent whose code does not begin the account's",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             addAccounts(admin(), 1, {{u"3001"_s, u"别处科目"_s, u"1021"_s}});
+             transaction.commit();
+         },
+         before + u"0,10210101|新科目|102101|1,3001|别处科目|1021|1"_s},
+        {"an account renamed", [&] { sql(u"UPDATE qe_account SET name = '改名' WHERE code = '102101'"_s); },
+         QString(before).replace(u"上海证券交易所"_s, u"改名"_s) +
+             u"0,10210101|新科目|102101|1,3001|别处科目|1021|1"_s},
+        {"accounts removed", [&] { sql(u"DELETE FROM qe_account WHERE code IN ('10210101', '3001')"_s); },
+         QString(before).replace(u"上海证券交易所"_s, u"改名"_s) + u"0"_s},
         {"a change rolled back",
          [&] {
              Transaction transaction(admin(), Transaction::Kind::Write);
              admin().run(u"UPDATE qe_account SET name = '不算' WHERE code = '1021'"_s);
          },
-         "1002|改名|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,1021|结算备付金|0,"
-         "102101|上海证券交易所|0"},
+         QString(before).replace(u"上海证券交易所"_s, u"改名"_s) + u"0"_s},
     };
-    ASSERT_EQ(before, u"1002|银行存款|0,100201|活期存款|0,10020101|中国工商银行|1,10020102|中国建设银行|1,"
-                      u"1021|结算备付金|0,102101|上海证券交易所|1"_s);
+    ASSERT_EQ(accounts(), before + u"1"_s);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        EXPECT_EQ(accounts(), QString::fromUtf8(step.expected));
+        EXPECT_EQ(accounts(), step.expected);
     }
     // Another set's list, and back: each is the chart of its own set.
     EXPECT_EQ(recordsetRows(call(u"maker"_s, List, listParams(2, u"0"_s)).text, {u"VC_CODE"_s}).join(u','),
               u"1002"_s);
-    EXPECT_EQ(accounts().section(u',', 0, 0), u"1002|改名|0"_s);
+    EXPECT_EQ(accounts().section(u',', 0, 0), u"1002|银行存款||0"_s);
 }
 
 } // namespace
