@@ -91,15 +91,14 @@ double peakRatio()
     const std::size_t before = ProcessMemory::resident();
     ProcessMemory::resetPeak();
     frame.frame().RefreshData();
-    std::printf("DEBUG after first: rss %.1f peak %.1f\n",
-                double(ProcessMemory::resident() - before) / 1048576.0,
-                double(ProcessMemory::peakResident() - before) / 1048576.0);
     frame.frame().RefreshData();
     const std::size_t peak = ProcessMemory::peakResident();
+    const std::size_t after = ProcessMemory::resident();
     const std::size_t values = frame.frame().FDataSet_yfh->Recordset()->valueBytes() +
                                frame.frame().FDataSet_wfh->Recordset()->valueBytes();
-    std::printf("peak: %.1f MiB above the empty frame, for %.1f MiB of values in the two tables\n",
-                double(peak - before) / 1048576.0, double(values) / 1048576.0);
+    std::printf("peak: %.1f MiB above the empty frame at most, %.1f MiB after, for %.1f MiB of values in the "
+                "two tables\n",
+                double(peak - before) / 1048576.0, double(after - before) / 1048576.0, double(values) / 1048576.0);
     return before == 0 || peak < before ? -1 : double(peak - before) / double(values);
 }
 
