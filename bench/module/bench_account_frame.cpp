@@ -98,7 +98,8 @@ double peakRatio()
                                frame.frame().FDataSet_wfh->Recordset()->valueBytes();
     std::printf("peak: %.1f MiB above the empty frame at most, %.1f MiB after, for %.1f MiB of values in the "
                 "two tables\n",
-                double(peak - before) / 1048576.0, double(after - before) / 1048576.0, double(values) / 1048576.0);
+                double(peak - before) / 1048576.0, double(after - before) / 1048576.0,
+                double(values) / 1048576.0);
     return before == 0 || peak < before ? -1 : double(peak - before) / double(values);
 }
 

@@ -189,7 +189,7 @@ HashIndex& RowTable::index(int field)
     Q_ASSERT(isIndexable(column(field).kind()));
     std::unique_ptr<HashIndex>& index = m_indexes[std::size_t(field)];
     if (!index) {
-        index = std::make_unique<HashIndex>(column(field), m_deleted);
+        index = std::make_unique<HashIndex>(column(field), m_deleted, m_deletions);
         m_anyIndex = true;
     }
     return *index;
@@ -203,7 +203,7 @@ void RowTable::carryIndexesFrom(const RowTable& earlier)
     for (std::size_t field = 0; field < m_indexes.size(); ++field) {
         const std::unique_ptr<HashIndex>& built = earlier.m_indexes[field];
         if (built && !m_indexes[field] && m_columns[field].storesSameAs(earlier.m_columns[field])) {
-            m_indexes[field] = std::make_unique<HashIndex>(*built, m_columns[field], m_deleted);
+            m_indexes[field] = std::make_unique<HashIndex>(*built, m_columns[field], m_deleted, m_deletions);
             m_anyIndex = true;
         }
     }

@@ -386,6 +386,43 @@ TEST(Recordset, SortsStablyWithNullsFirst)
     });
 }
 
+// Rows that come in the order asked for are found so in one pass; rows that do not are sorted. The
+// view is the same stable order either way, NULLs first ascending and last descending.
+TEST(Recordset, SortsRowsInOrderAlreadyAsAStableSortWould)
+{
+    using namespace fixture;
+    struct Case {
+        std::vector<Variant> codes;
+        QString sort;
+        QString expected; // code#row, "-" for NULL
+    };
+    const Variant null;
+    const std::vector<Case> cases = {
+        {{u"a"_s, u"b"_s, u"b"_s, u"c"_s}, u"c"_s, u"a#0,b#1,b#2,c#3"_s},
+        {{u"a"_s, u"b"_s, u"b"_s, u"c"_s}, u"c desc"_s, u"c#3,b#1,b#2,a#0"_s},
+        {{null, null, u"a"_s, u"b"_s}, u"c"_s, u"-#0,-#1,a#2,b#3"_s},
+        {{null, null, u"a"_s, u"b"_s}, u"c desc"_s, u"b#3,a#2,-#0,-#1"_s},
+        {{u"b"_s, u"a"_s, null}, u"c desc"_s, u"b#0,a#1,-#2"_s},
+        {{u"a"_s, null, u"b"_s}, u"c"_s, u"-#1,a#0,b#2"_s},
+        {{u"b"_s, u"a"_s}, u"c, n"_s, u"a#1,b#0"_s},
+        {{u"a"_s, u"a"_s}, u"c, n desc"_s, u"a#1,a#0"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sort.toStdString() + " " + c.expected.toStdString());
+        RecordsetPtr rs = table({field(u"c"_s, AdoType::VarWChar), field(u"n"_s, AdoType::Integer)});
+        for (std::size_t i = 0; i < c.codes.size(); ++i)
+            addRow(*rs, {c.codes[i], int(i)});
+        rs->setSort(c.sort);
+        QStringList printed;
+        for (int position = 1; position <= rs->recordCount(); ++position) {
+            const Variant code = rs->valueAt(position, 0);
+            printed << (code.isNull() ? u"-"_s : code.toString()) + u'#' +
+                           rs->valueAt(position, 1).toString();
+        }
+        EXPECT_EQ(printed.join(u','), c.expected);
+    }
+}
+
 TEST(Recordset, SortTextErrorsLeaveTheSortInPlace)
 {
     const std::vector<std::pair<QString, int>> cases = {
