@@ -54,10 +54,18 @@ void Recordset::Private::dropDeletedRows()
 const ViewRows& Recordset::Private::rows()
 {
     if (!view) {
-        view = std::make_shared<ViewRows>();
-        for (std::uint32_t row = 0; row < lazyLimit; ++row) {
-            if (!table->isDeleted(row))
-                view->rows.push_back(row);
+        // Every live row below the limit: while no row was added since the clone, the table's
+        // view of every row, when one was evaluated, is that one.
+        const ViewCache::Entry* everyRow =
+            lazyLimit == table->rows() ? table->viewCache().findEveryRow(table->viewStamp()) : nullptr;
+        if (everyRow) {
+            view = everyRow->view;
+        } else {
+            view = std::make_shared<ViewRows>();
+            for (std::uint32_t row = 0; row < lazyLimit; ++row) {
+                if (!table->isDeleted(row))
+                    view->rows.push_back(row);
+            }
         }
         seenDeletions = table->deletions();
     }
@@ -71,7 +79,7 @@ const ViewRows& Recordset::Private::rows()
 ViewRows& Recordset::Private::detach()
 {
     if (view.use_count() > 1) {
-        table->viewCache().dropStale(table->generation());
+        table->viewCache().dropStale(table->viewStamp());
         if (view.use_count() > 1)
             view = std::make_shared<ViewRows>(*view);
     }
@@ -109,7 +117,7 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
     ViewCache& cache = table->viewCache();
     std::shared_ptr<ViewRows> shown;
     std::shared_ptr<const BoundNode> bound;
-    if (const ViewCache::Entry* hit = cache.find(criteria, sortKey, table->generation())) {
+    if (const ViewCache::Entry* hit = cache.find(criteria, sortKey, table->viewStamp())) {
         shown = hit->view;
         bound = hit->filter;
     } else {
@@ -120,7 +128,7 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
                 bindFilter(parseFilter(criteria), criteria, table->columns()));
         shown = std::make_shared<ViewRows>();
         shown->rows = selectRows(*table, bound.get(), order.get());
-        cache.store({criteria, sortKey, table->generation(), shown, bound});
+        cache.store({criteria, sortKey, table->viewStamp(), shown, bound});
     }
     filterText = criteria;
     filter = std::move(bound);

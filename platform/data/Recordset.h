@@ -102,6 +102,14 @@ public:
     };
     int find(const std::vector<int>& fields, const std::vector<Variant>& values, FindOptions options,
              int from = 1) const;
+    // The first row of the view, in the order of the texts of a text field ignoring case (equal
+    // texts: the earlier row), whose text there begins with the prefix, ignoring case as filter
+    // criteria compare texts. Every character of the prefix stands for itself: no wildcards, no
+    // quotes. Returns the position, 0 when none; EDatabaseError for a field that holds no texts.
+    // An ordered index of the field's texts, built on first use and again after rows were added
+    // or the field's cells changed, makes it cost a binary search plus the rows that begin with
+    // the prefix but are not in the view.
+    int findPrefix(int field, QStringView prefix) const;
 
     // --- Bulk load, for readers of recordset files and for copying one recordset into another.
     // Faster than addNew/setValue: values go straight into column storage, no Variant.
