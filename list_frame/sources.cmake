@@ -7,4 +7,5 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameRefresh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSorting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameTypes.h
+  ${CMAKE_CURRENT_LIST_DIR}/TqeFindDialog.cpp
 )
