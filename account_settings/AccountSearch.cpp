@@ -2,7 +2,6 @@
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
 #include "list_frame/TqeFindDialog.h"
-#include "ui/TActionList.h"
 #include "ui/TPageControl.h"
 
 #include <QTabBar>

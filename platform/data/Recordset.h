@@ -80,7 +80,8 @@ public:
     // EFilterError and leaves the previous filter or sort in place. Both move to the first row.
     // Criteria: FilterParser.h; texts compare ignoring case, NULL satisfies no comparison. The
     // last views evaluated are kept per criteria and sort until the rows change, so switching a
-    // filter off and on again costs nothing.
+    // filter off and on again costs nothing; the view of every row in row order (no criteria, no
+    // sort), which fresh clones share too, is kept through edits, until rows are added or deleted.
     void setFilter(const QString& criteria); // "" shows every row
     const QString& filter() const;
     void setSort(const QString& sortText); // "vc_code", "VC_NAME DESC, vc_code ASC"; "" = insertion order
