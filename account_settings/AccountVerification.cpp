@@ -36,5 +36,6 @@ void TFramZEPLO_PLUS_List::callVerification(const QString& flag)
 {
     const QString params =
         u"<Param FundID=\"%1\" vc_fhbz = \"%2\"/>"_s.arg(xmlAttributeValue(FFundID), xmlAttributeValue(flag));
-    runBusinessMethod(u"qeZEPLO_PLUS_CashAccount_Verify"_s, params, u"更新银行头寸表科目表"_s, MsgBoxFlags::IconStop);
+    runBusinessMethod(u"qeZEPLO_PLUS_CashAccount_Verify"_s, params, u"更新银行头寸表科目表"_s,
+                      MsgBoxFlags::IconStop);
 }
