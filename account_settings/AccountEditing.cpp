@@ -63,10 +63,12 @@ std::optional<SwitchChange> switchChange(const QString& title, int xz, int xs)
     return title == AvailableTitle ? std::optional(availableChange(xz, xs)) : shownChange(xz, xs);
 }
 
-QString changeParams(const QString& fundId, const QString& code, const QString& recordType, const QString& flag)
+QString changeParams(const QString& fundId, const QString& code, const QString& recordType,
+                     const QString& flag)
 {
     return u"<Param FundID=\"%1\" code=\"%2\" jllx=\"%3\" vc_fhbz = \"%4\"/>"_s.arg(
-        xmlAttributeValue(fundId), xmlAttributeValue(code), xmlAttributeValue(recordType), xmlAttributeValue(flag));
+        xmlAttributeValue(fundId), xmlAttributeValue(code), xmlAttributeValue(recordType),
+        xmlAttributeValue(flag));
 }
 
 } // namespace

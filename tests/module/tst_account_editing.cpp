@@ -113,8 +113,8 @@ protected:
     {
         QStringList lines;
         for (const MessageBoxRecorder::Shown& box : boxes.shown())
-            lines << u"%1|%2|%3"_s.arg(box.caption, box.text, box.icon == QMessageBox::Critical ? u"stop"_s
-                                                                                               : u"other"_s);
+            lines << u"%1|%2|%3"_s.arg(box.caption, box.text,
+                                       box.icon == QMessageBox::Critical ? u"stop"_s : u"other"_s);
         return lines;
     }
 
@@ -313,8 +313,16 @@ TEST_F(EditingFrame, VerifyAndRejectReloadBothTablesInTheirOrder)
     const QStringList verified{listCall("1"), SameCall};
     const QStringList unverified{listCall("0"), SameCall};
     const Case cases[] = {
-        {"verify", &TFramZEPLO_PLUS_List::acVerify, false, QStringList{verifyCall("1")} + verified + unverified + QStringList{EditorCall}, {}},
-        {"reject", &TFramZEPLO_PLUS_List::acUndo, false, QStringList{verifyCall("0")} + unverified + verified + QStringList{EditorCall}, {}},
+        {"verify",
+         &TFramZEPLO_PLUS_List::acVerify,
+         false,
+         QStringList{verifyCall("1")} + verified + unverified + QStringList{EditorCall},
+         {}},
+        {"reject",
+         &TFramZEPLO_PLUS_List::acUndo,
+         false,
+         QStringList{verifyCall("0")} + unverified + verified + QStringList{EditorCall},
+         {}},
         {"failed verify",
          &TFramZEPLO_PLUS_List::acVerify,
          true,
