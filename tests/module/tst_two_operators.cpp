@@ -24,7 +24,8 @@ class PostgresEnvironment : public testing::Environment {
 public:
     void TearDown() override { PostgresTestServer::shutdown(); }
 };
-const testing::Environment* const postgresShutdown = testing::AddGlobalTestEnvironment(new PostgresEnvironment);
+const testing::Environment* const postgresShutdown =
+    testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
 const QString Available = u"可用头寸"_s;
 const QString Shown = u"显示"_s;
@@ -41,8 +42,8 @@ public:
     {
         m_window.resize(800, 500);
         use();
-        frame = static_cast<TFramZEPLO_PLUS_List*>(
-            SHOW_ZEPLO_PLUS_LIST(&m_window, 0, &Desk::contextCallback, reinterpret_cast<std::intptr_t>(this)));
+        frame = static_cast<TFramZEPLO_PLUS_List*>(SHOW_ZEPLO_PLUS_LIST(
+            &m_window, 0, &Desk::contextCallback, reinterpret_cast<std::intptr_t>(this)));
         m_window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
@@ -168,7 +169,8 @@ protected:
     // The two tables of a desk as it shows them, and its view of the pending edits.
     static QString screen(Desk& d)
     {
-        return switchRows(*d.frame, Verified).join(u' ') + u" / "_s + switchRows(*d.frame, Unverified).join(u' ') +
+        return switchRows(*d.frame, Verified).join(u' ') + u" / "_s +
+               switchRows(*d.frame, Unverified).join(u' ') +
                (d.frame->NoDifference() ? u" / same"_s : u" / differ"_s) +
                (d.frame->PendingEdit() ? u" / pending %1"_s.arg(d.frame->EditorID()) : u" / none"_s);
     }
@@ -181,7 +183,8 @@ private:
 };
 QE_ON_BOTH_BACKENDS(TwoOperators);
 
-const QString Untouched = u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 10020102|[ ]|[ ] 1021|[ ]|[ ] 102101|[ ]|[ ]"_s;
+const QString Untouched =
+    u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 10020102|[ ]|[ ] 1021|[ ]|[ ] 102101|[ ]|[ ]"_s;
 
 // The maker ticks and clears switches; the checker can change nothing and the maker cannot
 // verify the maker's own edits; the checker verifies (or rejects) and both desks show the result
@@ -232,7 +235,8 @@ TEST_P(TwoOperators, TheMakerEditsAndTheCheckerVerifiesOrRejects)
         for (const Step& step : steps) {
             maker.click(Unverified, step.code, step.column);
             EXPECT_TRUE(switchRows(*maker.frame, Unverified).contains(step.rowAfter))
-                << step.rowAfter.toStdString() << " in " << switchRows(*maker.frame, Unverified).join(u' ').toStdString();
+                << step.rowAfter.toStdString() << " in "
+                << switchRows(*maker.frame, Unverified).join(u' ').toStdString();
             EXPECT_EQ(maker.frame->FDataSet_wfh->FieldByName(u"vc_code")->AsString(), step.code);
         }
         EXPECT_EQ(switchRows(*maker.frame, Unverified).join(u' '), edited);
@@ -250,9 +254,11 @@ TEST_P(TwoOperators, TheMakerEditsAndTheCheckerVerifiesOrRejects)
 
         // The host refuses the maker's own verification, and both tables stay as they were.
         maker.run(maker.frame->acVerify);
-        EXPECT_EQ(boxesSince(firstBox), QStringList{u"更新银行头寸表科目表|不允许修改人复核自己修改的未复核表"_s});
+        EXPECT_EQ(boxesSince(firstBox),
+                  QStringList{u"更新银行头寸表科目表|不允许修改人复核自己修改的未复核表"_s});
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(screen(maker), Untouched + u" / "_s + edited + u" / differ / pending %1"_s.arg(maker.operatorId()));
+        EXPECT_EQ(screen(maker),
+                  Untouched + u" / "_s + edited + u" / differ / pending %1"_s.arg(maker.operatorId()));
 
         checker.run(checker.frame->*c.action);
         EXPECT_EQ(boxesSince(firstBox).size(), 1u) << boxesSince(firstBox).join(u'\n').toStdString();
@@ -289,7 +295,8 @@ TEST_P(TwoOperators, DirectChangesWhileVerificationIsOff)
     for (const Step& step : steps) {
         maker.click(Verified, step.code, step.column);
         EXPECT_EQ(maker.methods(), step.methods);
-        EXPECT_TRUE(switchRows(*maker.frame, Verified).contains(step.rowAfter)) << step.rowAfter.toStdString();
+        EXPECT_TRUE(switchRows(*maker.frame, Verified).contains(step.rowAfter))
+            << step.rowAfter.toStdString();
     }
     EXPECT_EQ(snapshot(), u"0:10020101=1 0:102101=2 1:10020101=1 1:102101=2 pending="_s);
     const QString both =
