@@ -124,6 +124,17 @@ public:
     // shortcut keys.
     void SetZOrder(bool topMost) override;
 
+    // --- Columns of the grid.
+    // The first column whose field name equals FieldName, ignoring case; when there is none and
+    // CreateIfMissing is set, a new last column for that field with a centred title.
+    TColumnEh* FindColumn(const QString& FieldName, bool CreateIfMissing);
+    // Applies a column specification such as "Width=30;Title=序号;Index=0": items separated by ";"
+    // (by "," when the text has no ";"), keys WIDTH, TITLE, ALIGN(MENT), WORDWRAP, CHECKBOX(S),
+    // AUTOWIDTH and INDEX in any case. The whole text is upper-cased (a to z only), so Latin titles
+    // come out in capitals. Bad numbers, unknown keys, items without a value and an INDEX outside
+    // the columns change nothing; Booleans are numbers or true/false, anything else keeps the setting.
+    void ApplyColumnSpec(TColumnEh* Column, const QString& Spec);
+
     // --- Handlers bound in the layout.
     void acRefreshExecute(QObject* Sender);
     // Ctrl+C copies the shown text of the current cell (pick-list texts, not stored codes).
