@@ -12,7 +12,7 @@
 
 // Pieces shared by the tests of the account-settings frame: scripted answers in the host's
 // shapes, the context a creator hands over, and clicks on the cells of a table's grid.
-namespace account_frame {
+namespace accountframe {
 
 using namespace Qt::StringLiterals;
 
@@ -106,4 +106,4 @@ inline QStringList switchRows(TFramZEPLO_PLUS_List& frame, TAccountTable table)
     return lines;
 }
 
-} // namespace account_frame
+} // namespace accountframe

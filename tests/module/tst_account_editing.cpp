@@ -17,7 +17,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 
 namespace {
 
-using namespace account_frame;
+using namespace accountframe;
 
 const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
 const QString Same = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;

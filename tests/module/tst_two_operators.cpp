@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using namespace account_frame;
+using namespace accountframe;
 
 // Stops the shared PostgreSQL server, if a test started it, while the application still runs.
 class PostgresEnvironment : public testing::Environment {
