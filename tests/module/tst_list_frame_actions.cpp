@@ -123,15 +123,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnabledState,
                              return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
                          });
 
-TEST_F(ActionsTest, FindEnabledGivesAndTakesTheFindHandler)
+TEST_F(ActionsTest, FindEnabledOffDisablesFindAndOnEnablesItAgain)
 {
-    EXPECT_TRUE(frame->FindEnabled());
-    frame->SetFindEnabled(false);
-    EXPECT_FALSE(frame->FindEnabled());
-    EXPECT_FALSE(frame->acFind->OnExecute);
-    frame->SetFindEnabled(true);
-    EXPECT_TRUE(frame->FindEnabled());
-    EXPECT_TRUE(frame->acFind->OnExecute);
+    show();
+    load(fourRows());
+    for (const bool enabled : {false, true}) {
+        frame->SetFindEnabled(enabled);
+        EXPECT_EQ(frame->FindEnabled(), enabled);
+        openMenu();
+        EXPECT_EQ(frame->NacFind->QtAction()->isEnabled(), enabled);
+        frame->PopupMenu1->QtMenu()->close();
+    }
 }
 
 // --- Node events.
@@ -228,6 +230,19 @@ TEST_F(ActionsTest, EditFromTheMenuAndByF2)
     pressKey(Qt::Key_F2);
     EXPECT_EQ(calls, (QStringList{u"edit:D"_s, u"edit:D"_s}));
     EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(ActionsTest, EnterViewsTheCurrentRow)
+{
+    show();
+    load(fourRows());
+    moveTo(u"B"_s);
+    frame->SetOnOpenNode(recorder(u"open"_s));
+
+    pressKey(Qt::Key_Return);
+
+    EXPECT_EQ(calls, QStringList{u"open:B"_s});
+    EXPECT_EQ(refreshes, 1) << "viewing reloads nothing";
 }
 
 struct AddCase {
