@@ -2,6 +2,8 @@
 #include "ListFrameFixture.h"
 #include "ModuleTestSupport.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "core/Exception.h"
+#include "core/HandlerErrors.h"
 #include "data/TDataSource.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/TAction.h"
@@ -243,6 +245,22 @@ TEST_F(ActionsTest, EnterViewsTheCurrentRow)
 
     EXPECT_EQ(calls, QStringList{u"open:B"_s});
     EXPECT_EQ(refreshes, 1) << "viewing reloads nothing";
+}
+
+TEST_F(ActionsTest, AFailingEventReachesTheErrorDisplayAndReloadsNothing)
+{
+    QStringList errors;
+    const ScopedHandlerErrorDisplay display(
+        [&errors](std::exception_ptr error) { errors.append(handlerErrorMessage(error)); });
+    show();
+    load(fourRows());
+    frame->SetOnEditNode([](const Variant&) -> bool { throw Exception(u"记录已被锁定"_s); });
+
+    openMenu();
+    clickMenuItem(frame->NacEdit);
+
+    EXPECT_EQ(errors, QStringList{u"记录已被锁定"_s});
+    EXPECT_EQ(refreshes, 1);
 }
 
 struct AddCase {
