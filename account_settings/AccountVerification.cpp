@@ -6,13 +6,16 @@
 
 using namespace Qt::StringLiterals;
 
-void TFramZEPLO_PLUS_List::acVerifyExecute(QObject*)
+// The list frame's handlers come first; they do nothing here, the frame setting no node events.
+void TFramZEPLO_PLUS_List::acVerifyExecute(QObject* Sender)
 {
+    TBaseListFrame::acVerifyExecute(Sender);
     DoVerify();
 }
 
-void TFramZEPLO_PLUS_List::acUndoExecute(QObject*)
+void TFramZEPLO_PLUS_List::acUndoExecute(QObject* Sender)
 {
+    TBaseListFrame::acUndoExecute(Sender);
     DoReject();
 }
 
