@@ -70,6 +70,7 @@ void TFramZEPLO_PLUS_List::buildAccountSearch()
     acFind->SetShortCut(QKeySequence());
     acFindAccount = new TAction(ActionList1, u"acFindAccount"_s);
     acFindAccount->SetCaption(u"查找"_s);
+    acFindAccount->SetHintFollowsCaption(true);
     acFindAccount->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_F));
     acFindAccount->OnExecute = [this](QObject* sender) { NacFindClick(sender); };
     pagecontrol1->tabBar()->setFocusPolicy(Qt::StrongFocus);
