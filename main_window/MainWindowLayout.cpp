@@ -128,8 +128,11 @@ void TFrmZEPLO_PLUS::buildLayout()
         {&TFrmZEPLO_PLUS::Label32, u"Label32"_s, u"未复核表和已复核表该科目可用头寸设置有差异"_s, 0, {}},
         {&TFrmZEPLO_PLUS::Label8, u"Label8"_s, QString(), 27, ButtonFace},
         {&TFrmZEPLO_PLUS::Label2, u"Label2"_s, QString(), 48, ButtonFace},
-        {&TFrmZEPLO_PLUS::Label5, u"Label5"_s,
-         u"每个账套的未复核表只允许一个操作员修改，不允许修改人复核自己修改的未复核表。已复核表不允许修改"_s, 0, {}},
+        {&TFrmZEPLO_PLUS::Label5,
+         u"Label5"_s,
+         u"每个账套的未复核表只允许一个操作员修改，不允许修改人复核自己修改的未复核表。已复核表不允许修改"_s,
+         0,
+         {}},
     };
     for (const LegendLayout& layout : legend) {
         auto* label = new TLabel(tbHint, layout.name);
@@ -146,7 +149,8 @@ void TFrmZEPLO_PLUS::buildLayout()
     tbHint->Realign();
 
     OnShow = [this](QObject* sender) { FormShow(sender); };
-    SetMessageHandler(SelectFirstNodeMessage, [this](const TMessage& message) { WMSelectFirstNode(message); });
+    SetMessageHandler(SelectFirstNodeMessage,
+                      [this](const TMessage& message) { WMSelectFirstNode(message); });
     SetMessageHandler(AccountSetChangedMessage,
                       [this](const TMessage& message) { WMAccountSetChanged(message); });
 }

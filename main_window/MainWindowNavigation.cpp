@@ -99,8 +99,8 @@ void TFrmZEPLO_PLUS::tvYwlbChange(QObject*, TTreeNode* Node)
 
 void TFrmZEPLO_PLUS::createFrame(TYwlbNode& node)
 {
-    QWidget* made =
-        node.ShowProc(this, node.FrameParam, &TFrmZEPLO_PLUS::GetContextXml, reinterpret_cast<std::intptr_t>(this));
+    QWidget* made = node.ShowProc(this, node.FrameParam, &TFrmZEPLO_PLUS::GetContextXml,
+                                  reinterpret_cast<std::intptr_t>(this));
     node.ListFrame = qobject_cast<TFramZEPLO_PLUS_List*>(made);
     if (!node.ListFrame) {
         delete made; // no frame of ours: nothing to bind or load

@@ -11,8 +11,6 @@ namespace {
 // The rights of the selector's bit set that verifying and rejecting need.
 constexpr int VerifyRight = 4;
 constexpr int RejectRight = 8;
-// The only parameter value under which verify and reject can be enabled.
-constexpr int VerifyByRules = 2;
 
 } // namespace
 
@@ -33,7 +31,7 @@ void TFrmZEPLO_PLUS::updateVerificationAction(QObject* sender, int right)
     const bool pending = frame && frame->PendingEdit();
     const std::int32_t editor = frame ? frame->EditorID() : 0;
     if (auto* action = qobject_cast<TAction*>(sender)) {
-        action->SetEnabled(frame && FVerifyParam == VerifyByRules && !frame->NoDifference() &&
+        action->SetEnabled(frame && FVerifyParam == VerificationByRules && !frame->NoDifference() &&
                            (cbztbh->Grant() & right) != 0 && (!pending || editor != CurrentUserID()));
     }
     UpdateModifyWarning(pending, editor);
@@ -41,7 +39,7 @@ void TFrmZEPLO_PLUS::updateVerificationAction(QObject* sender, int right)
 
 void TFrmZEPLO_PLUS::UpdateModifyWarning(bool Pending, std::int32_t Editor)
 {
-    const bool shown = Pending && Editor != CurrentUserID() && FVerifyParam == VerifyByRules;
+    const bool shown = Pending && Editor != CurrentUserID() && FVerifyParam == VerificationByRules;
     lblDesc->SetVisible(shown);
     if (!shown) {
         m_noteFundId.clear();
