@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   libpugixml-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-qpa-plugins
   fonts-noto-cjk
   postgresql
 )
