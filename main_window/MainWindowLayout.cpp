@@ -7,6 +7,7 @@
 #include "ui/TPanel.h"
 #include "ui/TToolBar.h"
 
+#include <QApplication>
 #include <QPalette>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,11 @@ struct LegendLayout {
     QColor color;    // of a colour field
 };
 
-const QColor ButtonFace = QPalette().color(QPalette::Button);
+// The style's button face, asked once the application is there.
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 
 } // namespace
 
@@ -37,7 +42,7 @@ void TFrmZEPLO_PLUS::buildLayout()
     SetCaption(u"FrmZEPLO_PLUS"_s);
     SetClientSize(1104, 529);
     SetLayoutFont(u"宋体"_s, -13);
-    SetColor(ButtonFace);
+    SetColor(buttonFace());
 
     ImageList = new TImageList(this, u"ImageList"_s, 36, 34);
     // The pictures of the frames' actions, so that a button bound to an action shows the same.
@@ -122,12 +127,14 @@ void TFrmZEPLO_PLUS::buildLayout()
     tbHint = new TToolBar(this, u"tbHint"_s);
     tbHint->SetAlign(alBottom);
     tbHint->SetHeight(18);
+    tbHint->SetEdgeBorders(0); // an edge would push the texts below the bar's 18 pixels
+    const QColor face = buttonFace();
     const LegendLayout legend[] = {
-        {&TFrmZEPLO_PLUS::Label11, u"Label11"_s, QString(), 48, ButtonFace},
+        {&TFrmZEPLO_PLUS::Label11, u"Label11"_s, QString(), 48, face},
         {&TFrmZEPLO_PLUS::Label31, u"Label31"_s, QString(), 27, Qt::blue},
         {&TFrmZEPLO_PLUS::Label32, u"Label32"_s, u"未复核表和已复核表该科目可用头寸设置有差异"_s, 0, {}},
-        {&TFrmZEPLO_PLUS::Label8, u"Label8"_s, QString(), 27, ButtonFace},
-        {&TFrmZEPLO_PLUS::Label2, u"Label2"_s, QString(), 48, ButtonFace},
+        {&TFrmZEPLO_PLUS::Label8, u"Label8"_s, QString(), 27, face},
+        {&TFrmZEPLO_PLUS::Label2, u"Label2"_s, QString(), 48, face},
         {&TFrmZEPLO_PLUS::Label5,
          u"Label5"_s,
          u"每个账套的未复核表只允许一个操作员修改，不允许修改人复核自己修改的未复核表。已复核表不允许修改"_s,
