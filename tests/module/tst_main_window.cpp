@@ -65,7 +65,8 @@ void script(ScriptedBusinessService& service, const HostState& host)
     std::vector<std::vector<Variant>> parameter;
     if (host.parameter)
         parameter.push_back({*host.parameter});
-    service.answer(u"Get_Account_SysParam"_s, recordsetText({field("VC_VALUE", AdoType::VarWChar)}, parameter));
+    service.answer(u"Get_Account_SysParam"_s,
+                   recordsetText({field("VC_VALUE", AdoType::VarWChar)}, parameter));
     std::vector<std::vector<Variant>> books;
     for (const QString& set : host.sets)
         books.push_back({Variant(set.toInt()), Variant(set), Variant(u"基金"_s + set), Variant(host.grant)});
@@ -93,10 +94,10 @@ void script(ScriptedBusinessService& service, const HostState& host)
     }
     service.answer(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s,
                    recordsetText({field("vc_llr", AdoType::Integer)}, editor));
-    service.answer(u"qeHost_PendingEdit"_s,
-                   recordsetText({field("L_OPERATOR", AdoType::Integer), field("VC_OPERATOR", AdoType::VarWChar),
-                                  field("D_SINCE", AdoType::DBTimeStamp)},
-                                 holder));
+    service.answer(u"qeHost_PendingEdit"_s, recordsetText({field("L_OPERATOR", AdoType::Integer),
+                                                           field("VC_OPERATOR", AdoType::VarWChar),
+                                                           field("D_SINCE", AdoType::DBTimeStamp)},
+                                                          holder));
 }
 
 // Lets the window finish what its showing queued: the posted message that makes the frame, and
@@ -451,8 +452,8 @@ TEST_F(DemoWindow, TheWindowOnTheDemoDataShowsToolbarSelectorTabsAndLegend)
     EXPECT_EQ(window->cbztbh->SelectedID(), u"101"_s);
     EXPECT_GT(frame()->FDataSet_yfh->RecordCount(), 10);
     EXPECT_GT(frame()->FDataSet_wfh->RecordCount(), 10);
-    for (const auto& [page, file] : {std::pair{0, u"main_window_demo.png"_s},
-                                     std::pair{1, u"main_window_demo_unverified.png"_s}}) {
+    for (const auto& [page, file] :
+         {std::pair{0, u"main_window_demo.png"_s}, std::pair{1, u"main_window_demo_unverified.png"_s}}) {
         frame()->pagecontrol1->SetActivePageIndex(page);
         QCoreApplication::processEvents();
         const QImage shot = window->grab().toImage();
@@ -494,7 +495,8 @@ TEST_F(DemoWindow, AnotherOperatorsPendingEditsWarnNameTheirHolderAndMayBeVerifi
     show();
     ASSERT_NE(frame(), nullptr);
     EXPECT_TRUE(window->lblDesc->isVisible());
-    EXPECT_TRUE(window->lblDesc->Hint().startsWith(u"修改人：maker，自 "_s)) << window->lblDesc->Hint().toStdString();
+    EXPECT_TRUE(window->lblDesc->Hint().startsWith(u"修改人：maker，自 "_s))
+        << window->lblDesc->Hint().toStdString();
     ASSERT_TRUE(window->btnVerify->isEnabled());
     ASSERT_TRUE(window->btnUndo->isEnabled());
 
