@@ -79,16 +79,18 @@ void TFrmZEPLO_PLUS::tvYwlbCollapsing(QObject*, TTreeNode*, bool& AllowCollapse)
 
 void TFrmZEPLO_PLUS::tvYwlbChange(QObject*, TTreeNode* Node)
 {
-    if (m_destroying || !Node)
+    if (!Node)
         return;
     auto* node = static_cast<TYwlbNode*>(Node);
     if (!node->ListFrame && node->ShowProc)
         createFrame(*node);
 
-    // Other events run here, the user's among them; they may rebuild the tree or end the frame.
+    // Other events run here, the user's among them; they may rebuild the tree, end the frame or
+    // even the window.
+    const QPointer<TFrmZEPLO_PLUS> alive(this);
     const int build = m_navigationBuild;
     TApplication::instance().ProcessMessages();
-    if (m_destroying || build != m_navigationBuild || !node->ListFrame)
+    if (!alive || build != m_navigationBuild || !node->ListFrame)
         return;
     TFramZEPLO_PLUS_List& frame = *node->ListFrame;
     frame.BringToFront();

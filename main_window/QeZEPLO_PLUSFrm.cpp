@@ -18,7 +18,7 @@ TFrmZEPLO_PLUS::TFrmZEPLO_PLUS(QObject* AOwner) : TForm(AOwner, u"FrmZEPLO_PLUS"
 TFrmZEPLO_PLUS::~TFrmZEPLO_PLUS()
 {
     // Destroying the tree below must not select anything or make a frame.
-    m_destroying = true;
+    tvYwlb->OnChange = {};
 }
 
 void TFrmZEPLO_PLUS::FormCreate(QObject*)

@@ -139,7 +139,6 @@ private:
     // Counts the builds of the tree, so that a handler that let other events run can tell that
     // the node it held was destroyed meanwhile.
     int m_navigationBuild = 0;
-    bool m_destroying = false;
     // Frames of nodes that a rebuild removed, freed once a new frame has taken their place.
     QList<QPointer<TFramZEPLO_PLUS_List>> m_leftOverFrames;
     // The account set and editor the warning's tooltip was last asked for.

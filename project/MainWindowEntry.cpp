@@ -5,8 +5,8 @@
 
 QWidget* SHOW_ZEPLO_PLUS(const char16_t* AParams, std::int32_t, std::int32_t* AStatus)
 {
-    // The caller's text is copied for the call, as callers may free it meanwhile; the window
-    // takes nothing from it.
+    // Copied for the length of the call, as hosts expect; no parameter means anything to the
+    // window.
     const QString params = AParams ? QString::fromUtf16(AParams) : QString();
     Q_UNUSED(params)
     if (AStatus)
