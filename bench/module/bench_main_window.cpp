@@ -62,7 +62,8 @@ void BM_OpenMainWindow(benchmark::State& state)
 {
     benchService();
     for (auto _ : state) {
-        std::unique_ptr<TFrmZEPLO_PLUS> window(static_cast<TFrmZEPLO_PLUS*>(SHOW_ZEPLO_PLUS(u"", 0, nullptr)));
+        std::unique_ptr<TFrmZEPLO_PLUS> window(
+            static_cast<TFrmZEPLO_PLUS*>(SHOW_ZEPLO_PLUS(u"", 0, nullptr)));
         window->show();
         while (!shownFrame(*window))
             QCoreApplication::sendPostedEvents();
