@@ -70,6 +70,7 @@ void AccountSetBench::setVerificationParameter(const QString& value)
 void AccountSetBench::use()
 {
     registerBusinessService(m_service.get());
+    setCurrentUserID(m_service->operatorId().value_or(0));
 }
 
 LoadedFrame::LoadedFrame(AccountSetBench& accounts)

@@ -20,7 +20,7 @@ public:
     explicit AccountSetBench(int accounts);
     ~AccountSetBench();
 
-    // Makes this set's service the one business calls reach.
+    // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
     // Sets the system parameter that switches verification (none set: off).
     void setVerificationParameter(const QString& value);
