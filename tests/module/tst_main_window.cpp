@@ -195,10 +195,20 @@ TEST_F(ScriptedWindow, ShowingMakesTheFrameLoadsItForTheFirstSetAndBindsTheToolb
     EXPECT_EQ(window->tvYwlb->Selected()->Text(), u"头寸表科目"_s);
     EXPECT_EQ(frame()->FundID(), u"101"_s);
     EXPECT_EQ(frame()->Grant(), 12);
-    const QStringList loads = methods(service.callsOf(ListMethod));
-    EXPECT_EQ(loads.size(), 2) << methods(service.calls()).join(u' ').toStdString();
-    for (const auto& call : service.callsOf(ListMethod))
-        EXPECT_TRUE(call.paramXml.contains(uR"(FundID="101")"_s)) << call.paramXml.toStdString();
+    // The selector's list, the frame made (with its verification columns), then its first load.
+    QStringList calls;
+    for (const ScriptedBusinessService::Call& call : service.calls())
+        calls.append(call.method + u' ' + call.paramXml);
+    EXPECT_EQ(calls, QStringList({
+                         uR"(qeHost_BookList <Param BookType="基金账套" EntryID="0"/>)"_s,
+                         uR"(qeZEPLO_PLUS_CashAccount_changed_userid <Param FundID=""/>)"_s,
+                         uR"(qeHost_Dictionary <Param Name="用户列表"/>)"_s,
+                         uR"(qeZEPLO_PLUS_CashAccount_List <Param FundID="101" vc_fhbz="1"/>)"_s,
+                         uR"(qeZEPLO_PLUS_CashAccount_is_no_same <Param FundID="101"/>)"_s,
+                         uR"(qeZEPLO_PLUS_CashAccount_List <Param FundID="101" vc_fhbz="0"/>)"_s,
+                         uR"(qeZEPLO_PLUS_CashAccount_is_no_same <Param FundID="101"/>)"_s,
+                         uR"(qeZEPLO_PLUS_CashAccount_changed_userid <Param FundID="101"/>)"_s,
+                     }));
 
     EXPECT_EQ(window->btnVerify->Action(), frame()->acVerify);
     EXPECT_EQ(window->btnUndo->Action(), frame()->acUndo);
