@@ -86,7 +86,7 @@ DisplayChoice chooseDisplay()
         return DisplayChoice::Own;
     if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqvnc.so"_s))
         return DisplayChoice::None;
-    // Any free port: the server moves to one of the loopback address at once.
+    // Any free port: the server moves to a port of the loopback address at once.
     qputenv("QT_QPA_PLATFORM", "vnc:port=0:size=1280x800");
     return DisplayChoice::Vnc;
 }
