@@ -439,8 +439,9 @@ protected:
         auto next = std::make_unique<SqlBusinessService>(std::make_unique<Database>(database.location()));
         QString error;
         for (const DemoOperator& op : credentials.operators) {
-            if (op.name == name)
+            if (op.name == name) {
                 ASSERT_TRUE(next->login(name, op.password, error)) << error.toStdString();
+            }
         }
         registerBusinessService(next.get());
         setCurrentUserID(*next->operatorId());
