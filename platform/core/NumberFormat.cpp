@@ -123,6 +123,12 @@ QString formatNumber(const Decimal& value, QStringView format, const QLocale& lo
     return text + section.suffix;
 }
 
+NumberLayout numberLayout(QStringView format)
+{
+    const Section first = parseSection(splitSections(format)[0]);
+    return {first.fixedDecimals + first.optionalDecimals, first.grouped};
+}
+
 QString numberToText(const Decimal& value, const QLocale& locale)
 {
     QString text = value.toString();

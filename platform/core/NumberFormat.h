@@ -21,6 +21,14 @@
 // rounds to zero is formatted as zero. The decimal point and the group separator are the locale's.
 QString formatNumber(const Decimal& value, QStringView format, const QLocale& locale = QLocale());
 
+// What the first section of a display format shows: its decimal places and whether it groups
+// the integer digits.
+struct NumberLayout {
+    int decimals = 0;
+    bool grouped = false;
+};
+NumberLayout numberLayout(QStringView format);
+
 // The general form: every digit the number has, no trailing zeros after the decimal point, no
 // grouping, the locale's decimal point, '-' for negative numbers ("1234.5", "-0.25", "7").
 QString numberToText(const Decimal& value, const QLocale& locale = QLocale());
