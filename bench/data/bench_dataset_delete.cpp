@@ -52,7 +52,8 @@ void deleteRows(benchmark::State& state, std::size_t count, Where where)
         state.ResumeTiming();
         for (int i = 0; i < Deletions; ++i) {
             const int records = dataSet.RecordCount();
-            dataSet.SetRecNo(where == Where::First ? 1 : 1 + int((std::size_t(i) * 7919) % std::size_t(records)));
+            dataSet.SetRecNo(where == Where::First ? 1
+                                                   : 1 + int((std::size_t(i) * 7919) % std::size_t(records)));
             dataSet.Delete();
         }
         benchmark::DoNotOptimize(dataSet.RecordCount());
@@ -91,8 +92,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    RatioReporter::printTarget("delete_first", reporter.ratio("BM_DeleteFirstLarge", "BM_DeleteFirstSmall"), 1.5);
-    RatioReporter::printTarget("delete_spread", reporter.ratio("BM_DeleteSpreadLarge", "BM_DeleteSpreadSmall"), 1.5);
+    RatioReporter::printTarget("delete_first", reporter.ratio("BM_DeleteFirstLarge", "BM_DeleteFirstSmall"),
+                               1.5);
+    RatioReporter::printTarget("delete_spread",
+                               reporter.ratio("BM_DeleteSpreadLarge", "BM_DeleteSpreadSmall"), 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,8 +10,8 @@ namespace {
 struct Section {
     QString prefix;
     QString suffix;
-    int integerDigits = 0;  // '0's before the point
-    int fixedDecimals = 0;  // '0's after it
+    int integerDigits = 0;    // '0's before the point
+    int fixedDecimals = 0;    // '0's after it
     int optionalDecimals = 0; // '#'s after the last '0' after it
     bool grouped = false;
 };

@@ -113,7 +113,8 @@ bool TCurrencyEdit::acceptEdit(QString& text, int& caret)
     // The limit holds for the text as typed and as it is shown formatted afterwards.
     if (MaxLength() > 0) {
         const QString number = (typed->negative ? u"-"_s : QString()) + integer + u'.' + typed->fraction;
-        const qsizetype formatted = formatNumber(Decimal::parse(number).value_or(Decimal()), m_displayFormat).size();
+        const qsizetype formatted =
+            formatNumber(Decimal::parse(number).value_or(Decimal()), m_displayFormat).size();
         if (std::max(shown.size(), formatted) > MaxLength())
             return false;
     }

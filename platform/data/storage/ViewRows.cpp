@@ -161,7 +161,8 @@ void ViewRows::append(std::uint32_t row)
         } else {
             // A new node sums its own block and the blocks before it that its range covers.
             const std::size_t node = m_liveTree.size();
-            const std::size_t covered = liveBeforeBlock(node - 1) - liveBeforeBlock(node - (node & (~node + 1)));
+            const std::size_t covered =
+                liveBeforeBlock(node - 1) - liveBeforeBlock(node - (node & (~node + 1)));
             m_liveTree.push_back(std::uint32_t(covered + 1));
         }
     }
@@ -197,7 +198,8 @@ void ViewRows::startCounting()
     const std::size_t blocks = (m_entries.size() + BlockEntries - 1) / BlockEntries;
     m_liveTree.assign(blocks + 1, 0);
     for (std::size_t node = 1; node <= blocks; ++node) {
-        m_liveTree[node] += std::uint32_t(std::min(BlockEntries, m_entries.size() - (node - 1) * BlockEntries));
+        m_liveTree[node] +=
+            std::uint32_t(std::min(BlockEntries, m_entries.size() - (node - 1) * BlockEntries));
         if (const std::size_t parent = node + (node & (~node + 1)); parent <= blocks)
             m_liveTree[parent] += m_liveTree[node];
     }
@@ -216,7 +218,6 @@ void ViewRows::erase(std::size_t position)
 
 std::size_t ViewRows::bytesHeld() const
 {
-    return (m_entries.capacity() + m_entryOfRow.capacity() + m_liveTree.capacity()) *
-               sizeof(std::uint32_t) +
+    return (m_entries.capacity() + m_entryOfRow.capacity() + m_liveTree.capacity()) * sizeof(std::uint32_t) +
            m_erased.bytesHeld();
 }

@@ -38,7 +38,8 @@ public:
     {
         if (position >= size())
             return;
-        for (std::size_t entry = m_gone == 0 ? position : entryAt(position); entry < m_entries.size(); ++entry) {
+        for (std::size_t entry = m_gone == 0 ? position : entryAt(position); entry < m_entries.size();
+             ++entry) {
             if (m_gone != 0 && m_erased.test(entry))
                 continue;
             if (!f(position++, m_entries[entry]))

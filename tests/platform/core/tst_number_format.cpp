@@ -39,7 +39,8 @@ TEST(NumberFormat, FormatsThroughTheSectionsOfADisplayFormat)
         {"1234", u"0"_s, u"1234"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatNumber(number(c.value), c.format, QLocale::c()), c.text) << c.value << " " << c.format.toStdString();
+        EXPECT_EQ(formatNumber(number(c.value), c.format, QLocale::c()), c.text)
+            << c.value << " " << c.format.toStdString();
 }
 
 TEST(NumberFormat, UsesTheLocalesSeparators)
@@ -54,8 +55,11 @@ TEST(NumberFormat, UsesTheLocalesSeparators)
 TEST(NumberFormat, TheGeneralFormReadsBack)
 {
     const std::pair<const char*, QString> cases[] = {
-        {"1234.500", u"1234.5"_s}, {"-0.25", u"-0.25"_s}, {"7.00", u"7"_s},
-        {"0.00", u"0"_s},          {"12345678901234.56", u"12345678901234.56"_s},
+        {"1234.500", u"1234.5"_s},
+        {"-0.25", u"-0.25"_s},
+        {"7.00", u"7"_s},
+        {"0.00", u"0"_s},
+        {"12345678901234.56", u"12345678901234.56"_s},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(numberToText(number(value), QLocale::c()), text);
