@@ -29,7 +29,8 @@ const std::vector<Condition>& textConditions()
 const std::vector<Condition>& numberConditions()
 {
     static const std::vector<Condition> conditions = {
-        {QString(), u"99"_s}, {u"等于"_s, u"0"_s}, {u"不等于"_s, u"1"_s}, {u"大于"_s, u"6"_s}, {u"小于"_s, u"7"_s},
+        {QString(), u"99"_s}, {u"等于"_s, u"0"_s}, {u"不等于"_s, u"1"_s},
+        {u"大于"_s, u"6"_s},  {u"小于"_s, u"7"_s},
     };
     return conditions;
 }
@@ -50,6 +51,34 @@ const TSelectForm::ConditionRow& TSelectForm::Row(int n) const
 {
     Q_ASSERT(n >= 1 && n <= MaxRows);
     return m_rows[std::size_t(n) - 1];
+}
+
+void TSelectForm::AddField(const QString& caption, const QString& name, const QString& type)
+{
+    for (const ConditionRow& row : m_rows) {
+        row.zd->AddItemValue(caption, name);
+        if (row.zd->ItemIndex() < 0)
+            row.zd->SetItemIndex(0);
+    }
+    FieldTypes.append(type);
+}
+
+std::vector<TSelectForm::RowCondition> TSelectForm::Conditions() const
+{
+    std::vector<RowCondition> conditions;
+    for (int n = 1; n <= RowCount; ++n) {
+        const ConditionRow& row = Row(n);
+        RowCondition condition{row.zd->ItemIndex(), row.tj->Value(), fieldType(n), row.Edit->Text(), {},
+                               row.cEdit->Value()};
+        if (condition.type == u"string")
+            condition.shown = condition.text;
+        else if (condition.type == u"number")
+            condition.shown = row.cEdit->Text();
+        else if (row.dEdit->Checked())
+            condition.shown = row.dEdit->Text();
+        conditions.push_back(std::move(condition));
+    }
+    return conditions;
 }
 
 void TSelectForm::FormCreate(QObject* Sender)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Decimal.h"
 #include "dialogs/Base_DlgForm.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TButton;
 class TCurrencyEdit;
@@ -17,14 +19,13 @@ class TqefDateTimePicker;
 // whose editor follows the field's type. It filters nothing itself.
 //
 // How a caller uses it, once per filtering:
-// 1. Create it (no owner needed) and add the same items to all ten field boxes with AddItemValue,
-//    caption the field's title and value the field's name; select item 0 in each box.
-// 2. Fill FieldTypes, one entry per field item: "string", "number" or "date" (any other text counts
-//    as "date").
-// 3. Run zd1Change, so that row 1's editor and conditions suit its field, and ShowModal.
-// 4. After mrOk, for each row n from 1 to RowCount read Row(n) (or find the controls by the names
-//    "zd"n, "tj"n, "Edit"n, "cEdit"n and "dEdit"n): the field box's ItemIndex, the condition
-//    box's Value (the code below) and the editor for the row's field type. Destroy the dialog.
+// 1. Create it (no owner needed) and offer the fields: AddField for each, or by hand the same items
+//    in all ten field boxes (AddItemValue, caption the field's title, value the field's name, item 0
+//    selected in each box) and one FieldTypes entry per item: "string", "number" or "date" (any
+//    other text counts as "date").
+// 2. Run zd1Change, so that row 1's editor and conditions suit its field, and ShowModal.
+// 3. After mrOk read Conditions(), or for each row n from 1 to RowCount the controls of Row(n)
+//    (also found by the names "zd"n, "tj"n, "Edit"n, "cEdit"n and "dEdit"n). Destroy the dialog.
 //
 // Conditions: for "string" fields the blank choice (code "99", every record passes), "等于" "0",
 // "不等于" "1", "开头是" "2", "结尾是" "3", "包含" "4", "不包含" "5"; for "number" and "date" fields
@@ -58,14 +59,29 @@ public:
     TButton* ToolButton1 = nullptr;
     // The controls of one condition row.
     struct ConditionRow {
-        TqeComboBoxValue* zd = nullptr;   // the field: caption the title, value the field name
-        TqeComboBoxValue* tj = nullptr;   // the condition: caption and code
-        TEdit* Edit = nullptr;            // the text editor
-        TCurrencyEdit* cEdit = nullptr;   // the number editor
+        TqeComboBoxValue* zd = nullptr;      // the field: caption the title, value the field name
+        TqeComboBoxValue* tj = nullptr;      // the condition: caption and code
+        TEdit* Edit = nullptr;               // the text editor
+        TCurrencyEdit* cEdit = nullptr;      // the number editor
         TqefDateTimePicker* dEdit = nullptr; // the date editor, with a check box
     };
     // Row n, from 1 to MaxRows.
     const ConditionRow& Row(int n) const;
+
+    // Offers a field in every field box, the first one added selected, and appends its type.
+    void AddField(const QString& caption, const QString& name, const QString& type);
+
+    // What rows 1 to RowCount ask for.
+    struct RowCondition {
+        int field = -1; // the selected item of the field box, -1 for none
+        QString code;   // the condition code
+        QString type;   // the field's type: "string", "number" or "date"
+        QString text;   // the text editor's text, whatever the type (pick-list columns read it)
+        QString shown;  // the value as the type's editor shows it: the text; the number formatted
+                        // (",0.00" groups it); the date when its box is ticked, else empty
+        Decimal number; // the number editor's value, exactly
+    };
+    std::vector<RowCondition> Conditions() const;
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);

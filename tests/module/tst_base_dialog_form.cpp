@@ -105,8 +105,10 @@ TEST(BaseDialogForm, TabOrderRunsFromTopToBottomAndLeftToRight)
 {
     OwnDialog dialog([](OwnDialog& d) {
         const std::pair<const char*, QRect> controls[] = {
-            {"right", QRect(200, 60, 50, 20)}, {"lower", QRect(10, 90, 50, 20)},
-            {"left", QRect(10, 60, 50, 20)},   {"middle", QRect(100, 60, 50, 20)},
+            {"right", QRect(200, 60, 50, 20)},
+            {"lower", QRect(10, 90, 50, 20)},
+            {"left", QRect(10, 60, 50, 20)},
+            {"middle", QRect(100, 60, 50, 20)},
         };
         for (const auto& [name, bounds] : controls) {
             auto* edit = new TEdit(&d, QString::fromLatin1(name));
@@ -146,10 +148,11 @@ TEST_F(Skin, TheDialogIsSkinnedOnlyWhileTheSharedBlockIsAttached)
     {
         TBaseDialogForm dialog(nullptr);
         EXPECT_NE(dialog.palette().color(QPalette::Window), skinned) << "unskinned";
-        EXPECT_EQ(showWith(dialog, [](TBaseDialogForm& d) {
-                      QTest::mouseClick(d.BBtnCancel, Qt::LeftButton);
-                      return d.ModalResult();
-                  }),
+        EXPECT_EQ(showWith(dialog,
+                           [](TBaseDialogForm& d) {
+                               QTest::mouseClick(d.BBtnCancel, Qt::LeftButton);
+                               return d.ModalResult();
+                           }),
                   mrCancel)
             << "and it works the same";
     }
@@ -161,10 +164,12 @@ TEST_F(Skin, TheDialogIsSkinnedOnlyWhileTheSharedBlockIsAttached)
 TEST(BaseDialogForm, ShowingHidesTheHeadsExtrasAndEscapeCancels)
 {
     TBaseDialogForm dialog(nullptr);
-    for (QWidget* extra : std::initializer_list<QWidget*>{dialog.LabelTitle, dialog.ImageTool, dialog.Bevel1, dialog.Bevel2})
+    for (QWidget* extra :
+         std::initializer_list<QWidget*>{dialog.LabelTitle, dialog.ImageTool, dialog.Bevel1, dialog.Bevel2})
         extra->show();
     const int result = showWith(dialog, [](TBaseDialogForm& d) {
-        for (const QWidget* extra : std::initializer_list<const QWidget*>{d.LabelTitle, d.ImageTool, d.Bevel1, d.Bevel2})
+        for (const QWidget* extra :
+             std::initializer_list<const QWidget*>{d.LabelTitle, d.ImageTool, d.Bevel1, d.Bevel2})
             EXPECT_FALSE(isControlVisible(extra)) << extra->objectName().toStdString();
         EXPECT_TRUE(d.LabelDesc->isVisible());
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -192,16 +197,11 @@ TEST(BaseDialogForm, TheKeyHandlerMovesOnWithEnterAndSwallowsMarkupInEdits)
         const char* focusAfter;
     };
     const Case cases[] = {
-        {"first", QChar(13), QChar(0), "box"},
-        {"box", QChar(13), QChar(0), "memo"},
-        {"memo", QChar(13), QChar(13), "memo"},
-        {"first", u'"', QChar(0), "first"},
-        {"first", u'&', QChar(0), "first"},
-        {"first", u'\'', QChar(0), "first"},
-        {"first", u'<', QChar(0), "first"},
-        {"first", u'>', QChar(0), "first"},
-        {"first", u'a', u'a', "first"},
-        {"box", u'<', u'<', "box"},
+        {"first", QChar(13), QChar(0), "box"},  {"box", QChar(13), QChar(0), "memo"},
+        {"memo", QChar(13), QChar(13), "memo"}, {"first", u'"', QChar(0), "first"},
+        {"first", u'&', QChar(0), "first"},     {"first", u'\'', QChar(0), "first"},
+        {"first", u'<', QChar(0), "first"},     {"first", u'>', QChar(0), "first"},
+        {"first", u'a', u'a', "first"},         {"box", u'<', u'<', "box"},
         {"memo", u'&', u'&', "memo"},
     };
     showWith(dialog, [&](TBaseDialogForm& d) {

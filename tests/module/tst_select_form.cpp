@@ -32,10 +32,8 @@ struct Field {
 };
 
 const std::vector<Field> listFields = {
-    {u"代码"_s, u"vc_code"_s, u"string"_s},
-    {u"金额"_s, u"en_amount"_s, u"number"_s},
-    {u"日期"_s, u"d_date"_s, u"date"_s},
-    {u"名称"_s, u"vc_name"_s, u"string"_s},
+    {u"代码"_s, u"vc_code"_s, u"string"_s}, {u"金额"_s, u"en_amount"_s, u"number"_s},
+    {u"日期"_s, u"d_date"_s, u"date"_s},    {u"名称"_s, u"vc_name"_s, u"string"_s},
     {u"显示"_s, u"b_show"_s, u"boolean"_s},
 };
 
@@ -66,19 +64,17 @@ protected:
         QFile file(iniPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    static QString saved(const QString& key) { return TqeIniFile(iniPath()).ReadString(u"LastSelect"_s, key, u"-"_s); }
+    static QString saved(const QString& key)
+    {
+        return TqeIniFile(iniPath()).ReadString(u"LastSelect"_s, key, u"-"_s);
+    }
 
     // The dialog as the list's find action fills it.
     std::unique_ptr<TSelectForm> filledDialog(const std::vector<Field>& fields = listFields)
     {
         auto dialog = std::make_unique<TSelectForm>(nullptr);
-        for (int n = 1; n <= TSelectForm::MaxRows; ++n) {
-            for (const Field& field : fields)
-                dialog->Row(n).zd->AddItemValue(field.title, field.name);
-            dialog->Row(n).zd->SetItemIndex(0);
-        }
         for (const Field& field : fields)
-            dialog->FieldTypes.append(field.type);
+            dialog->AddField(field.title, field.name, field.type);
         dialog->zd1Change(nullptr);
         return dialog;
     }
@@ -159,7 +155,8 @@ TEST_F(SelectForm, EachFieldTypeGivesItsConditionsAndEditor)
         QStringList codes;
         QString editor; // what visibleRows shows of the row
     };
-    const QStringList textCaptions{u""_s, u"等于"_s, u"不等于"_s, u"开头是"_s, u"结尾是"_s, u"包含"_s, u"不包含"_s};
+    const QStringList textCaptions{u""_s,       u"等于"_s, u"不等于"_s, u"开头是"_s,
+                                   u"结尾是"_s, u"包含"_s, u"不包含"_s};
     const QStringList textCodes{u"99"_s, u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
     const QStringList numberCaptions{u""_s, u"等于"_s, u"不等于"_s, u"大于"_s, u"小于"_s};
     const QStringList numberCodes{u"99"_s, u"0"_s, u"1"_s, u"6"_s, u"7"_s};
@@ -278,7 +275,8 @@ TEST_F(SelectForm, OnlyNamesFoundBetweenCommasOfTheOfferedFieldsAreRestored)
         {u"名称"_s, u"vc_name"_s, u"string"_s},
     };
     // A name with a blank stands in quotes in the offered text; names differing in case are others.
-    writeIni("[LastSelect]\niCount=3\nFieldName1=vc name\nFieldName2=VC_CODE\nFieldName3=vc_name\nFieldValue3=x\n");
+    writeIni("[LastSelect]\niCount=3\nFieldName1=vc "
+             "name\nFieldName2=VC_CODE\nFieldName3=vc_name\nFieldValue3=x\n");
     auto dialog = filledDialog(fields);
     show(*dialog, [](TSelectForm& d) { EXPECT_EQ(visibleRows(d), QStringList{u"vc_name|0|x"_s}); });
 }
@@ -302,12 +300,29 @@ TEST_F(SelectForm, OkSavesWhatTheRowsShowAndCancelSavesNothing)
         clickOk(d);
     });
     const std::pair<QString, QString> expected[] = {
-        {u"iCount"_s, u"3"_s},          {u"FieldName1"_s, u"vc_code"_s},    {u"FieldTJ1"_s, u"2"_s},
-        {u"FieldValue1"_s, u"10%"_s},   {u"FieldName2"_s, u"en_amount"_s},  {u"FieldTJ2"_s, u"0"_s},
-        {u"FieldValue2"_s, u"-1234.5"_s}, {u"FieldName3"_s, u"d_date"_s},   {u"FieldValue3"_s, u"2024-03-05"_s},
+        {u"iCount"_s, u"3"_s},
+        {u"FieldName1"_s, u"vc_code"_s},
+        {u"FieldTJ1"_s, u"2"_s},
+        {u"FieldValue1"_s, u"10%"_s},
+        {u"FieldName2"_s, u"en_amount"_s},
+        {u"FieldTJ2"_s, u"0"_s},
+        {u"FieldValue2"_s, u"-1234.5"_s},
+        {u"FieldName3"_s, u"d_date"_s},
+        {u"FieldValue3"_s, u"2024-03-05"_s},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(saved(key), value) << key.toStdString();
+    const std::vector<TSelectForm::RowCondition> read = dialog->Conditions();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].field, 0);
+    EXPECT_EQ(read[0].code, u"2");
+    EXPECT_EQ(read[0].shown, u"10%");
+    EXPECT_EQ(read[1].type, u"number");
+    EXPECT_EQ(read[1].shown, u"-1,234.50");
+    EXPECT_EQ(read[1].number, *Decimal::parse(u"-1234.5"));
+    EXPECT_EQ(read[2].type, u"date");
+    EXPECT_EQ(read[2].shown, u"") << "the date's box is not ticked";
+    EXPECT_EQ(read[2].field, 2);
 
     const QByteArray before = readIni();
     auto again = filledDialog();
