@@ -500,7 +500,9 @@ TEST(Recordset, BooleanFiltersOverManyRowsMatchRowByRow)
     const std::set<int> nullRows = {1, 65, 193};
     RecordsetPtr rs = emptyChart();
     for (int row = 0; row < Rows; ++row) {
-        const Variant visible = nullRows.count(row) ? Variant() : Variant(trueRows.count(row) > 0);
+        Variant visible;
+        if (nullRows.count(row) == 0)
+            visible = trueRows.count(row) > 0;
         addRow(*rs, {u"%1"_s.arg(Rows - row, 3, 10, QChar(u'0')), u"n"_s, u"p"_s, row % 3, 1, 3, visible});
     }
     for (const int deleted : {192, 7}) {
