@@ -1,5 +1,6 @@
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
+#include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
 
 namespace {
@@ -76,4 +77,14 @@ Variant TBaseListFrame::GetCurrentNodeID() const
     if (adoDataSet->RecNo() == 0)
         return {};
     return ReadNodeID(*adoDataSet->Recordset(), adoDataSet->RecNo());
+}
+
+Variant TBaseListFrame::ActiveNodeID() const
+{
+    // While painting, the fields read the painted record but RecNo is still the cursor's.
+    const int painted = DBGridEh1->PaintingRecNo();
+    const auto* adoDataSet = qobject_cast<const TADODataSet*>(openDataSet());
+    if (painted > 0 && FReadKeysFromRecordset && adoDataSet && !m_LookField.isEmpty())
+        return ReadNodeID(*adoDataSet->Recordset(), painted);
+    return GetCurrentNodeID();
 }
