@@ -93,7 +93,8 @@ void TBaseListFrame::SelectColumnGetCellParams(TColumnEh*, bool, TColCellParamsE
         Params.CheckState = FSelectedNodes->contains(ActiveNodeID()) ? cbChecked : cbUnchecked;
 }
 
-void TBaseListFrame::GridMouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+void TBaseListFrame::GridMouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                   int Y)
 {
     TDataSet* dataSet = openDataSet();
     if (!m_MultiSelect || dataSet == nullptr || dataSet->IsEmpty())
@@ -206,7 +207,8 @@ void TBaseListFrame::selectRecords(int firstRecNo, int lastRecNo, bool inSortOrd
 }
 
 // On a clone, so that the dataset and its controls never move.
-void TBaseListFrame::selectRecordsOf(const Recordset& recordset, int firstRecNo, int lastRecNo, bool inSortOrder)
+void TBaseListFrame::selectRecordsOf(const Recordset& recordset, int firstRecNo, int lastRecNo,
+                                     bool inSortOrder)
 {
     if (recordset.isEmpty())
         return;
