@@ -74,8 +74,9 @@ public:
         for (const int row : rows)
             wanted.insert(m_codes[std::size_t(row)]);
         selectNone();
-        m_frame->SetOnCanSelect(
-            [&wanted](const Variant& nodeID, bool& canSelect) { canSelect = wanted.contains(nodeID.toString()); });
+        m_frame->SetOnCanSelect([&wanted](const Variant& nodeID, bool& canSelect) {
+            canSelect = wanted.contains(nodeID.toString());
+        });
         clickSelectTitle();
         m_frame->SetOnCanSelect(nullptr);
     }
@@ -212,8 +213,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("selectall", reporter.ratio("BM_SelectAll", "BM_ReadEveryKey"), 3.0);
-    RatioReporter::printTarget("selpaint", reporter.ratio("BM_PaintWith100kSelected", "BM_PaintWithTenSelected"),
-                               1.3);
+    RatioReporter::printTarget("selpaint",
+                               reporter.ratio("BM_PaintWith100kSelected", "BM_PaintWithTenSelected"), 1.3);
     RatioReporter::printTarget("prune", reporter.ratio("BM_PruneOnReload", "BM_FindInUnorderedSet"), 3.0);
     shared.reset();
     return 0;

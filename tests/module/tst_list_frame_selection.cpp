@@ -3,6 +3,7 @@
 #include "core/HandlerErrors.h"
 #include "data/DataErrors.h"
 #include "data/TDataSource.h"
+#include "ui/TAction.h"
 
 #include <QSignalSpy>
 #include <algorithm>
@@ -136,15 +137,22 @@ TEST_F(SelectionTest, SwitchingOffLeavesAnOwnersHandlersInPlace)
     EXPECT_TRUE(ownersHandlerRan);
 }
 
-TEST_F(SelectionTest, TheSelectColumnFollowsTheSerialNumberColumn)
+// The column order the optional columns make: _SerialNO, _Select, then the verification state.
+TEST_F(SelectionTest, TheSelectColumnFollowsTheSerialNumberColumnAndPrecedesTheStateColumn)
 {
-    frame->SetMultiSelect(false);
-    TColumnEh* serial = frame->FindColumn(u"_SerialNO"_s, true);
-    frame->ApplyColumnSpec(serial, u"Width=30;Title=序号;Index=0"_s);
-    frame->SetMultiSelect(true);
-    EXPECT_EQ(serial->Index(), 0);
-    EXPECT_EQ(frame->FindColumn(u"_Select"_s, false)->Index(), 1);
-    EXPECT_EQ(frame->FindColumn(u"vc_code"_s, false)->Index(), 2);
+    for (const bool serialNumbers : {false, true}) {
+        SCOPED_TRACE(serialNumbers ? "with serial numbers" : "without");
+        frame->SetMultiSelect(false);
+        frame->SetVerifyEnabled(false);
+        if (serialNumbers)
+            frame->ApplyColumnSpec(frame->FindColumn(u"_SerialNO"_s, true), u"Width=30;Title=序号;Index=0"_s);
+        frame->SetMultiSelect(true);
+        frame->SetVerifyEnabled(true);
+        const int first = serialNumbers ? 1 : 0;
+        EXPECT_EQ(frame->FindColumn(u"_Select"_s, false)->Index(), first);
+        EXPECT_EQ(frame->FindColumn(u"state"_s, false)->Index(), first + 1);
+        EXPECT_EQ(frame->FindColumn(u"vc_code"_s, false)->Index(), first + 2);
+    }
 }
 
 struct Click {
@@ -301,16 +309,23 @@ TEST_F(SelectionTest, ARangeAfterSortingFollowsTheSortedOrder)
 
 TEST_F(SelectionTest, AReloadDropsRowsThatAreGoneOrNoLongerAllowed)
 {
+    Variant edited;
+    frame->SetOnEditNode([&edited](const Variant& nodeID) {
+        edited = nodeID;
+        return false;
+    });
     click(u"D"_s, Target::Code, Qt::ControlModifier);
     click(u"B"_s, Target::Code, Qt::ControlModifier);
     ASSERT_EQ(selection(), u"ADB"_s);
 
-    load(rowsOf(fourRows(), u"DCA"_s));
-    EXPECT_EQ(selection(), u"AD"_s) << "B is gone, the order of selection stays";
-    vetoCodes(u"A"_s);
+    load(rowsOf(fourRows(), u"DCB"_s));
+    EXPECT_EQ(selection(), u"DB"_s) << "A is gone, the order of selection stays";
+    frame->acEdit->Execute();
+    EXPECT_EQ(edited, Variant(u"D"_s)) << "edit takes the next selected id";
+    vetoCodes(u"D"_s);
     frame->RefreshData();
-    EXPECT_EQ(selection(), u"D"_s);
-    EXPECT_EQ(paintedTicks(), u"D"_s);
+    EXPECT_EQ(selection(), u"B"_s);
+    EXPECT_EQ(paintedTicks(), u"B"_s);
     load({});
     EXPECT_EQ(selection(), u""_s);
 }
