@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class Recordset;
 class TActionList;
@@ -216,6 +217,9 @@ protected:
     Variant ReadNodeID(const TDataSet& dataSet) const;
     // The stored key values of the row at a position of the recordset's view.
     Variant ReadNodeID(const Recordset& recordset, int position) const;
+    // The same for many rows: the key fields' columns (EDatabaseError for a missing one) found once.
+    std::vector<int> keyColumnsOf(const Recordset& recordset) const;
+    Variant ReadNodeID(const Recordset& recordset, const std::vector<int>& keyColumns, int position) const;
     // Whether keys must be read from the recordset: a hidden key column, or a decimal key of more
     // than four places (which the field would round). EDatabaseError for a key field the dataset
     // does not define.

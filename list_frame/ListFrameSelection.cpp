@@ -217,9 +217,10 @@ void TBaseListFrame::selectRecordsOf(const Recordset& recordset, int firstRecNo,
         clone->setFilter(recordset.filter());
     if (inSortOrder && !recordset.sort().isEmpty())
         clone->setSort(recordset.sort());
+    const std::vector<int> keyColumns = keyColumnsOf(*clone);
     const int last = lastRecNo > 0 ? std::min(lastRecNo, clone->recordCount()) : clone->recordCount();
     for (int position = std::max(firstRecNo, 1); position <= last; ++position)
-        appendIfAllowed(ReadNodeID(*clone, position));
+        appendIfAllowed(ReadNodeID(*clone, keyColumns, position));
 }
 
 void TBaseListFrame::selectRecordsOf(TDataSet& dataSet, int firstRecNo, int lastRecNo)
