@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QSet>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -25,17 +28,28 @@ namespace {
 constexpr int RowCount = 1000000;
 constexpr int VisibleRows = 40;
 
-// A shown list frame over the accounts, keyed by code, with multi-selection on. A reload hands
-// the same dataset back, so that a refresh costs what the frame itself does.
-class SelectingFrame {
-public:
-    SelectingFrame()
+// The accounts' codes in row order, and the rows themselves.
+struct Accounts {
+    std::vector<QString> codes;
+    RecordsetPtr rows;
+
+    Accounts()
     {
         const std::vector<SyntheticChart::Account> accounts = SyntheticChart::accounts(RowCount);
-        m_codes.reserve(accounts.size());
+        codes.reserve(accounts.size());
         for (const SyntheticChart::Account& account : accounts)
-            m_codes.push_back(account.code);
-        m_dataSet.SetRecordset(SyntheticChart::hostRecordset(accounts));
+            codes.push_back(account.code);
+        rows = SyntheticChart::hostRecordset(accounts);
+    }
+};
+
+// A shown list frame over the accounts, keyed by code, with multi-selection on, 40 rows in view.
+// A reload hands the same dataset back, so that a refresh costs what the frame itself does.
+class SelectingFrame {
+public:
+    SelectingFrame(const Accounts& accounts, RecordsetPtr rows) : m_accounts(accounts)
+    {
+        m_dataSet.SetRecordset(std::move(rows));
         m_frame = new TBaseListFrame(&m_window, u"ListFrame"_s);
         m_frame->SetAlign(alClient);
         m_frame->SetLookField(u"VC_CODE"_s);
@@ -54,7 +68,6 @@ public:
     TBaseListFrame& frame() { return *m_frame; }
     TDBGridEh& grid() { return *m_frame->DBGridEh1; }
     TADODataSet& dataSet() { return m_dataSet; }
-    const std::vector<QString>& codes() const { return m_codes; }
 
     void clickSelectTitle()
     {
@@ -72,7 +85,7 @@ public:
     {
         QSet<QString> wanted;
         for (const int row : rows)
-            wanted.insert(m_codes[std::size_t(row)]);
+            wanted.insert(m_accounts.codes[std::size_t(row)]);
         selectNone();
         m_frame->SetOnCanSelect([&wanted](const Variant& nodeID, bool& canSelect) {
             canSelect = wanted.contains(nodeID.toString());
@@ -82,20 +95,37 @@ public:
     }
 
 private:
+    const Accounts& m_accounts;
     QWidget m_window;
     TADODataSet m_dataSet;
     TBaseListFrame* m_frame = nullptr;
-    std::vector<QString> m_codes;
 };
 
-// Widgets must go before the application object: main drops it.
-std::unique_ptr<SelectingFrame> shared;
+// One frame on the rows and, for painting side by side, two alike on clones of them (each with
+// its own cursor). Widgets must go before the application object: main drops them.
+struct Frames {
+    Accounts accounts;
+    SelectingFrame main{accounts, accounts.rows};
+    std::unique_ptr<SelectingFrame> fewSelected;
+    std::unique_ptr<SelectingFrame> manySelected;
+};
+std::unique_ptr<Frames> shared;
+
+Frames& frames()
+{
+    if (!shared)
+        shared = std::make_unique<Frames>();
+    return *shared;
+}
 
 SelectingFrame& selectingFrame()
 {
-    if (!shared)
-        shared = std::make_unique<SelectingFrame>();
-    return *shared;
+    return frames().main;
+}
+
+const std::vector<QString>& accountCodes()
+{
+    return frames().accounts.codes;
 }
 
 // Every tenth row: 100,000 ids spread over the table.
@@ -134,49 +164,71 @@ void BM_SelectAll(benchmark::State& state)
         state.SkipWithError("not every row was selected");
 }
 
-// The same 10 visible rows are ticked in both; the larger selection holds 99,990 more ids.
-void paintWithSelection(benchmark::State& state, bool many)
+// Two frames show the same 40 rows with the same 10 of them ticked; the other's selection holds
+// 99,990 more ids. Every iteration paints both three times, in turns and in alternating order,
+// and counts the fastest paint of the one it times: the two figures then share whatever else
+// the machine is doing, and neither pays for a moment another process took the processor.
+void paintSideBySide(benchmark::State& state, bool timeTheLargeSelection)
 {
-    SelectingFrame& f = selectingFrame();
-    std::vector<int> rows = many ? everyTenthRow() : std::vector<int>();
-    if (many)
-        std::erase_if(rows, [](int row) { return row < VisibleRows; });
+    Frames& all = frames();
+    std::vector<int> visible;
     for (int row = 0; row < VisibleRows; row += 4)
-        rows.push_back(row);
-    f.selectRows(rows);
-    f.dataSet().First();
-    TDBGridEh& grid = f.grid();
-    QCoreApplication::processEvents();
-    if (grid.rowAt(grid.viewport()->height() - 1) < VisibleRows - 1) {
-        state.SkipWithError("fewer than 40 rows fit the grid");
-        return;
+        visible.push_back(row);
+    if (!all.fewSelected) {
+        all.fewSelected = std::make_unique<SelectingFrame>(all.accounts, all.accounts.rows->clone(true));
+        all.manySelected = std::make_unique<SelectingFrame>(all.accounts, all.accounts.rows->clone(true));
+        all.fewSelected->selectRows(visible);
+        std::vector<int> rows = everyTenthRow();
+        std::erase_if(rows, [](int row) { return row < VisibleRows; });
+        rows.insert(rows.end(), visible.begin(), visible.end());
+        all.manySelected->selectRows(rows);
     }
-    QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
-    grid.render(&image); // fonts and glyphs are cached by the first paint
+    SelectingFrame* const painted[] = {all.fewSelected.get(), all.manySelected.get()};
+    std::vector<QImage> images;
+    for (SelectingFrame* frame : painted) {
+        frame->dataSet().First();
+        QCoreApplication::processEvents();
+        TDBGridEh& grid = frame->grid();
+        if (grid.rowAt(grid.viewport()->height() - 1) < VisibleRows - 1) {
+            state.SkipWithError("fewer than 40 rows fit the grid");
+            return;
+        }
+        images.emplace_back(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        grid.render(&images.back()); // fonts and glyphs are cached by the first paint
+    }
+    const std::size_t timed = timeTheLargeSelection ? 1 : 0;
     for (auto _ : state) {
-        grid.render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        double fastest = std::numeric_limits<double>::max();
+        for (std::size_t turn = 0; turn < 6; ++turn) {
+            const std::size_t i = (turn + turn / 2) % 2; // 0 1, 1 0, 0 1
+            const auto start = std::chrono::steady_clock::now();
+            painted[i]->grid().render(&images[i]);
+            benchmark::DoNotOptimize(images[i].constBits());
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (i == timed)
+                fastest = std::min(fastest, took.count());
+        }
+        state.SetIterationTime(fastest);
     }
-    state.counters["selected"] = f.frame().SelectedNodes()->Count();
+    state.counters["selected"] = painted[timed]->frame().SelectedNodes()->Count();
 }
 
 void BM_PaintWithTenSelected(benchmark::State& state)
 {
-    paintWithSelection(state, false);
+    paintSideBySide(state, false);
 }
 
 void BM_PaintWith100kSelected(benchmark::State& state)
 {
-    paintWithSelection(state, true);
+    paintSideBySide(state, true);
 }
 
 void BM_FindInUnorderedSet(benchmark::State& state)
 {
-    SelectingFrame& f = selectingFrame();
-    const std::unordered_set<QString> keys(f.codes().begin(), f.codes().end());
+    const std::unordered_set<QString> keys(accountCodes().begin(), accountCodes().end());
     std::vector<QString> selected;
     for (const int row : everyTenthRow())
-        selected.push_back(f.codes()[std::size_t(row)]);
+        selected.push_back(accountCodes()[std::size_t(row)]);
     for (auto _ : state) {
         std::size_t found = 0;
         for (const QString& id : selected)
@@ -197,8 +249,8 @@ void BM_PruneOnReload(benchmark::State& state)
 
 BENCHMARK(BM_ReadEveryKey)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PaintWithTenSelected)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_PaintWith100kSelected)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PaintWithTenSelected)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PaintWith100kSelected)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FindInUnorderedSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PruneOnReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
