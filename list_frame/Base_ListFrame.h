@@ -146,7 +146,8 @@ public:
     const TVariantList* SelectedNodes() const { return FSelectedNodes.get(); }
     // Ticks the _Select box of a row whose id is selected.
     void SelectColumnGetCellParams(TColumnEh* Sender, bool EditMode, TColCellParamsEh& Params);
-    // A click on the _Select title selects every row OnCanSelect allows, or none when some are.
+    // A click on the _Select title clears the selection or, when nothing is selected, selects
+    // every row OnCanSelect allows.
     void GridTitleClick(TColumnEh* Column);
     // Raised after the grid made the clicked row current. On _Select (any button) or with Ctrl
     // the row is toggled; with Shift the rows from the anchor to it become the selection; a
@@ -235,6 +236,7 @@ protected:
 
 private:
     void buildLayout();
+
     // --- Multi-selection.
     bool canSelect(const Variant& nodeID) const;
     void toggleSelected(const Variant& nodeID);
