@@ -7,6 +7,7 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameNodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameRefresh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSorting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameVerify.cpp

@@ -7,6 +7,7 @@
 #include "app/Screenshot.h"
 #include "app/VerificationSwitch.h"
 #include "ui/TApplication.h"
+#include "ui/WindowMessages.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,6 +35,9 @@ int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const
     window.show();
     if (firstRefresh)
         firstRefresh();
+    // After what showing the window queued, as an outside caller would.
+    if (options.accountSet)
+        PostMessage(&window, AccountSetChangedMessage, SelectAccountSetCommand, *options.accountSet);
     if (options.screenshot.isEmpty())
         return QApplication::exec() == 0 ? ExitOk : ExitFailed;
     QString errorText;
