@@ -1,5 +1,6 @@
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
+#include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
 
 namespace {
@@ -72,8 +73,11 @@ Variant TBaseListFrame::GetCurrentNodeID() const
     if (!FReadKeysFromRecordset || adoDataSet == nullptr)
         return ReadNodeID(*dataSet);
     // The dataset's cursor is its recordset's, so the row it shows is the recordset's row at RecNo
-    // in the recordset's own filter and sort; a clone would need both to find the same row.
-    if (adoDataSet->RecNo() == 0)
+    // in the recordset's own filter and sort; a clone would need both to find the same row. While
+    // the grid paints a row, that row is the current one, as the fields read it.
+    const int painted = DBGridEh1->PaintingRecNo();
+    const int recNo = painted > 0 ? painted : adoDataSet->RecNo();
+    if (recNo == 0)
         return {};
-    return ReadNodeID(*adoDataSet->Recordset(), adoDataSet->RecNo());
+    return ReadNodeID(*adoDataSet->Recordset(), recNo);
 }
