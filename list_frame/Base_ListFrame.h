@@ -193,6 +193,9 @@ protected:
     bool CheckRecordsetKeys() const;
     // Drops selected ids that the reload removed or that may no longer be selected.
     void PruneSelection();
+    // The id of the dataset's active record: the row being painted while the grid paints,
+    // otherwise the current row.
+    Variant ActiveNodeID() const;
 
     const QStringList& KeyFields() const { return FKeyFields; }
     bool ReadsKeysFromRecordset() const { return FReadKeysFromRecordset; }

@@ -73,11 +73,18 @@ Variant TBaseListFrame::GetCurrentNodeID() const
     if (!FReadKeysFromRecordset || adoDataSet == nullptr)
         return ReadNodeID(*dataSet);
     // The dataset's cursor is its recordset's, so the row it shows is the recordset's row at RecNo
-    // in the recordset's own filter and sort; a clone would need both to find the same row. While
-    // the grid paints a row, that row is the current one, as the fields read it.
-    const int painted = DBGridEh1->PaintingRecNo();
-    const int recNo = painted > 0 ? painted : adoDataSet->RecNo();
-    if (recNo == 0)
+    // in the recordset's own filter and sort; a clone would need both to find the same row.
+    if (adoDataSet->RecNo() == 0)
         return {};
-    return ReadNodeID(*adoDataSet->Recordset(), recNo);
+    return ReadNodeID(*adoDataSet->Recordset(), adoDataSet->RecNo());
+}
+
+Variant TBaseListFrame::ActiveNodeID() const
+{
+    // While painting, the fields read the painted record but RecNo is still the cursor's.
+    const int painted = DBGridEh1->PaintingRecNo();
+    const auto* adoDataSet = qobject_cast<const TADODataSet*>(openDataSet());
+    if (painted > 0 && FReadKeysFromRecordset && adoDataSet && !m_LookField.isEmpty())
+        return ReadNodeID(*adoDataSet->Recordset(), painted);
+    return GetCurrentNodeID();
 }

@@ -52,8 +52,7 @@ bool isSerialNumberColumn(const TColumnEh& column)
 bool TBaseListFrame::isPaintedRowHighlighted(TGridDrawState state) const
 {
     if (m_MultiSelect)
-        return FSelectedNodes && FSelectedNodes->Count() > 0 &&
-               FSelectedNodes->IndexOf(GetCurrentNodeID()) >= 0;
+        return FSelectedNodes && FSelectedNodes->Count() > 0 && FSelectedNodes->IndexOf(ActiveNodeID()) >= 0;
     const TDataSet* dataSet = openDataSet();
     return state.testFlag(gdSelected) && dataSet != nullptr && !dataSet->IsEmpty();
 }
@@ -85,7 +84,7 @@ bool TBaseListFrame::isPaintedCheckBoxEnabled(const TColumnEh& column) const
     if (column.FieldName() != u"_Select" || !m_MultiSelect || !m_OnCanSelect)
         return true;
     bool canSelect = true;
-    m_OnCanSelect(GetCurrentNodeID(), canSelect);
+    m_OnCanSelect(ActiveNodeID(), canSelect);
     return canSelect;
 }
 
