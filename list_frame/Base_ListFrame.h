@@ -72,7 +72,8 @@ public:
     // Sorting by a click on a column title; a reload keeps the dataset's sort while it is on.
     bool SortEnabled() const { return m_SortEnabled; }
     void SetSortEnabled(bool value);
-    bool FindEnabled() const { return m_FindEnabled; }
+    // Whether the find action has its execute handler; see SetFindEnabled.
+    bool FindEnabled() const;
     bool ColVisibility() const { return m_ColVisibility; }
     bool MultiSelect() const { return m_MultiSelect; }
     bool MultiSelectEx() const { return m_MultiSelectEx; }
@@ -182,6 +183,53 @@ public:
     // is taken by value: sorting may rebuild a grid's default columns, and a column's name with them.
     void SortGridByField(TDBGridEh* grid, QString fieldName);
 
+    // --- Actions and node events.
+    // Which node an action is about. The current-row rule (view, edit): the first selected node
+    // while MultiSelect is on and something is selected, otherwise the current node. The
+    // selected-row rule (delete, verify, undo, cancel verification): with MultiSelect on the first
+    // selected node, Null when nothing is selected; otherwise the current node.
+    Variant currentRowNodeID() const;
+    Variant selectedRowNodeID() const;
+    // Gives the find action its handler acFindExecute (true) or takes it away (false); without
+    // it acFindUpdate keeps the action disabled.
+    void SetFindEnabled(bool value);
+    // The execute handlers of the actions. Each hands its node to the owner's node event; a
+    // missing event, or a rule that gives Null, does nothing. When the event answers true the
+    // frame reloads and goes to that node (RefreshNode); add goes to the node its event left, or
+    // stays on the current row. Errors of an event leave the list as it was and propagate.
+    // A derived frame that runs more on one of these actions rebinds the action's OnExecute to
+    // its own handler, which calls the frame's handler of the same name first.
+    void acAddExecute(QObject* Sender);
+    void acOpenExecute(QObject* Sender); // the event's answer is not used
+    void acEditExecute(QObject* Sender);
+    void acDelExecute(QObject* Sender);
+    void acVerifyExecute(QObject* Sender);
+    void acUndoExecute(QObject* Sender);
+    void acUnVerifyExecute(QObject* Sender);
+    // The find action's handler: its presence is what FindEnabled reads.
+    void acFindExecute(QObject* Sender);
+    // Closes the form the frame is in; nothing without one.
+    void acCloseExecute(QObject* Sender);
+    // View, edit and delete are enabled exactly when the dataset is open and not empty, the
+    // action has an execute handler and not (MultiSelect is on and nothing is selected).
+    void acSelectUpdate(QObject* Sender);
+    // Find is enabled exactly when the dataset is open and not empty and it has its handler.
+    void acFindUpdate(QObject* Sender);
+    // A double click on a cell below the title row runs the popup menu's default item as a click
+    // on it would: NacEdit falls back to acEdit, NacOpen to acOpen. As laid out that is view.
+    void GridListDblClick(QObject* Sender);
+
+    // --- Verification.
+    // Verification on adds the state, modifier and verifier columns (the state column first
+    // after _Select with MultiSelect, else after _SerialNO with bShowSerialNO, else at 0), one
+    // more frozen column, and shows acVerify and the actions of VerifyModes; off takes them away
+    // again. It can be on only while VerifyModes is not empty. The user columns show the names
+    // of the host dictionary "用户列表" (empty lists without the host).
+    virtual void SetVerifyEnabled(bool Value);
+    // Ignored while verification is off. The empty set switches verification off; otherwise
+    // acUndo shows exactly for vmUndo and acUnVerify for vmUnVerify.
+    virtual void SetVerifyModes(TVerifyModes Value);
+
 protected:
     // The key values of the dataset's active record.
     Variant ReadNodeID(const TDataSet& dataSet) const;
@@ -205,6 +253,18 @@ private:
     TDataSet* openDataSet() const;
     void returnTo(TDataSet& dataSet, const Variant& target, int fallbackRecNo);
 
+    // --- Actions and node events.
+    bool hasOpenRows() const;
+    bool selectionEmpty() const;
+    void editNode(const TEditNodeEvent& event, const Variant& NodeID);
+    void runAsDefaultItem(TMenuItem* item, TAction* fallback);
+
+    // --- Verification.
+    int stateColumnIndex();
+    void addVerifyColumns();
+    void removeVerifyColumns();
+    void showVerifyActions();
+
     QStringList FKeyFields;
     std::unique_ptr<TVariantList> FSelectedNodes;
     std::int32_t FAnchorRecNo = -1;
@@ -214,7 +274,6 @@ private:
 
     QString m_ID;
     bool m_SortEnabled = false;
-    bool m_FindEnabled = true;
     bool m_ColVisibility = false;
     bool m_MultiSelect = false;
     bool m_MultiSelectEx = false;

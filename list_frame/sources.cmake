@@ -2,6 +2,7 @@
 target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameColumnMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameColumns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameLayout.cpp
@@ -11,4 +12,5 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSerialNumber.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSorting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameTypes.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameVerify.cpp
 )

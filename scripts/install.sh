@@ -5,9 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format clang-tidy
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-svg-dev
   libpugixml-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk
+  breeze-icon-theme
   postgresql
 )
 
