@@ -282,4 +282,53 @@ TEST_F(PaintedFrame, SerialNumbersStopTitleSortingUntilSortEnabledIsWrittenAgain
     EXPECT_EQ(shownCodes(), u"ABCD");
 }
 
+// Rows in every record state, and one without a state.
+RecordsetPtr stateTable()
+{
+    RecordsetPtr rs = Recordset::create();
+    rs->appendField(keyField(u"vc_code"_s, AdoType::VarWChar));
+    rs->appendField(keyField(u"vc_name"_s, AdoType::VarWChar));
+    rs->appendField(keyField(u"state"_s, AdoType::Integer));
+    rs->open();
+    const QString names = u"甲乙丙丁戊己庚"_s;
+    for (int state = 0; state <= 6; ++state) {
+        rs->addNew();
+        rs->setValues({{0, QString(QChar(u'A' + state))},
+                       {1, QString(names.at(state))},
+                       {2, state < 6 ? Variant(state) : Variant()}});
+    }
+    return rs;
+}
+
+TEST_F(PaintedFrame, RowsWaitingForVerificationUseThePendingFontColour)
+{
+    frame->SetOnRefresh([this](TDataSet*& shown) {
+        dataSet.SetRecordset(stateTable());
+        shown = &dataSet;
+    });
+    frame->RefreshData();
+    show();
+    const auto fontColours = [this] {
+        const QImage image = shot();
+        QString colours;
+        for (int row = 1; row <= dataSet.RecordCount(); ++row) {
+            const QRect name = cell(u"vc_name", row);
+            colours += hasPixelOf(image, name, PendingFontColor) ? u'p'
+                       : hasPixelOf(image, name, Qt::black)      ? u'b'
+                                                                 : u'?';
+        }
+        return colours;
+    };
+    EXPECT_EQ(fontColours(), u"bbbbbbb") << "black while verification is off";
+    frame->SetVerifyEnabled(true);
+    EXPECT_EQ(fontColours(), u"pbppppp") << "states 0 to 5, then none (which reads as 0)";
+
+    frame->SetOnRefresh([this](TDataSet*& shown) {
+        dataSet.SetRecordset(keyTable(fourRows()));
+        shown = &dataSet;
+    });
+    frame->RefreshData();
+    EXPECT_EQ(fontColours(), u"bbbb") << "rows without a state are black";
+}
+
 } // namespace
