@@ -38,6 +38,8 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
     NacEdit->SetVisible(false);
     NacDel->SetVisible(false);
     acUndo->SetCaption(u"拒绝复核"_s);
+    acVerify->OnExecute = [this](QObject* sender) { acVerifyExecute(sender); };
+    acUndo->OnExecute = [this](QObject* sender) { acUndoExecute(sender); };
     acFind->SetEnabled(false);
     acFind->SetVisible(false);
 

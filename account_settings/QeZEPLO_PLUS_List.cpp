@@ -40,6 +40,11 @@ bool& TFramZEPLO_PLUS_List::loadedFlag(TAccountTable table)
     return table == TAccountTable::Verified ? FLoaded_yfh : FLoaded_wfh;
 }
 
+QString TFramZEPLO_PLUS_List::tableFlag(TAccountTable table)
+{
+    return table == TAccountTable::Verified ? u"1"_s : u"0"_s;
+}
+
 TBaseListFrame* TFramZEPLO_PLUS_List::ItemsFrame(TAccountTable table) const
 {
     return table == TAccountTable::Verified ? CrashAccountItems_yfh : CrashAccountItems_wfh;

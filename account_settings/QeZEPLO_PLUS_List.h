@@ -5,6 +5,7 @@
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
 
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -105,10 +106,22 @@ public:
                                                       TColumnEh* Column, TGridDrawState State);
     void CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
                                                       TColumnEh* Column, TGridDrawState State);
-    // The expander part of the cell click: a click on the box of an account with children
-    // expands or collapses it. The box is where it is drawn at the row's height.
+    // A cell click, on a table with rows. First the expander: a click on the box of an account
+    // with children expands or collapses it (the box is where it is drawn at the row's height).
+    // Then, for an operator with the right to change (bit 1 of iGrant), the switch columns: a
+    // click on "可用头寸" or "显示" of the current account sends the change that the account's XZ
+    // and XS call for and reloads the table on success; a failure is shown under the caption of
+    // the change and reloads nothing. The verified table takes changes only while verification
+    // is off, each click on a switch followed by the verification call with "0" that makes the
+    // unverified table equal to it again. The unverified table takes changes while nobody else
+    // holds pending edits, asked of the host before each column's rule and once more at the end.
+    // Refused clicks show nothing.
     void CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh* Column);
     void CrashAccountItems_wfhDBGridEh1CellClick(TColumnEh* Column);
+    // The frame's verify and reject actions: the list frame's handler of the same name, then
+    // DoVerify or DoReject. Neither asks for confirmation; the frame's creator enables them.
+    void acVerifyExecute(QObject* Sender);
+    void acUndoExecute(QObject* Sender);
 
 private:
     friend QWidget* ::SHOW_ZEPLO_PLUS_LIST(QWidget* AParent, std::int32_t AReserved,
@@ -123,8 +136,30 @@ private:
     void checkDifference();
     void drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state);
     bool differsFromOther(TAccountTable table) const;
-    void clickExpander(TAccountTable table);
+    // The cell under the mouse at the grid's last mouse event, and its column's title.
+    struct ClickedCell {
+        QPoint mouse;
+        TGridCoord cell;
+        QString title;
+    };
+    ClickedCell clickedCell(TAccountTable table) const;
+    void cellClick(TAccountTable table);
+    void clickExpander(TAccountTable table, const ClickedCell& clicked);
+    void clickSwitches(TAccountTable table, const ClickedCell& clicked);
+    // Whether a click may change the table now: the verified one while verification is off, the
+    // unverified one as CheckPendingEdit answers.
+    bool mayChange(TAccountTable table);
+    // The verification call: "1" verifies, "0" rejects (and re-synchronises the unverified
+    // table after a direct change of the verified one). A failure is shown.
+    void callVerification(const QString& flag);
+    // Verifies or rejects the pending edits, then reloads both tables (the verified one first
+    // after verifying, the unverified one first after rejecting, also after a failure) and asks
+    // for pending edits.
+    void DoVerify();
+    void DoReject();
     bool& loadedFlag(TAccountTable table);
+    // The table's vc_fhbz in business calls: "1" verified, "0" unverified.
+    static QString tableFlag(TAccountTable table);
     // The table's account tree over the recordset its dataset holds; nullptr without one.
     AccountTree* treeOf(TAccountTable table);
 

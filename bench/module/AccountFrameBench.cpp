@@ -60,6 +60,7 @@ AccountSetBench::~AccountSetBench() = default;
 void AccountSetBench::use()
 {
     registerBusinessService(m_service.get());
+    setCurrentUserID(m_service->operatorId().value_or(0));
 }
 
 LoadedFrame::LoadedFrame(AccountSetBench& accounts)

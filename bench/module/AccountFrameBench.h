@@ -20,7 +20,7 @@ public:
     explicit AccountSetBench(int accounts);
     ~AccountSetBench();
 
-    // Makes this set's service the one business calls reach.
+    // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
 
 private:
