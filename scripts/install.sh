@@ -8,6 +8,7 @@ packages=(
   qt6-svg-dev
   libpugixml-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-qpa-plugins
   fonts-noto-cjk
   breeze-icon-theme
   postgresql

@@ -22,6 +22,8 @@ public:
 
     // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
+    // Sets the system parameter that switches verification (none set: off).
+    void setVerificationParameter(const QString& value);
 
 private:
     QTemporaryDir m_folder;

@@ -48,6 +48,11 @@ EmbedWindow::EmbedWindow(TShowListProc showList, bool verificationInForce)
     if (!m_frame)
         throw Exception(u"模块没有创建设置框架"_s);
     m_selector->OnChange = [this](QObject*) { refreshFrame(); };
+    // The message the module's main window takes, so that callers need not tell the windows apart.
+    SetMessageHandler(AccountSetChangedMessage, [this](const TMessage& message) {
+        if (message.WParam == SelectAccountSetCommand)
+            m_selector->SelectByID(QString::number(message.LParam));
+    });
 }
 
 EmbedWindow::~EmbedWindow()

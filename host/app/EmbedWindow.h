@@ -10,7 +10,8 @@ class TqeComboBook;
 
 // The host's own window around the module's settings frame: an account-set selector ("cbztbh")
 // above the frame, which the window creates through SHOW_ZEPLO_PLUS_LIST and whose context
-// callback it answers from the selector. Choosing another account set reloads the frame.
+// callback it answers from the selector. Choosing another account set reloads the frame; so does
+// the message that selects an account set (AccountSetChangedMessage), as in the main window.
 // The window owns the frame.
 class EmbedWindow : public TForm {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "app/ModuleLibrary.h"
 #include "app/Screenshot.h"
 #include "app/VerificationSwitch.h"
+#include "ui/WindowMessages.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,6 +33,9 @@ int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const
     window.show();
     if (firstRefresh)
         firstRefresh();
+    // After what showing the window queued, as an outside caller would.
+    if (options.accountSet)
+        PostMessage(&window, AccountSetChangedMessage, SelectAccountSetCommand, *options.accountSet);
     if (options.screenshot.isEmpty())
         return QApplication::exec() == 0 ? ExitOk : ExitFailed;
     QString errorText;

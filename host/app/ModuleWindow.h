@@ -6,6 +6,7 @@ struct HostOptions;
 // Opens the module's window from a loaded module library and runs it until the operator closes
 // it, or renders it to the screenshot file after its first refresh. The module's own main window
 // (SHOW_ZEPLO_PLUS) unless embed is asked for or the module does not export it; otherwise the
-// host's window around the frame of SHOW_ZEPLO_PLUS_LIST. Returns the exit code; errors are
+// host's window around the frame of SHOW_ZEPLO_PLUS_LIST. An account set asked for is selected
+// by the message an outside caller posts for it, once the window is shown. Returns the exit code; errors are
 // reported through reportHostError. The window is gone when it returns.
 int runModuleWindow(ModuleLibrary& module, const HostOptions& options);

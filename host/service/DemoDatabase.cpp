@@ -1,5 +1,6 @@
 #include "service/DemoDatabase.h"
 
+#include "contract/VerificationParameter.h"
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
 #include "service/Chart.h"
@@ -9,7 +10,6 @@
 #include "service/SecretFile.h"
 #include "service/ServiceError.h"
 #include "service/Transaction.h"
-#include "service/VerificationRule.h"
 
 #include <QStringList>
 
@@ -190,7 +190,7 @@ DemoCredentials fillDemoDatabase(Database& db, const QString& credentialsPath, i
         for (const DemoOperator& op : credentials.operators)
             grantRights(db, op.name, fund.id, op.rights);
     }
-    setSystemParameter(db, 0, VerificationParameter, u"2"_s);
+    setSystemParameter(db, 0, VerificationParameterName, u"2"_s);
 
     writeOwnerOnlyFile(credentialsPath, credentialsText(credentials.operators));
     transaction.commit();

@@ -11,8 +11,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +44,23 @@ QString readText(const QString& path)
 
 // A folder of its own for each test: the databases, the report of the fake module, screenshots,
 // and a copy of qe-host whose settings file beside it the test controls.
+// What a TCP server at the address and port says first; empty when nothing accepts there.
+QByteArray greetingAt(const char* address, quint16 port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &peer.sin_addr);
+    const timeval wait{10, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray greeting(12, '\0');
+    const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
+    const ssize_t received = connected ? ::recv(socket, greeting.data(), greeting.size(), 0) : -1;
+    ::close(socket);
+    return greeting.left(received < 0 ? 0 : received);
+}
+
 class QeHostProcess : public testing::Test {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -237,6 +259,52 @@ TEST_F(QeHostProcess, TheModulesMainWindowIsOpenedUnlessEmbedIsAsked)
         ASSERT_GE(result.report.size(), 2);
         EXPECT_EQ(result.report[1], c.opened);
     }
+}
+
+TEST_F(QeHostProcess, AnAccountSetAskedForIsPostedToTheShownWindowAndClosingItEndsTheHost)
+{
+    const QString database = demoDatabase();
+    // No screenshot: the host runs until the fake window closes itself on the message.
+    const HostResult result = run({u"--demo"_s, u"--database"_s, database, u"--module-dir"_s, FakeFullModule,
+                                   u"--non-interactive"_s, u"--account-set"_s, u"102"_s});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.report.mid(1), QStringList({u"main-window"_s, u"message 1594 9999 102"_s}));
+
+    const HostResult wrong = run({u"--demo"_s, u"--database"_s, database, u"--account-set"_s, u"10x"_s});
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_TRUE(wrong.err.contains(u"--account-set"_s)) << wrong.err.toStdString();
+}
+
+TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedByVncOnTheLoopbackAddressOnly)
+{
+    const QString database = demoDatabase();
+    QProcessEnvironment headless = environment();
+    for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+        headless.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(headless);
+    process.start(HostExecutable, {u"--demo"_s, u"--database"_s, database, u"--module-dir"_s, FakeFullModule,
+                                   u"--non-interactive"_s});
+    ASSERT_TRUE(process.waitForStarted());
+    QString said;
+    const QDeadlineTimer deadline(60000);
+    while (!said.contains(u'\n') && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        said += QString::fromUtf8(process.readAllStandardError());
+    }
+    const QRegularExpressionMatch served =
+        QRegularExpression(u"VNC 提供于 127\\.0\\.0\\.1:(\\d+)"_s).match(said);
+    ASSERT_TRUE(served.hasMatch()) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"没有图形显示"_s)) << said.toStdString();
+    const auto port = static_cast<quint16>(served.captured(1).toUInt());
+
+    EXPECT_TRUE(greetingAt("127.0.0.1", port).startsWith("RFB ")) << "a VNC server greets";
+    // Another address of the loopback range would reach a server listening on every address.
+    EXPECT_EQ(greetingAt("127.0.0.2", port), QByteArray());
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
 }
 
 TEST_F(QeHostProcess, AMissingModuleOrEntryPointIsSaidAndExitsWithTwo)
