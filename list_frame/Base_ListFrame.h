@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class Recordset;
 class TActionList;
@@ -172,6 +173,24 @@ private:
     bool isPaintedCheckBoxEnabled(const TColumnEh& column) const;
 
 public:
+    // --- Multi-selection.
+    // Switching on adds the check-box column _Select (after _SerialNO when shown, else first,
+    // frozen), takes the grid's title clicks and mouse-downs and selects the current row;
+    // switching off drops the selection, the column and those handlers. Either starts afresh.
+    virtual void SetMultiSelect(bool value);
+    // The selected node ids in the order they were selected; none while MultiSelect is off.
+    const TVariantList* SelectedNodes() const { return FSelectedNodes.get(); }
+    // Ticks the _Select box of a row whose id is selected.
+    void SelectColumnGetCellParams(TColumnEh* Sender, bool EditMode, TColCellParamsEh& Params);
+    // A click on the _Select title clears the selection or, when nothing is selected, selects
+    // every row OnCanSelect allows.
+    void GridTitleClick(TColumnEh* Column);
+    // Raised after the grid made the clicked row current. On _Select (any button) or with Ctrl
+    // the row is toggled; with Shift the rows from the anchor to it become the selection; a
+    // plain click selects the row alone (toggles it with MultiSelectEx); other buttons only
+    // forget the anchor. OnCanSelect may veto each row.
+    void GridMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
     // --- Handlers bound in the layout.
     void acRefreshExecute(QObject* Sender);
     // Ctrl+C copies the shown text of the current cell (pick-list texts, not stored codes).
@@ -235,6 +254,9 @@ protected:
     Variant ReadNodeID(const TDataSet& dataSet) const;
     // The stored key values of the row at a position of the recordset's view.
     Variant ReadNodeID(const Recordset& recordset, int position) const;
+    // The same for many rows: the key fields' columns (EDatabaseError for a missing one) found once.
+    std::vector<int> keyColumnsOf(const Recordset& recordset) const;
+    Variant ReadNodeID(const Recordset& recordset, const std::vector<int>& keyColumns, int position) const;
     // Whether keys must be read from the recordset: a hidden key column, or a decimal key of more
     // than four places (which the field would round). EDatabaseError for a key field the dataset
     // does not define.
@@ -250,6 +272,17 @@ protected:
 
 private:
     void buildLayout();
+
+    // --- Multi-selection.
+    bool canSelect(const Variant& nodeID) const;
+    void toggleSelected(const Variant& nodeID);
+    // Appends the allowed ids of the records firstRecNo to lastRecNo (0: to the end), in the
+    // dataset's order (select all: in the rows' own order under the filter).
+    void selectRecords(int firstRecNo, int lastRecNo, bool inSortOrder);
+    void selectRecordsOf(const Recordset& recordset, int firstRecNo, int lastRecNo, bool inSortOrder);
+    void selectRecordsOf(TDataSet& dataSet, int firstRecNo, int lastRecNo);
+    void appendIfAllowed(const Variant& nodeID);
+
     TDataSet* openDataSet() const;
     void returnTo(TDataSet& dataSet, const Variant& target, int fallbackRecNo);
 

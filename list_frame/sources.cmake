@@ -10,6 +10,7 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListFramePainting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameRefresh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSerialNumber.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSorting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameVerify.cpp

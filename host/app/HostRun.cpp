@@ -1,5 +1,6 @@
 #include "app/HostRun.h"
 
+#include "Qeiniutils.h"
 #include "app/HostDatabase.h"
 #include "app/HostErrors.h"
 #include "app/HostLogin.h"
@@ -47,9 +48,18 @@ GridColors loadHostGridColors(QTextStream& err)
     return colors;
 }
 
+void createUserSettingsFile(QTextStream& err)
+{
+    QStringList warnings;
+    ensureUserSettingsFile(IniFilename(), warnings);
+    for (const QString& warning : warnings)
+        err << QCoreApplication::applicationName() << u": "_s << warning << Qt::endl;
+}
+
 int runLoggedIn(SqlBusinessService& service, const HostOptions& options, QTextStream& err)
 {
     const ServiceRegistration registration(service);
+    createUserSettingsFile(err);
     // Published before the module is loaded: its start-up attaches the block of this name.
     const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));
     ModuleLibrary module(options.moduleDir.isEmpty() ? QCoreApplication::applicationDirPath()

@@ -31,21 +31,22 @@ void Recordset::Private::requireField(int field) const
 
 void Recordset::Private::dropDeletedRows()
 {
-    const std::vector<std::uint32_t>& old = view->rows;
+    const std::int64_t oldCount = std::int64_t(view->size());
     auto fresh = std::make_shared<ViewRows>();
-    fresh->rows.reserve(old.size());
+    fresh->reserveMore(view->size());
     std::int64_t newCursor = cursor < 0 ? -1 : -2;
-    for (std::size_t i = 0; i < old.size(); ++i) {
+    view->forEachFrom(0, [&](std::size_t i, std::uint32_t row) {
         // The cursor stays on its row, or moves to the first remaining one after it.
         if (newCursor == -2 && std::int64_t(i) >= cursor)
-            newCursor = std::int64_t(fresh->rows.size());
-        if (!table->isDeleted(old[i]))
-            fresh->rows.push_back(old[i]);
-    }
-    const auto count = std::int64_t(fresh->rows.size());
+            newCursor = std::int64_t(fresh->size());
+        if (!table->isDeleted(row))
+            fresh->append(row);
+        return true;
+    });
+    const auto count = std::int64_t(fresh->size());
     if (newCursor == -2)
         newCursor = count; // it was past the last row
-    else if (newCursor >= count && cursor < std::int64_t(old.size()))
+    else if (newCursor >= count && cursor < oldCount)
         newCursor = count - 1; // nothing remains after it: the last row
     cursor = newCursor;
     view = std::move(fresh);
@@ -54,11 +55,12 @@ void Recordset::Private::dropDeletedRows()
 const ViewRows& Recordset::Private::rows()
 {
     if (!view) {
-        view = std::make_shared<ViewRows>();
+        std::vector<std::uint32_t> live;
         for (std::uint32_t row = 0; row < lazyLimit; ++row) {
             if (!table->isDeleted(row))
-                view->rows.push_back(row);
+                live.push_back(row);
         }
+        view = std::make_shared<ViewRows>(std::move(live));
         seenDeletions = table->deletions();
     }
     if (seenDeletions != table->deletions()) {
@@ -87,18 +89,17 @@ ViewRows& Recordset::Private::mutableRows()
 std::uint32_t Recordset::Private::currentRow()
 {
     const ViewRows& v = rows();
-    if (cursor < 0 || cursor >= std::int64_t(v.rows.size()))
+    if (cursor < 0 || cursor >= std::int64_t(v.size()))
         throw EDatabaseError(u"There is no current row (BOF or EOF)"_s);
-    return v.rows[std::size_t(cursor)];
+    return v.at(std::size_t(cursor));
 }
 
 std::uint32_t Recordset::Private::rowAt(int position)
 {
     const ViewRows& v = rows();
-    if (position < 1 || std::size_t(position) > v.rows.size())
-        throw EDatabaseError(
-            u"The position %1 is outside the rows 1 to %2"_s.arg(position).arg(v.rows.size()));
-    return v.rows[std::size_t(position) - 1];
+    if (position < 1 || std::size_t(position) > v.size())
+        throw EDatabaseError(u"The position %1 is outside the rows 1 to %2"_s.arg(position).arg(v.size()));
+    return v.at(std::size_t(position) - 1);
 }
 
 void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys)
@@ -118,8 +119,7 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
         else if (!criteria.trimmed().isEmpty())
             bound = std::make_shared<const BoundNode>(
                 bindFilter(parseFilter(criteria), criteria, table->columns()));
-        shown = std::make_shared<ViewRows>();
-        shown->rows = selectRows(*table, bound.get(), order.get());
+        shown = std::make_shared<ViewRows>(selectRows(*table, bound.get(), order.get()));
         cache.store({criteria, sortKey, table->generation(), shown, bound});
     }
     filterText = criteria;
@@ -184,7 +184,7 @@ int Recordset::requireField(QStringView name) const
 
 int Recordset::recordCount() const
 {
-    return isOpen() ? int(d->rows().rows.size()) : 0;
+    return isOpen() ? int(d->rows().size()) : 0;
 }
 
 bool Recordset::bof() const
@@ -207,13 +207,13 @@ void Recordset::moveFirst()
 void Recordset::moveLast()
 {
     d->requireOpen();
-    d->cursor = std::int64_t(d->rows().rows.size()) - 1;
+    d->cursor = std::int64_t(d->rows().size()) - 1;
 }
 
 void Recordset::moveNext()
 {
     d->requireOpen();
-    if (d->cursor < std::int64_t(d->rows().rows.size()))
+    if (d->cursor < std::int64_t(d->rows().size()))
         ++d->cursor;
 }
 
@@ -292,7 +292,7 @@ void Recordset::addNew()
     d->table->commitRows();
     ViewRows& view = d->detach();
     view.append(row);
-    d->cursor = std::int64_t(view.rows.size()) - 1;
+    d->cursor = std::int64_t(view.size()) - 1;
 }
 
 void Recordset::deleteCurrent()
@@ -304,7 +304,7 @@ void Recordset::deleteCurrent()
     ViewRows& view = d->detach();
     view.erase(std::size_t(d->cursor));
     d->seenDeletions = d->table->deletions();
-    d->cursor = std::min(d->cursor, std::int64_t(view.rows.size()) - 1);
+    d->cursor = std::min(d->cursor, std::int64_t(view.size()) - 1);
 }
 
 void Recordset::setFilter(const QString& criteria)

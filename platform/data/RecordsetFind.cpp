@@ -65,11 +65,14 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
     const TextMatch match = options.caseInsensitive ? TextMatch::IgnoreCase : TextMatch::Exact;
     const Key* indexed = options.partialKey ? nullptr : indexKey(table, keys);
     if (!indexed) {
-        for (std::size_t position = first; position < view.rows.size(); ++position) {
-            if (rowHasKeys(table, view.rows[position], keys, match, options.partialKey))
-                return int(position) + 1;
-        }
-        return 0;
+        int found = 0;
+        view.forEachFrom(first, [&](std::size_t position, std::uint32_t row) {
+            if (!rowHasKeys(table, row, keys, match, options.partialKey))
+                return true;
+            found = int(position) + 1;
+            return false;
+        });
+        return found;
     }
     // The index matches ignoring case; it answers alone for one key that is no text matched exactly.
     const bool indexAnswers = keys.size() == 1 && (match == TextMatch::IgnoreCase ||

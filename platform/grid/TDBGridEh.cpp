@@ -183,6 +183,11 @@ int TDBGridEh::FrozenCols() const
     return d->frozenCols;
 }
 
+void TDBGridEh::Invalidate()
+{
+    d->updateCells();
+}
+
 void TDBGridEh::SetFrozenCols(int count)
 {
     count = std::max(count, 0);

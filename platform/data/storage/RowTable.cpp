@@ -166,10 +166,6 @@ void RowTable::setCells(std::uint32_t row, const std::vector<std::pair<int, Vari
 void RowTable::deleteRow(std::uint32_t row)
 {
     Q_ASSERT(row < m_rows && !isDeleted(row));
-    for (const Column& column : m_columns) {
-        if (!column.isNull(row))
-            m_deletedValueBytes += column.valueBytesAt(row);
-    }
     m_deleted.set(row, true);
     ++m_deletions;
     ++m_generation;
@@ -256,8 +252,17 @@ std::size_t RowTable::bytesHeld(const ViewRows* ownView) const
 
 std::size_t RowTable::valueBytes() const
 {
+    // Deleted rows keep their values, which no longer count. Reckoned here rather than at each
+    // deletion, which would touch every column of the row.
     std::size_t bytes = 0;
-    for (const Column& column : m_columns)
+    for (const Column& column : m_columns) {
         bytes += column.valueBytes();
-    return bytes - m_deletedValueBytes;
+        if (m_deletions == 0)
+            continue;
+        for (std::uint32_t row = 0; row < m_rows; ++row) {
+            if (m_deleted.test(row) && !column.isNull(row))
+                bytes -= column.valueBytesAt(row);
+        }
+    }
+    return bytes;
 }

@@ -80,7 +80,6 @@ private:
     std::vector<std::uint64_t> m_columnChanged; // generation of each column's last change
     std::uint32_t m_rows = 0;
     Bitmap m_deleted;
-    std::size_t m_deletedValueBytes = 0;
     std::uint64_t m_generation = 0;
     std::uint64_t m_deletions = 0;
     std::vector<std::unique_ptr<HashIndex>> m_indexes;

@@ -1,47 +1,16 @@
 #pragma once
 
 #include "data/filter/FilterBinder.h"
+#include "data/storage/ViewRows.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// The rows a recordset shows, in its order. Shared by recordsets and the cache while nobody
-// changes it; a recordset copies it before changing it.
-class ViewRows {
-public:
-    static constexpr std::uint32_t NotShown = 0xFFFFFFFF;
-
-    std::vector<std::uint32_t> rows;
-
-    // The position of a table row in `rows`, NotShown when it is not there. The map behind it
-    // is built on first use, unless the view is every row in row order, which needs none.
-    std::uint32_t positionOf(std::uint32_t row) const
-    {
-        if (!m_positionsKnown)
-            learnPositions();
-        if (m_identity)
-            return row < rows.size() ? row : NotShown;
-        return row < m_positions.size() ? m_positions[row] : NotShown;
-    }
-    void append(std::uint32_t row);
-    void appendRange(std::uint32_t first, std::uint32_t count); // rows first .. first+count-1
-    void erase(std::size_t position);
-    std::size_t bytesHeld() const;
-
-private:
-    void learnPositions() const;
-    void forgetPositions();
-
-    mutable std::vector<std::uint32_t> m_positions;
-    mutable bool m_positionsKnown = false;
-    mutable bool m_identity = false;
-};
-
 // The last views evaluated over one table, keyed by criteria, sort and the table's generation,
 // so that switching a filter off and on again without a change in between costs nothing.
-class ViewCache {
+class Q_DECL_HIDDEN ViewCache {
 public:
     struct Entry {
         QString criteria;

@@ -70,6 +70,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.insert(u"QE_FAKE_MODULE_REPORT"_s, path(u"report.txt"_s));
+        // The operator's settings file goes into the test's folder.
+        environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         // The copy beside its own settings file finds the libraries where the original sits.
         environment.insert(u"LD_LIBRARY_PATH"_s, QFileInfo(HostExecutable).path());
         return environment;
@@ -172,6 +174,7 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshot)
     EXPECT_TRUE(result.out.contains(credentials)) << result.out.toStdString();
     EXPECT_EQ(QFile(credentials).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     EXPECT_FALSE(blockExists(result.pid));
+    EXPECT_TRUE(QFileInfo::exists(path(u"config/qe-host/user.ini"_s))) << "the operator's settings file";
 }
 
 TEST_F(QeHostProcess, TheFrameGetsTheSelectorsContextAndTheBlockHoldsTheIniColours)

@@ -500,7 +500,9 @@ TEST(Recordset, BooleanFiltersOverManyRowsMatchRowByRow)
     const std::set<int> nullRows = {1, 65, 193};
     RecordsetPtr rs = emptyChart();
     for (int row = 0; row < Rows; ++row) {
-        const Variant visible = nullRows.count(row) ? Variant() : Variant(trueRows.count(row) > 0);
+        Variant visible;
+        if (nullRows.count(row) == 0)
+            visible = trueRows.count(row) > 0;
         addRow(*rs, {u"%1"_s.arg(Rows - row, 3, 10, QChar(u'0')), u"n"_s, u"p"_s, row % 3, 1, 3, visible});
     }
     for (const int deleted : {192, 7}) {
@@ -767,6 +769,75 @@ TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)
     EXPECT_EQ(chart->find({Code}, {u"100000011"_s}, {true, false}), 12);
     EXPECT_LE(chart->bytesHeld(), 2 * chart->valueBytes());
     EXPECT_GE(chart->bytesHeld(), chart->valueBytes());
+}
+
+// Deleted rows leave the view where they stand; positions, finds, walks and rows added later must
+// all agree with a plain list of the remaining codes, in and across the view's blocks of entries.
+TEST(Recordset, DeletionsAnywhereKeepPositionsAndFindsRight)
+{
+    using namespace fixture;
+    constexpr int Rows = 5000; // a few blocks of entries
+    RecordsetPtr rs = emptyChart();
+    std::vector<QString> model;
+    for (int row = 0; row < Rows; ++row) {
+        model.push_back(u"%1"_s.arg(row, 4, 10, QChar(u'0')));
+        addRow(*rs, {model.back(), u"n"_s, u"p"_s, row % 3});
+    }
+    rs->setSort(u"vc_code desc"_s); // a view whose rows are not in row order
+    std::reverse(model.begin(), model.end());
+    RecordsetPtr other = rs->clone(false);
+    auto expectSame = [&] {
+        ASSERT_EQ(rs->recordCount(), int(model.size()));
+        for (int position = 1; position <= rs->recordCount(); ++position)
+            ASSERT_EQ(rs->valueAt(position, Code).toString(), model[std::size_t(position) - 1]) << position;
+        for (std::size_t i = 0; i < model.size(); i += 97) {
+            EXPECT_EQ(rs->find({Code}, {model[i]}, {}), int(i) + 1) << "indexed: " << model[i].toStdString();
+            EXPECT_EQ(rs->find({Code}, {model[i]}, {false, true}), int(i) + 1) << "scanned";
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<int(int step)> position; // 1-based, in the present view
+    } walks[] = {
+        {"first rows", [](int) { return 1; }},
+        {"last rows", [&](int) { return rs->recordCount(); }},
+        {"a block edge", [&](int) { return std::min(rs->recordCount(), 2048); }},
+        {"spread", [&](int step) { return 1 + (step * 7919) % rs->recordCount(); }},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        for (int i = 0; i < 300; ++i) {
+            const int position = walk.position(i);
+            rs->setAbsolutePosition(position);
+            rs->deleteCurrent();
+            model.erase(model.begin() + (position - 1));
+            if (position <= int(model.size())) {
+                ASSERT_EQ(code(*rs).toString(), model[std::size_t(position) - 1]) << "the row that followed";
+            }
+        }
+        expectSame();
+    }
+    // A walk from the last row back, as filtering the list does: a row that fails is deleted and
+    // the row then current is tested again.
+    auto fails = [](const QString& code) { return code.toInt() % 2 == 0; };
+    rs->moveLast();
+    while (!rs->bof() && !rs->isEmpty()) {
+        if (fails(code(*rs).toString()))
+            rs->deleteCurrent();
+        else
+            rs->movePrevious();
+    }
+    std::erase_if(model, fails);
+    expectSame();
+    EXPECT_EQ(other->recordCount(), int(model.size())) << "a clone's view drops them too";
+    // Rows added after deletions, past the end of the entries' last block.
+    for (int row = 0; row < 600; ++row) {
+        model.push_back(u"new%1"_s.arg(row));
+        addRow(*rs, {model.back(), u"n"_s, u"p"_s, 1});
+        ASSERT_EQ(rs->absolutePosition(), int(model.size()));
+    }
+    EXPECT_EQ(rs->find({Code}, {u"NEW599"_s}, {true, false}), int(model.size()));
+    expectSame();
 }
 
 } // namespace
