@@ -331,4 +331,28 @@ TEST_F(PaintedFrame, RowsWaitingForVerificationUseThePendingFontColour)
     EXPECT_EQ(fontColours(), u"bbbb") << "rows without a state are black";
 }
 
+TEST_F(PaintedFrame, SelectedRowsAreHighlightedAndTheBoxesOfVetoedRowsGreyed)
+{
+    frame->SetLookField(u"h_key"_s); // a hidden column: ids come from the rows being painted
+    load(fourRows());
+    show();
+    moveTo(u"C"_s);
+    frame->SetMultiSelect(true);
+    const int selectColumn = frame->FindColumn(u"_Select"_s, false)->Index() + grid()->IndicatorOffset();
+    clickCell(selectColumn, 1);
+    ASSERT_EQ(frame->SelectedNodes()->Count(), 2);
+    moveTo(u"B"_s);
+    EXPECT_EQ(rowBackgrounds(), u"selected even selected even") << "the current row B is not selected";
+
+    frame->SetOnCanSelect(
+        [](const Variant& nodeID, bool& canSelect) { canSelect = nodeID != Variant(u"hc"_s); });
+    const QImage image = shot();
+    const QRect ticked = checkBoxRect(cell(u"_Select", 1));
+    const QRect vetoed = checkBoxRect(cell(u"_Select", 3));
+    EXPECT_TRUE(hasPixelOf(image, ticked, Qt::black)) << "A is ticked";
+    EXPECT_FALSE(hasPixelOf(image, vetoed, Qt::black)) << "C is selected, but its box is empty";
+    EXPECT_EQ(image.pixelColor(vetoed.center()), QColor(0xF0, 0xF0, 0xF0)) << "and greyed";
+    EXPECT_EQ(image.pixelColor(checkBoxRect(cell(u"_Select", 2)).center()), QColor(Qt::white));
+}
+
 } // namespace
