@@ -11,7 +11,8 @@ namespace {
 
 struct SwitchColumns {
     explicit SwitchColumns(const Recordset& rows)
-        : code(rows.requireField(u"VC_CODE")), xz(rows.requireField(u"XZTMP")), xs(rows.requireField(u"XSTMP"))
+        : code(rows.requireField(u"VC_CODE")), xz(rows.requireField(u"XZTMP")),
+          xs(rows.requireField(u"XSTMP"))
     {
     }
     int code;
@@ -22,7 +23,8 @@ struct SwitchColumns {
 // The account's two switches as one small number.
 int switchesAt(const Recordset& rows, const SwitchColumns& columns, int position)
 {
-    return (rows.valueAt(position, columns.xz).toBool() ? 1 : 0) | (rows.valueAt(position, columns.xs).toBool() ? 2 : 0);
+    return (rows.valueAt(position, columns.xz).toBool() ? 1 : 0) |
+           (rows.valueAt(position, columns.xs).toBool() ? 2 : 0);
 }
 
 } // namespace

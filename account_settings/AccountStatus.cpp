@@ -6,7 +6,8 @@
 
 WorkStatus TFramZEPLO_PLUS_List::status()
 {
-    const TAccountTable table = pagecontrol1->ActivePageIndex() == 1 ? TAccountTable::Unverified : TAccountTable::Verified;
+    const TAccountTable table =
+        pagecontrol1->ActivePageIndex() == 1 ? TAccountTable::Unverified : TAccountTable::Verified;
     const RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
     const TADODataSet* shown = DataSetOf(table);
     WorkStatus status;

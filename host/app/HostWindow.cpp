@@ -87,5 +87,6 @@ void HostWindow::fitToScreen()
         return;
     const QRect available = screen()->availableGeometry();
     const QSize frame = frameGeometry().size() - geometry().size();
-    resize(qMin(width(), available.width() - frame.width()), qMin(height(), available.height() - frame.height()));
+    resize(qMin(width(), available.width() - frame.width()),
+           qMin(height(), available.height() - frame.height()));
 }

@@ -43,8 +43,9 @@ void checkWritableFolder(const QString& folder, const QString& databasePath)
 {
     if (const int problem = accessProblem(folder, W_OK | X_OK)) {
         if (problem == EACCES)
-            throw ServiceError(u"数据库文件夹 %1 是只读的：数据库 %2 需要在其中写入它的 -wal 和 -shm 文件"_s.arg(
-                native(folder), native(databasePath)));
+            throw ServiceError(
+                u"数据库文件夹 %1 是只读的：数据库 %2 需要在其中写入它的 -wal 和 -shm 文件"_s.arg(
+                    native(folder), native(databasePath)));
         throw ServiceError(u"无法写入数据库文件夹 %1：%2"_s.arg(native(folder), systemErrorText(problem)));
     }
 }
@@ -74,7 +75,7 @@ void checkSqliteFileAccess(const QString& path, MissingDatabase missing)
                 native(file.absoluteFilePath())));
     const QString existing = nearestExistingFolder(file.absolutePath());
     if (!QFileInfo(existing).isDir())
-        throw ServiceError(u"无法建立数据库 %1：%2 不是文件夹"_s.arg(native(file.absoluteFilePath()),
-                                                                  native(existing)));
+        throw ServiceError(
+            u"无法建立数据库 %1：%2 不是文件夹"_s.arg(native(file.absoluteFilePath()), native(existing)));
     checkWritableFolder(existing, file.absoluteFilePath());
 }
