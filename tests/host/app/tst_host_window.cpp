@@ -31,7 +31,8 @@ namespace {
 TEST(HostPresentation, TheRoleComesFromTheRights)
 {
     const std::pair<int, QString> cases[] = {
-        {0, u"只读"_s}, {1, u"制单"_s}, {4, u"复核"_s}, {8, u"复核"_s}, {12, u"复核"_s}, {13, u"制单、复核"_s},
+        {0, u"只读"_s}, {1, u"制单"_s},  {4, u"复核"_s},
+        {8, u"复核"_s}, {12, u"复核"_s}, {13, u"制单、复核"_s},
     };
     for (const auto& [grant, role] : cases)
         EXPECT_EQ(roleText(grant), role) << grant;
@@ -56,7 +57,8 @@ protected:
         s_folder = new QTemporaryDir;
         s_location = DatabaseLocation::sqliteFile(s_folder->filePath(u"demo.sqlite"_s));
         Database db(s_location);
-        s_credentials = new DemoCredentials(fillDemoDatabase(db, demoCredentialsPath(s_location.target), 1000));
+        s_credentials =
+            new DemoCredentials(fillDemoDatabase(db, demoCredentialsPath(s_location.target), 1000));
         s_settings = new SharedSettingsPublication(TApplication::instance().Handle(), defaultGridColors());
         s_module = new ModuleLibrary(QCoreApplication::applicationDirPath());
         QString error;
@@ -135,10 +137,14 @@ TEST_F(HostWindowTest, TheTitleNamesTheOperatorsRoleTheAccountSetAndTheDatabase)
         open(name);
         EXPECT_EQ(window->windowTitle(), titleFor(name, role, FirstSet));
         // The maker's pending edits of the demo differ in three accounts, whoever looks.
-        EXPECT_TRUE(QRegularExpression(u"^已复核：显示 \\d+ 行，共 \\d+ 个科目$"_s).match(field(u"lblRows"_s)).hasMatch())
+        EXPECT_TRUE(QRegularExpression(u"^已复核：显示 \\d+ 行，共 \\d+ 个科目$"_s)
+                        .match(field(u"lblRows"_s))
+                        .hasMatch())
             << field(u"lblRows"_s).toStdString();
         EXPECT_EQ(field(u"lblDifferences"_s), u"两表有差异的科目 3 个"_s);
-        EXPECT_TRUE(QRegularExpression(u"^最后刷新 \\d\\d:\\d\\d:\\d\\d$"_s).match(field(u"lblRefreshed"_s)).hasMatch())
+        EXPECT_TRUE(QRegularExpression(u"^最后刷新 \\d\\d:\\d\\d:\\d\\d$"_s)
+                        .match(field(u"lblRefreshed"_s))
+                        .hasMatch())
             << field(u"lblRefreshed"_s).toStdString();
         close();
     }
