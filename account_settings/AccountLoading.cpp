@@ -77,13 +77,14 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     if (fetched)
         replaceData(table, std::move(accounts), CurrentCode);
     checkDifference();
+    if (fetched)
+        noteLoad();
 }
 
 RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetched)
 {
-    const QString flag = table == TAccountTable::Verified ? u"1"_s : u"0"_s;
-    const QString params =
-        u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(xmlAttributeValue(FFundID), xmlAttributeValue(flag));
+    const QString params = u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(
+        xmlAttributeValue(FFundID), xmlAttributeValue(tableFlag(table)));
     const BusinessAnswer answer =
         callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s, params, u"获取会计科目"_s, 48);
     fetched = answer.succeeded();

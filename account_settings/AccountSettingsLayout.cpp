@@ -38,6 +38,8 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
     NacEdit->SetVisible(false);
     NacDel->SetVisible(false);
     acUndo->SetCaption(u"拒绝复核"_s);
+    acVerify->OnExecute = [this](QObject* sender) { acVerifyExecute(sender); };
+    acUndo->OnExecute = [this](QObject* sender) { acUndoExecute(sender); };
     acFind->SetEnabled(false);
     acFind->SetVisible(false);
 
@@ -76,6 +78,7 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
         CrashAccountItems_wfhDBGridEh1DrawColumnCell(sender, rect, dataCol, column, state);
     };
     unverified->OnCellClick = [this](TColumnEh* column) { CrashAccountItems_wfhDBGridEh1CellClick(column); };
+    watchStatus();
 }
 
 void TFramZEPLO_PLUS_List::setUpItemsFrame(TBaseListFrame* frame, TAccountTable table)

@@ -159,29 +159,43 @@ bool TFramZEPLO_PLUS_List::differsFromOther(TAccountTable table) const
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh*)
 {
-    clickExpander(TAccountTable::Verified);
+    cellClick(TAccountTable::Verified);
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_wfhDBGridEh1CellClick(TColumnEh*)
 {
-    clickExpander(TAccountTable::Unverified);
+    cellClick(TAccountTable::Unverified);
 }
 
-void TFramZEPLO_PLUS_List::clickExpander(TAccountTable table)
+void TFramZEPLO_PLUS_List::cellClick(TAccountTable table)
 {
-    const TADODataSet* dataSet = DataSetOf(table);
-    if (!hasRows(dataSet))
+    if (!hasRows(DataSetOf(table)))
         return;
+    const ClickedCell clicked = clickedCell(table);
+    clickExpander(table, clicked);
+    clickSwitches(table, clicked);
+}
+
+TFramZEPLO_PLUS_List::ClickedCell TFramZEPLO_PLUS_List::clickedCell(TAccountTable table) const
+{
     const TDBGridEh& grid = *ItemsFrame(table)->DBGridEh1;
-    const QPoint mouse = grid.lastMousePos();
-    const TGridCoord cell = grid.MouseCoord(mouse.x(), mouse.y());
-    const TColumnEh* column = grid.Columns().Items(cell.X - grid.IndicatorOffset());
-    if (cell.X < 0 || cell.Y <= 0 || column == nullptr || column->Title().Caption() != AccountTitle)
+    ClickedCell clicked;
+    clicked.mouse = grid.lastMousePos();
+    clicked.cell = grid.MouseCoord(clicked.mouse.x(), clicked.mouse.y());
+    if (const TColumnEh* column = grid.Columns().Items(clicked.cell.X - grid.IndicatorOffset()))
+        clicked.title = column->Title().Caption();
+    return clicked;
+}
+
+void TFramZEPLO_PLUS_List::clickExpander(TAccountTable table, const ClickedCell& clicked)
+{
+    if (clicked.cell.X < 0 || clicked.cell.Y <= 0 || clicked.title != AccountTitle)
         return;
+    const TADODataSet* dataSet = DataSetOf(table);
     // The click area follows the box as drawn at the row's height (AccountCellGeometry).
-    const AccountCellGeometry geometry(grid.CellRect(cell.X, cell.Y),
+    const AccountCellGeometry geometry(ItemsFrame(table)->DBGridEh1->CellRect(clicked.cell.X, clicked.cell.Y),
                                        dataSet->FieldByName(u"L_Level")->AsInteger());
-    if (geometry.hitsExpander(mouse) && dataSet->FieldByName(u"L_Leaf")->AsInteger() == 0)
+    if (geometry.hitsExpander(clicked.mouse) && dataSet->FieldByName(u"L_Leaf")->AsInteger() == 0)
         SetNodeExpanded(table, !dataSet->FieldByName(u"B_Expand")->AsBoolean());
 }
 

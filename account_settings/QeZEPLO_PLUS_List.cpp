@@ -26,6 +26,7 @@ TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOw
     NacUndo->SetCaption(u"拒绝复核"_s);
     NacFind->SetVisible(false);
     NacFind->SetEnabled(false);
+    buildAccountSearch();
 }
 
 TFramZEPLO_PLUS_List::~TFramZEPLO_PLUS_List() = default;
@@ -38,6 +39,11 @@ bool TFramZEPLO_PLUS_List::Loaded(TAccountTable table) const
 bool& TFramZEPLO_PLUS_List::loadedFlag(TAccountTable table)
 {
     return table == TAccountTable::Verified ? FLoaded_yfh : FLoaded_wfh;
+}
+
+QString TFramZEPLO_PLUS_List::tableFlag(TAccountTable table)
+{
+    return table == TAccountTable::Verified ? u"1"_s : u"0"_s;
 }
 
 TBaseListFrame* TFramZEPLO_PLUS_List::ItemsFrame(TAccountTable table) const

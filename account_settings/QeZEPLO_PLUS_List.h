@@ -2,11 +2,15 @@
 
 #include "account_settings/AccountTree.h"
 #include "contract/PlugInContract.h"
+#include "contract/WorkStatus.h"
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
 
+#include <QDateTime>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,8 +39,13 @@ enum class TAccountTable { Verified, Unverified };
 //
 // Errors of the host's XML class, of value conversions and of recordset operations end a refresh
 // and go on to the caller, after the datasets' control updates have been resumed.
-class TFramZEPLO_PLUS_List : public TBaseListFrame {
+//
+// For its creator's presentation (IWorkStatus) it tells the account set and rights of the last
+// context, the current tab's rows and accounts, how many accounts differ between the copies and
+// when the latest load ended; the listener hears of loads, tab changes and re-filtered grids.
+class TFramZEPLO_PLUS_List : public TBaseListFrame, public IWorkStatus {
     Q_OBJECT
+    Q_INTERFACES(IWorkStatus)
 public:
     explicit TFramZEPLO_PLUS_List(QObject* AOwner);
     ~TFramZEPLO_PLUS_List() override;
@@ -100,21 +109,57 @@ public:
     // and view stay as they were: the caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
+    // --- The search by the beginning of an account code.
+    // Opens the find dialog on the table of the active tab (the verified one on the first tab,
+    // the unverified one otherwise); nothing happens while that table is closed or empty.
+    // acFindAccount runs it: Ctrl+F with the focus in the frame, but not on a grid, whose Ctrl+F
+    // stays the grid's own filter.
+    void NacFindClick(QObject* Sender);
+    // The find callback of a table, raised by the find dialog (Sender) at every press of its find
+    // button: makes the first account in code order whose code begins with the dialog's find text,
+    // taken literally, the current row, showing it first when it is hidden in a collapsed branch.
+    // A blank text or one that begins no code changes nothing. The dataset's filter is cleared
+    // while the account is looked up and put back in every case, also when an error goes on to
+    // the caller.
+    void FindAccount(TAccountTable table, QObject* Sender);
+    TAction* acFindAccount = nullptr;
+    // --- IWorkStatus; accountSetCaption stays empty: the frame knows only the id.
+    WorkStatus status() override;
+    void setStatusListener(std::function<void()> listener) override;
+
     // --- Handlers bound in the layout.
     void CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
                                                       TColumnEh* Column, TGridDrawState State);
     void CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
                                                       TColumnEh* Column, TGridDrawState State);
-    // The expander part of the cell click: a click on the box of an account with children
-    // expands or collapses it. The box is where it is drawn at the row's height.
+    // A cell click, on a table with rows. First the expander: a click on the box of an account
+    // with children expands or collapses it (the box is where it is drawn at the row's height).
+    // Then, for an operator with the right to change (bit 1 of iGrant), the switch columns: a
+    // click on "可用头寸" or "显示" of the current account sends the change that the account's XZ
+    // and XS call for and reloads the table on success; a failure is shown under the caption of
+    // the change and reloads nothing. The verified table takes changes only while verification
+    // is off, each click on a switch followed by the verification call with "0" that makes the
+    // unverified table equal to it again. The unverified table takes changes while nobody else
+    // holds pending edits, asked of the host before each column's rule and once more at the end.
+    // Refused clicks show nothing.
     void CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh* Column);
     void CrashAccountItems_wfhDBGridEh1CellClick(TColumnEh* Column);
+    // The frame's verify and reject actions: the list frame's handler of the same name, then
+    // DoVerify or DoReject. Neither asks for confirmation; the frame's creator enables them.
+    void acVerifyExecute(QObject* Sender);
+    void acUndoExecute(QObject* Sender);
 
 private:
     friend QWidget* ::SHOW_ZEPLO_PLUS_LIST(QWidget* AParent, std::int32_t AReserved,
                                            TContextCallback ACallback, std::intptr_t AUserData);
 
     void buildAccountLayout();
+    void buildAccountSearch();
+    // Lets the status listener hear of tab changes and of what the grids' data sources announce.
+    void watchStatus();
+    // After a load: counts the differing accounts anew, notes the time and tells the listener.
+    void noteLoad();
+    void notifyStatus() const;
     void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
     void refreshTable(TAccountTable table, TDataSet*& ADataSet);
     RecordsetPtr fetchAccounts(TAccountTable table, bool& fetched);
@@ -123,8 +168,30 @@ private:
     void checkDifference();
     void drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state);
     bool differsFromOther(TAccountTable table) const;
-    void clickExpander(TAccountTable table);
+    // The cell under the mouse at the grid's last mouse event, and its column's title.
+    struct ClickedCell {
+        QPoint mouse;
+        TGridCoord cell;
+        QString title;
+    };
+    ClickedCell clickedCell(TAccountTable table) const;
+    void cellClick(TAccountTable table);
+    void clickExpander(TAccountTable table, const ClickedCell& clicked);
+    void clickSwitches(TAccountTable table, const ClickedCell& clicked);
+    // Whether a click may change the table now: the verified one while verification is off, the
+    // unverified one as CheckPendingEdit answers.
+    bool mayChange(TAccountTable table);
+    // The verification call: "1" verifies, "0" rejects (and re-synchronises the unverified
+    // table after a direct change of the verified one). A failure is shown.
+    void callVerification(const QString& flag);
+    // Verifies or rejects the pending edits, then reloads both tables (the verified one first
+    // after verifying, the unverified one first after rejecting, also after a failure) and asks
+    // for pending edits.
+    void DoVerify();
+    void DoReject();
     bool& loadedFlag(TAccountTable table);
+    // The table's vc_fhbz in business calls: "1" verified, "0" unverified.
+    static QString tableFlag(TAccountTable table);
     // The table's account tree over the recordset its dataset holds; nullptr without one.
     AccountTree* treeOf(TAccountTable table);
 
@@ -149,4 +216,7 @@ private:
     };
     TableTree m_tree_yfh;
     TableTree m_tree_wfh;
+    std::function<void()> m_statusListener;
+    int m_differingAccounts = 0;
+    QDateTime m_lastRefresh;
 };

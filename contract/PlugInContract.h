@@ -35,6 +35,14 @@ inline constexpr char ShowMainWindowEntryName[] = "SHOW_ZEPLO_PLUS";
 
 extern "C" Q_DECL_EXPORT QWidget* SHOW_ZEPLO_PLUS_LIST(QWidget* AParent, std::int32_t AReserved,
                                                        TContextCallback ACallback, std::intptr_t AUserData);
+extern "C" Q_DECL_EXPORT QWidget* SHOW_ZEPLO_PLUS(const char16_t* AParams, std::int32_t AReserved,
+                                                  std::int32_t* AStatus);
+
+// The window message (ui/WindowMessages.h) by which an outside caller has the main window select
+// an account set: first parameter SelectAccountSetCommand, second the set's id. The window ignores
+// the message with any other first parameter.
+inline constexpr std::uint32_t AccountSetChangedMessage = 0x63A;
+inline constexpr std::intptr_t SelectAccountSetCommand = 9999;
 
 // The interface of the module's main window for outside callers, found with
 // qobject_cast<IPlugInForm*> or qt_metacast(IPlugInFormId). The first three operations are those

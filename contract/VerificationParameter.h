@@ -12,6 +12,9 @@ inline const QString VerificationParameterName = QStringLiteral("JCSZ_YHTCBKMSZS
 
 // The value that switches verification off; also what a missing or unreadable parameter counts as.
 inline constexpr int VerificationOff = 3;
+// The value under which verifying and rejecting follow the rights and the pending edits; under any
+// other value in force they are never allowed.
+inline constexpr int VerificationByRules = 2;
 inline const QString VerificationParameterDefault = QString::number(VerificationOff);
 
 // The parameter's text as its value: the integer it holds, or VerificationOff when it is none.

@@ -10,6 +10,10 @@
 
 // An ordered list of variants: node ids, single values or arrays of key values.
 // Indexes count from 0; an index out of range raises Exception.
+// Entries are found through a hash of their values, so that asking whether a value is listed
+// costs the same for ten entries as for a million (painting asks it for every visible cell).
+// Deleting from the middle costs a pass over the later entries, and the next search a rebuild
+// of the hash: delete many entries at once with removeIf.
 class TVariantList {
 public:
     TVariantList();
@@ -23,8 +27,13 @@ public:
     void Delete(int index);
     // The first entry equal to value (arrays element by element, numbers by value), or -1.
     int IndexOf(const Variant& value) const;
+    bool contains(const Variant& value) const;
     int Count() const;
     void Clear();
+    // Removes the entries for which drop answers true, asking from the last entry to the first;
+    // the others keep their order. When drop throws, the entries it dropped before are removed
+    // and the error goes on.
+    void removeIf(const std::function<bool(const Variant&)>& drop);
 
 private:
     struct Private;

@@ -37,9 +37,11 @@ TBaseListFrame::TBaseListFrame(QObject* AOwner, const QString& name) : TFrame(AO
     buildLayout();
     FCellParams = std::make_unique<TColCellParamsEh>();
     SetShowHint(true);
+    // The hint keeps following the caption, so that an owner that renames an action in its own
+    // layout, after this constructor, does not leave the old caption as its hint.
     for (TAction* action : ownedComponents<TAction>(this)) {
         if (action->Hint().isEmpty() && !action->Caption().isEmpty())
-            action->SetHint(action->Caption());
+            action->SetHintFollowsCaption(true);
     }
 }
 

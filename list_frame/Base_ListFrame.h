@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class Recordset;
 class TActionList;
@@ -72,7 +73,8 @@ public:
     // Sorting by a click on a column title; a reload keeps the dataset's sort while it is on.
     bool SortEnabled() const { return m_SortEnabled; }
     void SetSortEnabled(bool value);
-    bool FindEnabled() const { return m_FindEnabled; }
+    // Whether the find action has its execute handler; see SetFindEnabled.
+    bool FindEnabled() const;
     bool ColVisibility() const { return m_ColVisibility; }
     bool MultiSelect() const { return m_MultiSelect; }
     bool MultiSelectEx() const { return m_MultiSelectEx; }
@@ -135,6 +137,60 @@ public:
     // the columns change nothing; Booleans are numbers or true/false, anything else keeps the setting.
     void ApplyColumnSpec(TColumnEh* Column, const QString& Spec);
 
+    // --- Column menu
+    // With the service on, the grid's popup menu gets a "显示" submenu, under a separator, with one
+    // item per column title, checked while the column is visible; a click hides or shows that
+    // column, but never hides the last visible one. The menu's earlier popup handler keeps running
+    // first; switching off gives it back and hides the submenu and its separator.
+    void SetColVisibility(bool value);
+    // The item at a path of captions joined by "|" (compared ignoring case and "&"), from the
+    // menu's top level down; missing levels are appended, owned by the menu, when Create is set,
+    // and otherwise give none. The item found gets OnClick as its click handler.
+    TMenuItem* FindOrAddMenuItem(TPopupMenu* Menu, const QString& Path, bool Create, TNotifyEvent OnClick);
+    // Runs the earlier popup handler, then brings the "显示" submenu up to date with the columns.
+    void GridPopupMenuPopup(QObject* Sender);
+    // Hides or shows the column of the item's tag in the grid the menu was opened on.
+    void ColumnMenuItemClick(QObject* Sender);
+
+    // --- Painting
+    // Row numbers in a first, frozen column "序号" in the place of the row indicator. Switching it
+    // on also stops title sorting, while SortEnabled keeps reading true: writing SortEnabled false
+    // and true brings sorting back. Switching it off brings back neither.
+    void SetbShowSerialNO(bool value);
+    // Backgrounds from the host's shared settings block, read at every paint: highlighted rows
+    // (the current row, or the selected ones with MultiSelect), even rows, other rows; the pending
+    // font colour for rows whose "state" is not verified while VerifyEnabled is on. Without the
+    // block, the grid's palette gives the colours.
+    void DBGridEh1GetCellParams(QObject* Sender, TColumnEh* Column, QFont& AFont, QColor& AFontColor,
+                                QColor& Background, TGridDrawState State);
+    // Paints text cells (the row number in "_SerialNO") and check boxes; a "_Select" box of a row
+    // that OnCanSelect refuses is empty and greyed.
+    void DBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol, TColumnEh* Column,
+                                 TGridDrawState State);
+
+private:
+    bool isPaintedRowHighlighted(TGridDrawState state) const;
+    bool isPaintedCheckBoxEnabled(const TColumnEh& column) const;
+
+public:
+    // --- Multi-selection.
+    // Switching on adds the check-box column _Select (after _SerialNO when shown, else first,
+    // frozen), takes the grid's title clicks and mouse-downs and selects the current row;
+    // switching off drops the selection, the column and those handlers. Either starts afresh.
+    virtual void SetMultiSelect(bool value);
+    // The selected node ids in the order they were selected; none while MultiSelect is off.
+    const TVariantList* SelectedNodes() const { return FSelectedNodes.get(); }
+    // Ticks the _Select box of a row whose id is selected.
+    void SelectColumnGetCellParams(TColumnEh* Sender, bool EditMode, TColCellParamsEh& Params);
+    // A click on the _Select title clears the selection or, when nothing is selected, selects
+    // every row OnCanSelect allows.
+    void GridTitleClick(TColumnEh* Column);
+    // Raised after the grid made the clicked row current. On _Select (any button) or with Ctrl
+    // the row is toggled; with Shift the rows from the anchor to it become the selection; a
+    // plain click selects the row alone (toggles it with MultiSelectEx); other buttons only
+    // forget the anchor. OnCanSelect may veto each row.
+    void GridMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
     // --- Handlers bound in the layout.
     void acRefreshExecute(QObject* Sender);
     // Ctrl+C copies the shown text of the current cell (pick-list texts, not stored codes).
@@ -146,25 +202,101 @@ public:
     // is taken by value: sorting may rebuild a grid's default columns, and a column's name with them.
     void SortGridByField(TDBGridEh* grid, QString fieldName);
 
+    // --- Actions and node events.
+    // Which node an action is about. The current-row rule (view, edit): the first selected node
+    // while MultiSelect is on and something is selected, otherwise the current node. The
+    // selected-row rule (delete, verify, undo, cancel verification): with MultiSelect on the first
+    // selected node, Null when nothing is selected; otherwise the current node.
+    Variant currentRowNodeID() const;
+    Variant selectedRowNodeID() const;
+    // Gives the find action its handler acFindExecute (true) or takes it away (false); without
+    // it acFindUpdate keeps the action disabled.
+    void SetFindEnabled(bool value);
+    // The execute handlers of the actions. Each hands its node to the owner's node event; a
+    // missing event, or a rule that gives Null, does nothing. When the event answers true the
+    // frame reloads and goes to that node (RefreshNode); add goes to the node its event left, or
+    // stays on the current row. Errors of an event leave the list as it was and propagate.
+    // A derived frame that runs more on one of these actions rebinds the action's OnExecute to
+    // its own handler, which calls the frame's handler of the same name first.
+    void acAddExecute(QObject* Sender);
+    void acOpenExecute(QObject* Sender); // the event's answer is not used
+    void acEditExecute(QObject* Sender);
+    void acDelExecute(QObject* Sender);
+    void acVerifyExecute(QObject* Sender);
+    void acUndoExecute(QObject* Sender);
+    void acUnVerifyExecute(QObject* Sender);
+    // The find action's handler: its presence is what FindEnabled reads.
+    void acFindExecute(QObject* Sender);
+    // Closes the form the frame is in; nothing without one.
+    void acCloseExecute(QObject* Sender);
+    // View, edit and delete are enabled exactly when the dataset is open and not empty, the
+    // action has an execute handler and not (MultiSelect is on and nothing is selected).
+    void acSelectUpdate(QObject* Sender);
+    // Find is enabled exactly when the dataset is open and not empty and it has its handler.
+    void acFindUpdate(QObject* Sender);
+    // A double click on a cell below the title row runs the popup menu's default item as a click
+    // on it would: NacEdit falls back to acEdit, NacOpen to acOpen. As laid out that is view.
+    void GridListDblClick(QObject* Sender);
+
+    // --- Verification.
+    // Verification on adds the state, modifier and verifier columns (the state column first
+    // after _Select with MultiSelect, else after _SerialNO with bShowSerialNO, else at 0), one
+    // more frozen column, and shows acVerify and the actions of VerifyModes; off takes them away
+    // again. It can be on only while VerifyModes is not empty. The user columns show the names
+    // of the host dictionary "用户列表" (empty lists without the host).
+    virtual void SetVerifyEnabled(bool Value);
+    // Ignored while verification is off. The empty set switches verification off; otherwise
+    // acUndo shows exactly for vmUndo and acUnVerify for vmUnVerify.
+    virtual void SetVerifyModes(TVerifyModes Value);
+
 protected:
     // The key values of the dataset's active record.
     Variant ReadNodeID(const TDataSet& dataSet) const;
     // The stored key values of the row at a position of the recordset's view.
     Variant ReadNodeID(const Recordset& recordset, int position) const;
+    // The same for many rows: the key fields' columns (EDatabaseError for a missing one) found once.
+    std::vector<int> keyColumnsOf(const Recordset& recordset) const;
+    Variant ReadNodeID(const Recordset& recordset, const std::vector<int>& keyColumns, int position) const;
     // Whether keys must be read from the recordset: a hidden key column, or a decimal key of more
     // than four places (which the field would round). EDatabaseError for a key field the dataset
     // does not define.
     bool CheckRecordsetKeys() const;
     // Drops selected ids that the reload removed or that may no longer be selected.
     void PruneSelection();
+    // The id of the dataset's active record: the row being painted while the grid paints,
+    // otherwise the current row.
+    Variant ActiveNodeID() const;
 
     const QStringList& KeyFields() const { return FKeyFields; }
     bool ReadsKeysFromRecordset() const { return FReadKeysFromRecordset; }
 
 private:
     void buildLayout();
+
+    // --- Multi-selection.
+    bool canSelect(const Variant& nodeID) const;
+    void toggleSelected(const Variant& nodeID);
+    // Appends the allowed ids of the records firstRecNo to lastRecNo (0: to the end), in the
+    // dataset's order (select all: in the rows' own order under the filter).
+    void selectRecords(int firstRecNo, int lastRecNo, bool inSortOrder);
+    void selectRecordsOf(const Recordset& recordset, int firstRecNo, int lastRecNo, bool inSortOrder);
+    void selectRecordsOf(TDataSet& dataSet, int firstRecNo, int lastRecNo);
+    void appendIfAllowed(const Variant& nodeID);
+
     TDataSet* openDataSet() const;
     void returnTo(TDataSet& dataSet, const Variant& target, int fallbackRecNo);
+
+    // --- Actions and node events.
+    bool hasOpenRows() const;
+    bool selectionEmpty() const;
+    void editNode(const TEditNodeEvent& event, const Variant& NodeID);
+    void runAsDefaultItem(TMenuItem* item, TAction* fallback);
+
+    // --- Verification.
+    int stateColumnIndex();
+    void addVerifyColumns();
+    void removeVerifyColumns();
+    void showVerifyActions();
 
     QStringList FKeyFields;
     std::unique_ptr<TVariantList> FSelectedNodes;
@@ -175,7 +307,6 @@ private:
 
     QString m_ID;
     bool m_SortEnabled = false;
-    bool m_FindEnabled = true;
     bool m_ColVisibility = false;
     bool m_MultiSelect = false;
     bool m_MultiSelectEx = false;

@@ -1,6 +1,7 @@
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
+#include "resources/ActionImages.h"
 #include "ui/TActionList.h"
 #include "ui/TImageList.h"
 #include "ui/TMenuItem.h"
@@ -10,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using FrameHandler = void (TBaseListFrame::*)(QObject* Sender);
+
 struct ActionLayout {
     TAction* TBaseListFrame::*member;
     QString name;
@@ -18,6 +21,8 @@ struct ActionLayout {
     QKeySequence shortCut;
     bool enabled;
     bool visible;
+    FrameHandler execute;
+    FrameHandler update; // none: the action keeps the state it is given
 };
 
 struct MenuItemLayout {
@@ -34,19 +39,31 @@ void TBaseListFrame::buildLayout()
     SetLayoutFont(u"宋体"_s, -13);
 
     ImageList = new TImageList(this, u"ImageList"_s, 36, 34);
+    addActionImages(*ImageList);
     ActionList1 = new TActionList(this, u"ActionList1"_s);
     ActionList1->SetImages(ImageList);
+    const QKeySequence none;
     const ActionLayout actions[] = {
-        {&TBaseListFrame::acAdd, u"acAdd"_s, u"新建"_s, 15, QKeySequence(Qt::Key_Insert), true, true},
-        {&TBaseListFrame::acOpen, u"acOpen"_s, u"查看"_s, 17, QKeySequence(Qt::Key_Return), true, false},
-        {&TBaseListFrame::acEdit, u"acEdit"_s, u"编辑"_s, 8, QKeySequence(), true, true},
-        {&TBaseListFrame::acDel, u"acDel"_s, u"删除"_s, 0, QKeySequence(Qt::Key_Delete), true, true},
-        {&TBaseListFrame::acUndo, u"acUndo"_s, u"撤销"_s, 0, QKeySequence(), false, false},
-        {&TBaseListFrame::acVerify, u"acVerify"_s, u"复核"_s, 1, QKeySequence(), false, false},
-        {&TBaseListFrame::acUnVerify, u"acUnVerify"_s, u"取消复核"_s, 2, QKeySequence(), false, false},
-        {&TBaseListFrame::acRefresh, u"acRefresh"_s, u"刷新"_s, 20, QKeySequence(Qt::Key_F5), true, true},
-        {&TBaseListFrame::acFind, u"acFind"_s, u"查找"_s, 17, QKeySequence(Qt::CTRL | Qt::Key_F), true, true},
-        {&TBaseListFrame::acClose, u"acClose"_s, u"关闭"_s, 3, QKeySequence(), true, true},
+        {&TBaseListFrame::acAdd, u"acAdd"_s, u"新建"_s, 15, QKeySequence(Qt::Key_Insert), true, true,
+         &TBaseListFrame::acAddExecute, nullptr},
+        {&TBaseListFrame::acOpen, u"acOpen"_s, u"查看"_s, 17, QKeySequence(Qt::Key_Return), true, false,
+         &TBaseListFrame::acOpenExecute, &TBaseListFrame::acSelectUpdate},
+        {&TBaseListFrame::acEdit, u"acEdit"_s, u"编辑"_s, 8, none, true, true, &TBaseListFrame::acEditExecute,
+         &TBaseListFrame::acSelectUpdate},
+        {&TBaseListFrame::acDel, u"acDel"_s, u"删除"_s, 0, QKeySequence(Qt::Key_Delete), true, true,
+         &TBaseListFrame::acDelExecute, &TBaseListFrame::acSelectUpdate},
+        {&TBaseListFrame::acUndo, u"acUndo"_s, u"撤销"_s, 0, none, false, false,
+         &TBaseListFrame::acUndoExecute, nullptr},
+        {&TBaseListFrame::acVerify, u"acVerify"_s, u"复核"_s, 1, none, false, false,
+         &TBaseListFrame::acVerifyExecute, nullptr},
+        {&TBaseListFrame::acUnVerify, u"acUnVerify"_s, u"取消复核"_s, 2, none, false, false,
+         &TBaseListFrame::acUnVerifyExecute, nullptr},
+        {&TBaseListFrame::acRefresh, u"acRefresh"_s, u"刷新"_s, 20, QKeySequence(Qt::Key_F5), true, true,
+         &TBaseListFrame::acRefreshExecute, nullptr},
+        {&TBaseListFrame::acFind, u"acFind"_s, u"查找"_s, 17, QKeySequence(Qt::CTRL | Qt::Key_F), true, true,
+         &TBaseListFrame::acFindExecute, &TBaseListFrame::acFindUpdate},
+        {&TBaseListFrame::acClose, u"acClose"_s, u"关闭"_s, 3, none, true, true,
+         &TBaseListFrame::acCloseExecute, nullptr},
     };
     for (const ActionLayout& layout : actions) {
         auto* action = new TAction(ActionList1, layout.name);
@@ -55,9 +72,11 @@ void TBaseListFrame::buildLayout()
         action->SetShortCut(layout.shortCut);
         action->SetEnabled(layout.enabled);
         action->SetVisible(layout.visible);
+        action->OnExecute = [this, handler = layout.execute](QObject* sender) { (this->*handler)(sender); };
+        if (layout.update)
+            action->OnUpdate = [this, handler = layout.update](QObject* sender) { (this->*handler)(sender); };
         this->*layout.member = action;
     }
-    acRefresh->OnExecute = [this](QObject* sender) { acRefreshExecute(sender); };
 
     PopupMenu1 = new TPopupMenu(this, u"PopupMenu1"_s);
     PopupMenu1->SetImages(ImageList);
@@ -104,5 +123,14 @@ void TBaseListFrame::buildLayout()
     DBGridEh1->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         DBGridEh1KeyDown(sender, key, shift);
     };
+    DBGridEh1->OnGetCellParams = [this](QObject* sender, TColumnEh* column, QFont& font, QColor& fontColor,
+                                        QColor& background, TGridDrawState state) {
+        DBGridEh1GetCellParams(sender, column, font, fontColor, background, state);
+    };
+    DBGridEh1->OnDrawColumnCell = [this](QObject* sender, const QRect& rect, int dataCol, TColumnEh* column,
+                                         TGridDrawState state) {
+        DBGridEh1DrawColumnCell(sender, rect, dataCol, column, state);
+    };
+    DBGridEh1->OnDblClick = [this](QObject* sender) { GridListDblClick(sender); };
     setAlign(DBGridEh1, alClient);
 }

@@ -1,5 +1,6 @@
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
+#include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
 
 namespace {
@@ -41,9 +42,30 @@ Variant TBaseListFrame::ReadNodeID(const TDataSet& dataSet) const
 
 Variant TBaseListFrame::ReadNodeID(const Recordset& recordset, int position) const
 {
-    return keyValues(FKeyFields, m_LookField, [&recordset, position](const QString& name) {
-        return recordset.valueAt(position, recordset.requireField(name));
-    });
+    return ReadNodeID(recordset, keyColumnsOf(recordset), position);
+}
+
+std::vector<int> TBaseListFrame::keyColumnsOf(const Recordset& recordset) const
+{
+    if (FKeyFields.size() == 1)
+        return {recordset.requireField(m_LookField)};
+    std::vector<int> columns;
+    columns.reserve(std::size_t(FKeyFields.size()));
+    for (const QString& name : FKeyFields)
+        columns.push_back(recordset.requireField(name));
+    return columns;
+}
+
+Variant TBaseListFrame::ReadNodeID(const Recordset& recordset, const std::vector<int>& keyColumns,
+                                   int position) const
+{
+    if (keyColumns.size() == 1)
+        return recordset.valueAt(position, keyColumns.front());
+    Variant::Array values;
+    values.reserve(keyColumns.size());
+    for (const int column : keyColumns)
+        values.push_back(recordset.valueAt(position, column));
+    return Variant(std::move(values));
 }
 
 bool TBaseListFrame::CheckRecordsetKeys() const
@@ -76,4 +98,14 @@ Variant TBaseListFrame::GetCurrentNodeID() const
     if (adoDataSet->RecNo() == 0)
         return {};
     return ReadNodeID(*adoDataSet->Recordset(), adoDataSet->RecNo());
+}
+
+Variant TBaseListFrame::ActiveNodeID() const
+{
+    // While painting, the fields read the painted record but RecNo is still the cursor's.
+    const int painted = DBGridEh1->PaintingRecNo();
+    const auto* adoDataSet = qobject_cast<const TADODataSet*>(openDataSet());
+    if (painted > 0 && FReadKeysFromRecordset && adoDataSet && !m_LookField.isEmpty())
+        return ReadNodeID(*adoDataSet->Recordset(), painted);
+    return GetCurrentNodeID();
 }

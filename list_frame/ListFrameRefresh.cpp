@@ -66,23 +66,3 @@ void TBaseListFrame::returnTo(TDataSet& dataSet, const Variant& target, int fall
     if (recNo > 0)
         dataSet.SetRecNo(recNo);
 }
-
-void TBaseListFrame::PruneSelection()
-{
-    if (!m_MultiSelect || !FSelectedNodes)
-        return;
-    TDataSet* dataSet = openDataSet();
-    if (dataSet == nullptr || m_LookField.isEmpty()) {
-        FSelectedNodes->Clear();
-        return;
-    }
-    const QString keys = FKeyFields.join(u';');
-    for (int i = FSelectedNodes->Count() - 1; i >= 0; --i) {
-        const Variant node = FSelectedNodes->Get(i);
-        bool canSelect = dataSet->Locate(keys, node, loCaseInsensitive);
-        if (canSelect && m_OnCanSelect)
-            m_OnCanSelect(node, canSelect);
-        if (!canSelect)
-            FSelectedNodes->Delete(i);
-    }
-}

@@ -18,3 +18,14 @@ BusinessAnswer callBusinessMethod(const QString& methodName, const QString& para
     XmlToRecordSet(result.toString(), answer.recordset);
     return answer;
 }
+
+bool runBusinessMethod(const QString& methodName, const QString& params, const QString& failureCaption,
+                       int failureFlags)
+{
+    Variant result;
+    QString errorText;
+    if (BussinessMethod(methodName, params, result, errorText) >= 0)
+        return true;
+    qeMsgBox(errorText, failureCaption, failureFlags);
+    return false;
+}

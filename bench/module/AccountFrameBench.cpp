@@ -1,8 +1,10 @@
 #include "AccountFrameBench.h"
 
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "contract/VerificationParameter.h"
 #include "data/TADODataSet.h"
 #include "qefaLib/BusinessService.h"
+#include "service/AccountSets.h"
 #include "service/Chart.h"
 #include "service/Operators.h"
 #include "service/SyntheticChart.h"
@@ -57,9 +59,18 @@ AccountSetBench::AccountSetBench(int accounts)
 
 AccountSetBench::~AccountSetBench() = default;
 
+void AccountSetBench::setVerificationParameter(const QString& value)
+{
+    Database db(m_location);
+    Transaction transaction(db, Transaction::Kind::Write);
+    setSystemParameter(db, VerificationParameterFundId, VerificationParameterName, value);
+    transaction.commit();
+}
+
 void AccountSetBench::use()
 {
     registerBusinessService(m_service.get());
+    setCurrentUserID(m_service->operatorId().value_or(0));
 }
 
 std::size_t AccountSetBench::chartRows()

@@ -20,11 +20,13 @@ public:
     explicit AccountSetBench(int accounts);
     ~AccountSetBench();
 
-    // Makes this set's service the one business calls reach.
+    // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
     // The floor of any list of the set: its chart rows (code, name, parent, level, leaf) selected
     // into memory on a connection of their own; returns how many.
     std::size_t chartRows();
+    // Sets the system parameter that switches verification (none set: off).
+    void setVerificationParameter(const QString& value);
 
 private:
     QTemporaryDir m_folder;

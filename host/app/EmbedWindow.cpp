@@ -48,6 +48,11 @@ EmbedWindow::EmbedWindow(TShowListProc showList, bool verificationInForce)
     if (!m_frame)
         throw Exception(u"模块没有创建设置框架"_s);
     m_selector->OnChange = [this](QObject*) { refreshFrame(); };
+    // The message the module's main window takes, so that callers need not tell the windows apart.
+    SetMessageHandler(AccountSetChangedMessage, [this](const TMessage& message) {
+        if (message.WParam == SelectAccountSetCommand)
+            m_selector->SelectByID(QString::number(message.LParam));
+    });
 }
 
 EmbedWindow::~EmbedWindow()
@@ -64,4 +69,20 @@ void EmbedWindow::refreshFrame()
             throw Exception(u"设置框架没有刷新动作 acRefresh"_s);
         refresh->Execute();
     });
+}
+
+WorkStatus EmbedWindow::status()
+{
+    auto* frameStatus = qobject_cast<IWorkStatus*>(m_frame.data());
+    WorkStatus status = frameStatus ? frameStatus->status() : WorkStatus();
+    status.accountSetId = m_selector->SelectedID();
+    status.accountSetCaption = m_selector->SelectedCaption();
+    status.grant = m_selector->Grant();
+    return status;
+}
+
+void EmbedWindow::setStatusListener(std::function<void()> listener)
+{
+    if (auto* frameStatus = qobject_cast<IWorkStatus*>(m_frame.data()))
+        frameStatus->setStatusListener(std::move(listener));
 }

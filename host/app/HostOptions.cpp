@@ -15,6 +15,7 @@ struct OptionNames {
     QString passwordFile = u"password-file"_s;
     QString embed = u"embed"_s;
     QString screenshot = u"screenshot"_s;
+    QString accountSet = u"account-set"_s;
     QString moduleDir = u"module-dir"_s;
     QString nonInteractive = u"non-interactive"_s;
     QString help = u"help"_s;
@@ -26,13 +27,15 @@ void defineOptions(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
-        {names.database, u"SQLite 数据库文件（缺省为用户数据目录中的文件）"_s, u"PATH"_s},
+        {names.database, u"SQLite 数据库文件，须已存在（缺省为用户数据目录中的文件）"_s, u"PATH"_s},
         {names.databaseUrl, u"PostgreSQL 数据库 postgresql://USER@HOST:PORT/DB"_s, u"URL"_s},
         {names.demo, u"文件不存在时创建新的演示数据库，并以 maker 登录"_s},
         {names.user, u"操作员名称（与 --password-file 一起使用，不显示登录窗口）"_s, u"NAME"_s},
-        {names.passwordFile, u"密码文件，第一行为密码"_s, u"FILE"_s},
+        {names.passwordFile, u"密码文件，第一行为密码；也可为演示数据库的操作员密码表（--user 须在表中）"_s,
+         u"FILE"_s},
         {names.embed, u"在主机自己的窗口中显示设置框架"_s},
         {names.screenshot, u"首次刷新后把窗口绘制到 PNG 文件并退出"_s, u"FILE"_s},
+        {names.accountSet, u"窗口显示后选择该账套（账套编号，整数）"_s, u"ID"_s},
         {names.moduleDir, u"模块库 libqeZEPLO_PLUS.so 所在目录（缺省为本程序所在目录）"_s, u"DIR"_s},
         {names.nonInteractive, u"不等待操作员：所有对话框立即以缺省按钮回答，内容写到标准错误"_s},
         {{u"h"_s, names.help}, u"显示本帮助"_s},
@@ -88,6 +91,15 @@ ParsedHostOptions parseHostOptions(const QStringList& arguments)
     o.passwordFile = parser.value(names.passwordFile);
     o.embed = parser.isSet(names.embed);
     o.screenshot = parser.value(names.screenshot);
+    if (parser.isSet(names.accountSet)) {
+        bool isNumber = false;
+        o.accountSet = parser.value(names.accountSet).toLongLong(&isNumber);
+        if (!isNumber) {
+            parsed.errorText =
+                u"--account-set 应为账套编号（整数）：%1"_s.arg(parser.value(names.accountSet));
+            return parsed;
+        }
+    }
     o.moduleDir = parser.value(names.moduleDir);
     o.nonInteractive = parser.isSet(names.nonInteractive) || !o.screenshot.isEmpty();
     parsed.errorText = checkCombination(o);

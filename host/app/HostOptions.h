@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What qe-host was asked to do, from its command line.
 struct HostOptions {
@@ -10,10 +11,11 @@ struct HostOptions {
     bool demo = false;    // a new demo database when the file is missing, logged in as "maker"
     QString user;         // scripted login, with passwordFile
     QString passwordFile;
-    bool embed = false;          // the host's own window around the frame, even when the module has its own
-    QString screenshot;          // PNG to render the window to, then exit
-    QString moduleDir;           // folder of the module library; empty for the executable's folder
-    bool nonInteractive = false; // every modal window is answered at once (implied by screenshot)
+    bool embed = false; // the host's own window around the frame, even when the module has its own
+    QString screenshot; // PNG to render the window to, then exit
+    std::optional<qint64> accountSet; // the account set the window selects once shown
+    QString moduleDir;                // folder of the module library; empty for the executable's folder
+    bool nonInteractive = false;      // every modal window is answered at once (implied by screenshot)
 };
 
 struct ParsedHostOptions {

@@ -1,5 +1,6 @@
 #include "app/HostRun.h"
 
+#include "Qeiniutils.h"
 #include "app/HostDatabase.h"
 #include "app/HostErrors.h"
 #include "app/HostLogin.h"
@@ -11,6 +12,7 @@
 #include "app/QuitOnSignals.h"
 #include "app/SharedSettingsPublication.h"
 #include "qefaLib/BusinessService.h"
+#include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "ui/TApplication.h"
 
@@ -47,9 +49,19 @@ GridColors loadHostGridColors(QTextStream& err)
     return colors;
 }
 
-int runLoggedIn(SqlBusinessService& service, const HostOptions& options, QTextStream& err)
+void createUserSettingsFile(QTextStream& err)
+{
+    QStringList warnings;
+    ensureUserSettingsFile(IniFilename(), warnings);
+    for (const QString& warning : warnings)
+        err << QCoreApplication::applicationName() << u": "_s << warning << Qt::endl;
+}
+
+int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const DatabaseLocation& location,
+                QTextStream& err)
 {
     const ServiceRegistration registration(service);
+    createUserSettingsFile(err);
     // Published before the module is loaded: its start-up attaches the block of this name.
     const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));
     ModuleLibrary module(options.moduleDir.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -59,7 +71,9 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, QTextSt
         reportHostError(errorText);
         return ExitModuleMissing;
     }
-    return runModuleWindow(module, options);
+    const HostSession session{operatorName(service.database(), *service.operatorId()),
+                              location.displayName()};
+    return runModuleWindow(module, options, session);
 }
 
 } // namespace
@@ -78,7 +92,7 @@ int runHost(const HostOptions& options)
         QString errorText;
         switch (logInOperator(service, options, location, errorText)) {
         case LoginOutcome::LoggedIn:
-            return runLoggedIn(service, options, err);
+            return runLoggedIn(service, options, location, err);
         case LoginOutcome::Cancelled:
             err << QCoreApplication::applicationName() << u": "_s << errorText << Qt::endl;
             return ExitFailed;

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -76,4 +78,18 @@ GridColors loadGridColors(const QString& settingsFile, QStringList& warnings)
     if (writable)
         ensureKey(ini, u"SysInfo"_s, u"AccountDateStep"_s, u"0"_s, warnings);
     return colors;
+}
+
+void ensureUserSettingsFile(const QString& path, QStringList& warnings)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    QSaveFile file(path);
+    // UTF-8, as the settings files write every new file.
+    const QByteArray text = u"; 操作员的设置（由 qe-host 在登录时创建）\n"_s.toUtf8();
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
+        !file.commit())
+        warnings.append(
+            u"无法创建操作员设置文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -27,3 +27,9 @@ GridColors defaultGridColors();
 // the default for this run and is left as it stands. Problems (a bad value, a file that cannot be
 // written) are added to warnings; none of them stops the host.
 GridColors loadGridColors(const QString& settingsFile, QStringList& warnings);
+
+// The operator's own settings file (IniFilename of qeLib), in which the module remembers things
+// between sessions, such as the last filter conditions: created with its folder when missing, so
+// that remembering works from the first login on. An existing file, whatever it holds, is left as it
+// is. A file that cannot be created is added to warnings; it does not stop the host.
+void ensureUserSettingsFile(const QString& path, QStringList& warnings);

@@ -14,6 +14,10 @@
 // - "qeHost_Dictionary" <Param Name="用户列表"/>: a host dictionary ("用户列表", "基金账套",
 //   "用户账套", "管理账套"); fields VC_KEY, VC_TEXT (text) in display order. An unknown name fails.
 // - "qeHost_DatabaseDate" <Param/>: one row, field D_NOW (DBTimeStamp), the database server's clock.
+// - "qeHost_PendingEdit" <Param FundID="101"/>: who holds pending edits of the account set's
+//   unverified copy and since when: one row, fields L_OPERATOR (integer), VC_OPERATOR (text, the
+//   name) and D_SINCE (DBTimeStamp, when the operator's first edit took the set); no row while
+//   nobody holds edits. Refused for an operator who may not see the set.
 class IBusinessService {
 public:
     virtual ~IBusinessService() = default;

@@ -22,13 +22,17 @@ QString copyName(bool verified)
     return verified ? u"已复核表"_s : u"未复核表"_s;
 }
 
-int recordType(const ParamText& params)
+int recordType(const ParamText& params, const QString& code)
 {
     const QString text = params.required("jllx");
     if (text == u"1"_s)
         return 1;
     if (text == u"2"_s)
         return 2;
+    // The screen sends an empty type for switch values it cannot make sense of: a stale or odd row.
+    if (text.isEmpty())
+        throw ServiceError(
+            u"科目 %1 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s.arg(code));
     throw ServiceError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(text));
 }
 
@@ -87,7 +91,7 @@ void changeEntry(MethodCall& call, EntryChange change)
     call.audit.fundId = fundId;
     const QString code = call.params.required("code");
     call.audit.code = code;
-    const int type = recordType(call.params);
+    const int type = recordType(call.params, code);
     const bool verified = call.params.verifiedFlag();
 
     Transaction transaction(call.db, Transaction::Kind::Write);

@@ -98,6 +98,34 @@ void databaseDate(MethodCall& call)
     call.result = resultText(writer);
 }
 
+void pendingEdit(MethodCall& call)
+{
+    const int fundId = call.params.fundId();
+    RecordsetXmlWriter writer(
+        {integerField("L_OPERATOR"), textField("VC_OPERATOR", MaxNameLength), timestampField("D_SINCE")});
+    Transaction transaction(call.db, Transaction::Kind::Read);
+    loadAccountSet(call.db, fundId, false);
+    requireAccess(call.db, call.operatorId, fundId);
+    {
+        QSqlQuery holder = call.db.run(u"SELECT o.id, o.name, s.pending_since FROM qe_account_set s"
+                                       " JOIN qe_operator o ON o.id = s.pending_editor WHERE s.id = ?"_s,
+                                       {fundId});
+        if (holder.next()) {
+            const QString since = holder.value(2).toString();
+            const std::optional<TDateTime> value = TDateTime::parseIso(since);
+            if (!value)
+                throw ServiceError(u"待复核修改的开始时间“%1”无法识别"_s.arg(since));
+            writer.beginRow();
+            writer.addInt64(holder.value(0).toInt());
+            writer.addText(holder.value(1).toString());
+            writer.addValue(Variant(*value));
+            writer.endRow();
+        }
+    }
+    transaction.commit();
+    call.result = resultText(writer);
+}
+
 void accountSysParam(MethodCall& call)
 {
     const int fundId = call.params.fundId();

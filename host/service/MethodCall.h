@@ -39,3 +39,4 @@ void accountSysParam(MethodCall& call);  // Get_Account_SysParam
 void bookList(MethodCall& call);     // qeHost_BookList
 void dictionary(MethodCall& call);   // qeHost_Dictionary
 void databaseDate(MethodCall& call); // qeHost_DatabaseDate
+void pendingEdit(MethodCall& call);  // qeHost_PendingEdit

@@ -30,6 +30,7 @@ constexpr std::array Methods{
     Method{u"qeHost_BookList", bookList, false},
     Method{u"qeHost_Dictionary", dictionary, false},
     Method{u"qeHost_DatabaseDate", databaseDate, false},
+    Method{u"qeHost_PendingEdit", pendingEdit, false},
 };
 
 const Method* findMethod(const QString& name)

@@ -15,7 +15,8 @@
 //
 // Methods the module calls: "qeZEPLO_PLUS_CashAccount_List", "..._Add", "..._Del", "..._Edt",
 // "..._Verify", "..._changed_userid", "..._is_no_same", "Get_Account_SysParam"; and the host's own
-// "qeHost_BookList", "qeHost_Dictionary", "qeHost_DatabaseDate" (BusinessService.h).
+// "qeHost_BookList", "qeHost_Dictionary", "qeHost_DatabaseDate", "qeHost_PendingEdit"
+// (BusinessService.h).
 //
 // Every call acts as the logged-in operator (login()), never as an operator named in the
 // parameter text; without a login every method is refused. Each call is one transaction; a

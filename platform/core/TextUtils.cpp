@@ -1,5 +1,6 @@
 #include "core/TextUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -83,6 +84,31 @@ QStringList splitDelimited(QStringView text, QChar delimiter)
         }
     }
     return items;
+}
+
+QString joinDelimited(const QStringList& items, QChar delimiter)
+{
+    QString text;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += delimiter;
+        const QString& item = items[i];
+        const bool quoted = std::any_of(item.begin(), item.end(), [delimiter](QChar c) {
+            return isBlank(c) || c == delimiter || c == u'"';
+        });
+        if (!quoted) {
+            text += item;
+            continue;
+        }
+        text += u'"';
+        for (const QChar c : item) {
+            if (c == u'"')
+                text += u'"';
+            text += c;
+        }
+        text += u'"';
+    }
+    return text;
 }
 
 QString upperAscii(QStringView text)

@@ -16,6 +16,10 @@
 // keeping blanks and delimiters, with "" standing for one quote inside.
 // splitDelimited(u"a b;\"c d\";;e", ';') gives a, b, c d, (empty), e.
 QStringList splitDelimited(QStringView text, QChar delimiter);
+// The reverse: items joined by the delimiter, an item that holds a character up to and including
+// the blank, the delimiter or '"' written in quotes with its quotes doubled. joinDelimited of
+// {a, "b c", x"y} with ',' gives a,"b c","x""y".
+QString joinDelimited(const QStringList& items, QChar delimiter);
 
 // Upper-cases a to z only; every other character, Chinese and accented letters included, stays.
 QString upperAscii(QStringView text);

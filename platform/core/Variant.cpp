@@ -4,6 +4,7 @@
 #include "core/PowersOfTen.h"
 #include "core/TextUtils.h"
 
+#include <QHashFunctions>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -93,7 +94,44 @@ bool doubleEqualsDecimal(double value, const Decimal& decimal)
     return asDecimal && *asDecimal == decimal;
 }
 
+// Equal numbers of any two types round to the same double: an Integer equals only the double
+// that is exactly its value, and a Double equals only Decimals whose value reads back as it.
+std::size_t hashNumber(double value, std::size_t seed)
+{
+    return qHash(value == 0.0 ? 0.0 : value, seed); // -0.0 == 0.0
+}
+
 } // namespace
+
+std::size_t qHash(const Variant& value, std::size_t seed) noexcept
+{
+    using Type = Variant::Type;
+    // Each kind of value but the numbers mixes in its own type, so that unequal kinds rarely meet.
+    const auto tagged = [seed](Type type) { return seed ^ (std::size_t(type) * 0x9E3779B97F4A7C15ULL); };
+    switch (value.type()) {
+    case Type::Null:
+        return tagged(Type::Null);
+    case Type::Boolean:
+        return qHash(std::get<bool>(value.m_value), tagged(Type::Boolean));
+    case Type::Integer:
+        return hashNumber(static_cast<double>(std::get<std::int64_t>(value.m_value)), seed);
+    case Type::Double:
+        return hashNumber(std::get<double>(value.m_value), seed);
+    case Type::Decimal:
+        return hashNumber(std::get<Decimal>(value.m_value).toDouble(), seed);
+    case Type::Text:
+        return qHash(std::get<QString>(value.m_value), tagged(Type::Text));
+    case Type::DateTime:
+        return hashNumber(std::get<TDateTime>(value.m_value).days(), tagged(Type::DateTime));
+    case Type::Bytes:
+        return qHash(std::get<QByteArray>(value.m_value), tagged(Type::Bytes));
+    case Type::Array: {
+        const Variant::Array& elements = std::get<Variant::Array>(value.m_value);
+        return qHashRange(elements.begin(), elements.end(), tagged(Type::Array));
+    }
+    }
+    return seed;
+}
 
 bool Variant::isNumeric() const
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <variant>
@@ -61,8 +62,13 @@ public:
     // An Integer equals a Double only when the double is exactly that whole number; a Double
     // equals a Decimal when its shortest text is that decimal (0.1 == Decimal 0.10).
     friend bool operator==(const Variant& a, const Variant& b);
+    // Agrees with ==: equal values hash alike. Numbers of every type hash by the double nearest
+    // their value (which equal numbers share), so 1, 1.0 and Decimal 1.00 hash alike.
+    friend std::size_t qHash(const Variant& value, std::size_t seed) noexcept;
 
 private:
     std::variant<std::monostate, bool, std::int64_t, double, Decimal, QString, TDateTime, QByteArray, Array>
         m_value;
 };
+
+std::size_t qHash(const Variant& value, std::size_t seed = 0) noexcept;

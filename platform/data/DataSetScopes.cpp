@@ -16,6 +16,15 @@ DisableControlsScope::~DisableControlsScope()
         m_dataSet->EnableControls();
 }
 
+RecNoScope::RecNoScope(TDataSet& dataSet) : m_dataSet(&dataSet), m_recNo(dataSet.RecNo()) {}
+
+RecNoScope::~RecNoScope()
+{
+    // In browse state a move within the records cannot fail, so nothing throws from here.
+    if (m_dataSet && m_dataSet->State() == dsBrowse && m_recNo >= 1 && m_recNo <= m_dataSet->RecordCount())
+        m_dataSet->SetRecNo(m_recNo);
+}
+
 ActiveRecordScope::ActiveRecordScope(TDataSet& dataSet, int recNo)
     : m_dataSet(dataSet), m_previousRecNo(dataSet.m_scopeRecNo)
 {

@@ -31,21 +31,22 @@ void Recordset::Private::requireField(int field) const
 
 void Recordset::Private::dropDeletedRows()
 {
-    const std::vector<std::uint32_t>& old = view->rows;
+    const std::int64_t oldCount = std::int64_t(view->size());
     auto fresh = std::make_shared<ViewRows>();
-    fresh->rows.reserve(old.size());
+    fresh->reserveMore(view->size());
     std::int64_t newCursor = cursor < 0 ? -1 : -2;
-    for (std::size_t i = 0; i < old.size(); ++i) {
+    view->forEachFrom(0, [&](std::size_t i, std::uint32_t row) {
         // The cursor stays on its row, or moves to the first remaining one after it.
         if (newCursor == -2 && std::int64_t(i) >= cursor)
-            newCursor = std::int64_t(fresh->rows.size());
-        if (!table->isDeleted(old[i]))
-            fresh->rows.push_back(old[i]);
-    }
-    const auto count = std::int64_t(fresh->rows.size());
+            newCursor = std::int64_t(fresh->size());
+        if (!table->isDeleted(row))
+            fresh->append(row);
+        return true;
+    });
+    const auto count = std::int64_t(fresh->size());
     if (newCursor == -2)
         newCursor = count; // it was past the last row
-    else if (newCursor >= count && cursor < std::int64_t(old.size()))
+    else if (newCursor >= count && cursor < oldCount)
         newCursor = count - 1; // nothing remains after it: the last row
     cursor = newCursor;
     view = std::move(fresh);
@@ -54,10 +55,19 @@ void Recordset::Private::dropDeletedRows()
 const ViewRows& Recordset::Private::rows()
 {
     if (!view) {
-        view = std::make_shared<ViewRows>();
-        for (std::uint32_t row = 0; row < lazyLimit; ++row) {
-            if (!table->isDeleted(row))
-                view->rows.push_back(row);
+        // Every live row below the limit: while no row was added since the clone, the table's
+        // view of every row, when one was evaluated, is that one.
+        const ViewCache::Entry* everyRow =
+            lazyLimit == table->rows() ? table->viewCache().findEveryRow(table->viewStamp()) : nullptr;
+        if (everyRow) {
+            view = everyRow->view;
+        } else {
+            std::vector<std::uint32_t> live;
+            for (std::uint32_t row = 0; row < lazyLimit; ++row) {
+                if (!table->isDeleted(row))
+                    live.push_back(row);
+            }
+            view = std::make_shared<ViewRows>(std::move(live));
         }
         seenDeletions = table->deletions();
     }
@@ -71,7 +81,7 @@ const ViewRows& Recordset::Private::rows()
 ViewRows& Recordset::Private::detach()
 {
     if (view.use_count() > 1) {
-        table->viewCache().dropStale(table->generation());
+        table->viewCache().dropStale(table->viewStamp());
         if (view.use_count() > 1)
             view = std::make_shared<ViewRows>(*view);
     }
@@ -87,18 +97,17 @@ ViewRows& Recordset::Private::mutableRows()
 std::uint32_t Recordset::Private::currentRow()
 {
     const ViewRows& v = rows();
-    if (cursor < 0 || cursor >= std::int64_t(v.rows.size()))
+    if (cursor < 0 || cursor >= std::int64_t(v.size()))
         throw EDatabaseError(u"There is no current row (BOF or EOF)"_s);
-    return v.rows[std::size_t(cursor)];
+    return v.at(std::size_t(cursor));
 }
 
 std::uint32_t Recordset::Private::rowAt(int position)
 {
     const ViewRows& v = rows();
-    if (position < 1 || std::size_t(position) > v.rows.size())
-        throw EDatabaseError(
-            u"The position %1 is outside the rows 1 to %2"_s.arg(position).arg(v.rows.size()));
-    return v.rows[std::size_t(position) - 1];
+    if (position < 1 || std::size_t(position) > v.size())
+        throw EDatabaseError(u"The position %1 is outside the rows 1 to %2"_s.arg(position).arg(v.size()));
+    return v.at(std::size_t(position) - 1);
 }
 
 void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys)
@@ -109,7 +118,7 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
     ViewCache& cache = table->viewCache();
     std::shared_ptr<ViewRows> shown;
     std::shared_ptr<const BoundNode> bound;
-    if (const ViewCache::Entry* hit = cache.find(criteria, sortKey, table->generation())) {
+    if (const ViewCache::Entry* hit = cache.find(criteria, sortKey, table->viewStamp())) {
         shown = hit->view;
         bound = hit->filter;
     } else {
@@ -118,9 +127,8 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
         else if (!criteria.trimmed().isEmpty())
             bound = std::make_shared<const BoundNode>(
                 bindFilter(parseFilter(criteria), criteria, table->columns()));
-        shown = std::make_shared<ViewRows>();
-        shown->rows = selectRows(*table, bound.get(), order.get());
-        cache.store({criteria, sortKey, table->generation(), shown, bound});
+        shown = std::make_shared<ViewRows>(selectRows(*table, bound.get(), order.get()));
+        cache.store({criteria, sortKey, table->viewStamp(), shown, bound});
     }
     filterText = criteria;
     filter = std::move(bound);
@@ -184,7 +192,7 @@ int Recordset::requireField(QStringView name) const
 
 int Recordset::recordCount() const
 {
-    return isOpen() ? int(d->rows().rows.size()) : 0;
+    return isOpen() ? int(d->rows().size()) : 0;
 }
 
 bool Recordset::bof() const
@@ -207,13 +215,13 @@ void Recordset::moveFirst()
 void Recordset::moveLast()
 {
     d->requireOpen();
-    d->cursor = std::int64_t(d->rows().rows.size()) - 1;
+    d->cursor = std::int64_t(d->rows().size()) - 1;
 }
 
 void Recordset::moveNext()
 {
     d->requireOpen();
-    if (d->cursor < std::int64_t(d->rows().rows.size()))
+    if (d->cursor < std::int64_t(d->rows().size()))
         ++d->cursor;
 }
 
@@ -292,7 +300,7 @@ void Recordset::addNew()
     d->table->commitRows();
     ViewRows& view = d->detach();
     view.append(row);
-    d->cursor = std::int64_t(view.rows.size()) - 1;
+    d->cursor = std::int64_t(view.size()) - 1;
 }
 
 void Recordset::deleteCurrent()
@@ -304,7 +312,7 @@ void Recordset::deleteCurrent()
     ViewRows& view = d->detach();
     view.erase(std::size_t(d->cursor));
     d->seenDeletions = d->table->deletions();
-    d->cursor = std::min(d->cursor, std::int64_t(view.rows.size()) - 1);
+    d->cursor = std::min(d->cursor, std::int64_t(view.size()) - 1);
 }
 
 void Recordset::setFilter(const QString& criteria)
@@ -353,12 +361,13 @@ std::vector<std::optional<std::int64_t>> Recordset::integers(int field) const
     const Column& column = d->table->column(field);
     if (column.kind() != StorageKind::Integer)
         throw EDatabaseError(u"The field %1 does not hold integers"_s.arg(column.def().name));
-    const std::vector<std::uint32_t>& rows = d->rows().rows;
-    std::vector<std::optional<std::int64_t>> values(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!column.isNull(rows[i]))
-            values[i] = column.intAt(rows[i]);
-    }
+    const ViewRows& view = d->rows();
+    std::vector<std::optional<std::int64_t>> values(view.size());
+    view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
+        if (!column.isNull(row))
+            values[position] = column.intAt(row);
+        return true;
+    });
     return values;
 }
 
@@ -369,10 +378,16 @@ void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
     const Column& column = d->table->column(field);
     if (column.kind() != StorageKind::Boolean)
         throw EDatabaseError(u"The field %1 is no Boolean field"_s.arg(column.def().name));
-    const std::vector<std::uint32_t>& rows = d->rows().rows;
-    if (values.size() > rows.size())
-        throw EDatabaseError(u"%1 values for the %2 rows of the view"_s.arg(values.size()).arg(rows.size()));
-    d->table->setBools(field, std::span(rows).first(values.size()), values);
+    const ViewRows& view = d->rows();
+    if (values.size() > view.size())
+        throw EDatabaseError(u"%1 values for the %2 rows of the view"_s.arg(values.size()).arg(view.size()));
+    std::vector<std::uint32_t> rows;
+    rows.reserve(values.size());
+    view.forEachFrom(0, [&](std::size_t, std::uint32_t row) {
+        rows.push_back(row);
+        return rows.size() < values.size();
+    });
+    d->table->setBools(field, rows, values);
 }
 
 void Recordset::carryIndexesFrom(const Recordset& earlier)

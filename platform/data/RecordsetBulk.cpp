@@ -72,7 +72,7 @@ Recordset::RowAppender::~RowAppender()
     // A bulk load: give back what growing by doubling left over.
     if (d->appended > 0 && std::size_t(d->appended) * 2 >= d->table.rows()) {
         d->table.squeeze();
-        d->target.view->rows.shrink_to_fit();
+        d->target.view->shrinkToFit();
     }
 }
 
@@ -81,8 +81,7 @@ void Recordset::RowAppender::reserve(std::size_t rows)
     rows = std::min<std::size_t>(rows, 0xFFFFFFF0u - d->row);
     d->table.reserve(std::uint32_t(rows));
     d->table.reserveVariableLike(d->row + std::uint32_t(rows));
-    ViewRows& view = d->target.mutableRows();
-    view.rows.reserve(view.rows.size() + rows);
+    d->target.mutableRows().reserveMore(rows);
 }
 
 void Recordset::RowAppender::beginBatch(std::size_t rows)
@@ -266,7 +265,7 @@ void Recordset::appendRowsFrom(const Recordset& source)
     }
     const std::uint32_t firstNew = table.rows();
     // The source may be this very recordset: its view is read in full before this one changes.
-    table.beginRowsFrom(from, source.d->rows().rows);
+    table.beginRowsFrom(from, source.d->rows().toVector());
     table.commitRows();
     d->mutableRows().appendRange(firstNew, table.rows() - firstNew);
 }

@@ -65,11 +65,14 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
     const TextMatch match = options.caseInsensitive ? TextMatch::IgnoreCase : TextMatch::Exact;
     const Key* indexed = options.partialKey ? nullptr : indexKey(table, keys);
     if (!indexed) {
-        for (std::size_t position = first; position < view.rows.size(); ++position) {
-            if (rowHasKeys(table, view.rows[position], keys, match, options.partialKey))
-                return int(position) + 1;
-        }
-        return 0;
+        int found = 0;
+        view.forEachFrom(first, [&](std::size_t position, std::uint32_t row) {
+            if (!rowHasKeys(table, row, keys, match, options.partialKey))
+                return true;
+            found = int(position) + 1;
+            return false;
+        });
+        return found;
     }
     // The index matches ignoring case; it answers alone for one key that is no text matched exactly.
     const bool indexAnswers = keys.size() == 1 && (match == TextMatch::IgnoreCase ||
@@ -82,4 +85,23 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
             best = position;
     });
     return best == ViewRows::NotShown ? 0 : int(best) + 1;
+}
+
+int Recordset::findPrefix(int field, QStringView prefix) const
+{
+    d->requireOpen();
+    d->requireField(field);
+    RowTable& table = *d->table;
+    if (table.column(field).kind() != StorageKind::Text)
+        throw EDatabaseError(
+            u"The field %1 holds no texts to find a beginning in"_s.arg(table.fieldDef(field).name));
+    const ViewRows& view = d->rows();
+    int found = 0;
+    table.textOrder(field).forEachStartingWith(prefix, [&](std::uint32_t row) {
+        const std::uint32_t position = table.isDeleted(row) ? ViewRows::NotShown : view.positionOf(row);
+        if (position != ViewRows::NotShown)
+            found = int(position) + 1;
+        return found != 0;
+    });
+    return found;
 }

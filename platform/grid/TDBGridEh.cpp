@@ -20,6 +20,10 @@ TDBGridEh::TDBGridEh(QWidget* parent, const QString& name)
 {
     setObjectName(name);
     d->setUp();
+    // Visible from construction on, as every control of a layout, also when built into a
+    // parent already on screen.
+    if (parent)
+        setVisible(true);
 }
 
 TDBGridEh::~TDBGridEh()
@@ -177,6 +181,11 @@ void TDBGridEh::SetCtl3D(bool ctl3D)
 int TDBGridEh::FrozenCols() const
 {
     return d->frozenCols;
+}
+
+void TDBGridEh::Invalidate()
+{
+    d->updateCells();
 }
 
 void TDBGridEh::SetFrozenCols(int count)

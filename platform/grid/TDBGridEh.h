@@ -80,6 +80,10 @@ public:
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
 
+    // Repaints every cell, titles and indicator included, at the next paint: for owners whose
+    // painting handlers show state the dataset does not hold (a selection, say).
+    void Invalidate();
+
     // The menu a right click opens. A QMenu is popped up by the grid; any other menu object is
     // only stored, for its owner to attach (the platform's popup menus attach themselves).
     QObject* PopupMenu() const;

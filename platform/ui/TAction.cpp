@@ -41,6 +41,28 @@ void TAction::setProperties(const ActionProperties& properties)
     Q_EMIT PropertiesChanged();
 }
 
+void TAction::SetCaption(const QString& value)
+{
+    ActionProperties changed = m_properties;
+    changed.caption = value;
+    if (m_hintFollowsCaption)
+        changed.hint = value;
+    setProperties(changed);
+}
+
+void TAction::SetHint(const QString& value)
+{
+    m_hintFollowsCaption = false;
+    change(&ActionProperties::hint, value);
+}
+
+void TAction::SetHintFollowsCaption(bool follows)
+{
+    m_hintFollowsCaption = follows;
+    if (follows)
+        change(&ActionProperties::hint, m_properties.caption);
+}
+
 bool TAction::Update()
 {
     if (!OnUpdate)

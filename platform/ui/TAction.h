@@ -45,9 +45,14 @@ public:
     TActionList* ActionList() const;
 
     QString Caption() const { return m_properties.caption; }
-    void SetCaption(const QString& value) { change(&ActionProperties::caption, value); }
+    void SetCaption(const QString& value);
     QString Hint() const { return m_properties.hint; }
-    void SetHint(const QString& value) { change(&ActionProperties::hint, value); }
+    // An explicit hint ends HintFollowsCaption.
+    void SetHint(const QString& value);
+    // While on, the hint is the caption, also after later captions; switching it on takes the
+    // current caption as hint. Off at start.
+    bool HintFollowsCaption() const { return m_hintFollowsCaption; }
+    void SetHintFollowsCaption(bool follows);
     int ImageIndex() const { return m_properties.imageIndex; }
     void SetImageIndex(int value) { change(&ActionProperties::imageIndex, value); }
     QKeySequence ShortCut() const { return m_properties.shortCut; }
@@ -91,6 +96,7 @@ private:
     }
 
     ActionProperties m_properties;
+    bool m_hintFollowsCaption = false;
     int m_tag = 0;
     QList<ActionLink*> m_links;
 };

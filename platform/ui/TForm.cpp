@@ -97,6 +97,26 @@ void TForm::done(int result)
     QDialog::done(result);
 }
 
+void TForm::SetMessageHandler(std::uint32_t Msg, TMessageHandler handler)
+{
+    if (handler)
+        m_messageHandlers.insert(Msg, std::move(handler));
+    else
+        m_messageHandlers.remove(Msg);
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() != TMessageEvent::eventType())
+        return TControlOf<QDialog>::event(event);
+    const TMessage& message = static_cast<const TMessageEvent*>(event)->message();
+    // A copy: the handler may replace or remove itself.
+    const TMessageHandler handler = m_messageHandlers.value(message.Msg);
+    if (handler)
+        runHandler([&] { handler(message); });
+    return true;
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     TControlOf<QDialog>::showEvent(event);

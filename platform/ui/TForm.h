@@ -3,8 +3,10 @@
 #include "ui/ModalResult.h"
 #include "ui/TAction.h"
 #include "ui/TControl.h"
+#include "ui/WindowMessages.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -55,6 +57,10 @@ public:
 
     TNotifyEvent OnShow;
 
+    // The handler of the window messages of that number posted to the form (PostMessage); none
+    // removes it. Errors of a handler go to the handler error display.
+    void SetMessageHandler(std::uint32_t Msg, TMessageHandler handler);
+
     void Close() { close(); }
 
     void accept() override { done(mrOk); }
@@ -62,6 +68,7 @@ public:
     void done(int result) override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -71,6 +78,7 @@ private:
     TButton* dialogButton(bool cancel) const;
 
     QPointer<QObject> m_owner;
+    QHash<std::uint32_t, TMessageHandler> m_messageHandlers;
     TFormBorderStyle m_borderStyle = bsSizeable;
     int m_modalResult = mrNone;
     bool m_showingModal = false;

@@ -130,13 +130,14 @@ protected:
     void moveTo(const QString& code) { ASSERT_TRUE(dataSet.Locate(u"vc_code"_s, code, {})); }
 
     // A click on a grid cell, delivered to the part of the grid that shows it.
-    void clickCell(int column, int row, Qt::KeyboardModifiers keys = {})
+    void clickCell(int column, int row, Qt::KeyboardModifiers keys = {},
+                   Qt::MouseButton button = Qt::LeftButton)
     {
         TDBGridEh* grid = frame->DBGridEh1;
         const QPoint point = grid->CellRect(column, row).center();
         QWidget* target = grid->childAt(point);
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, keys, target->mapFrom(grid, point));
+        QTest::mouseClick(target, button, keys, target->mapFrom(grid, point));
     }
 
     QWidget window;

@@ -74,7 +74,7 @@ TEST(AccountCellGeometry, TheClickFollowsTheBoxAtAnyHeight)
         {"17: right of the area", 17, {18 + 10, 8}, false},
         {"17: below the area", 17, {18 + 4, 14}, false},
         {"17: left of the box", 17, {17, 8}, false},
-        // The Part's fixed area ends at T + 13; the box drawn in a 24-pixel row reaches T + 15.
+        // The fixed click area ends at T + 13; the box drawn in a 24-pixel row reaches T + 15.
         {"24: bottom of the drawn box", 24, {18 + 4, 15}, true},
         {"24: far corner", 24, {18 + 9, 16}, true},
         {"24: above the box, inside the fixed area", 24, {18 + 4, 5}, false},

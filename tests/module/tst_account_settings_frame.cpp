@@ -1,3 +1,4 @@
+#include "AccountFrameSupport.h"
 #include "ContextCallbackScript.h"
 #include "ModuleTestSupport.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
@@ -31,42 +32,11 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 
 namespace {
 
+using namespace accountframe;
+
 const QString ListMethod = u"qeZEPLO_PLUS_CashAccount_List"_s;
 const QString SameMethod = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
 const QString EditorMethod = u"qeZEPLO_PLUS_CashAccount_changed_userid"_s;
-
-QString context(const QString& fundId, int verify = 1)
-{
-    return uR"(<param FundID="%1" iGrant="1" Verify="%2"/>)"_s.arg(fundId).arg(verify);
-}
-
-FieldDef field(const char* name, AdoType type)
-{
-    FieldDef def;
-    def.name = QString::fromLatin1(name);
-    def.type = type;
-    def.definedSize = type == AdoType::VarWChar ? 40 : 0;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    return def;
-}
-
-// One account row of a scripted list answer, with XZ and XS as texts.
-QString accountsText(const std::vector<std::vector<Variant>>& rows)
-{
-    return recordsetText({field("VC_CODE", AdoType::VarWChar), field("VC_Name", AdoType::VarWChar),
-                          field("vc_parent", AdoType::VarWChar), field("L_Level", AdoType::Integer),
-                          field("L_Leaf", AdoType::Integer), field("l_fundid", AdoType::Integer),
-                          field("XZ", AdoType::VarWChar), field("XS", AdoType::VarWChar)},
-                         rows);
-}
-
-QString oneValue(const char* name, AdoType type, const std::vector<Variant>& values)
-{
-    std::vector<std::vector<Variant>> rows;
-    for (const Variant& value : values)
-        rows.push_back({value});
-    return recordsetText({field(name, type)}, rows);
-}
 
 // A frame in a shown window, created the way a host creates it.
 class FrameTest : public testing::Test {

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                  u"width=30;Title=选择;Checkbox=true;wordWrap=1;AutoWidth=false;Index=0;align=right"_s,
                  u"w=30 t=选择 a=right wrap=1 box=1 auto=0 i=0"_s},
         SpecCase{"LatinTitleInCapitals", u"Title=abc"_s, u"w=64 t=ABC a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"WidthNotANumber", u"Width=3x;Title=名称"_s, u"w=64 t=名称 a=left wrap=0 box=0 auto=1 i=1"_s},
+        SpecCase{"WidthNotANumber", u"Width=3x;Title=名称"_s,
+                 u"w=64 t=名称 a=left wrap=0 box=0 auto=1 i=1"_s},
         SpecCase{"IndexBeyondTheColumns", u"Index=99"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
         SpecCase{"NegativeIndex", u"Index=-1"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
         SpecCase{"LastIndex", u"Index=3"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=3"_s},
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                  u"w=64 t=vc_name a=left wrap=1 box=0 auto=1 i=1"_s},
         SpecCase{"UnknownKeysAndBlanks", u" Colour=red ; Width = 45 ;;"_s,
                  u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"QuotedTitleStaysWhole", u"\"Title=a b\";Width=20"_s, u"w=20 t=A B a=left wrap=0 box=0 auto=1 i=1"_s}),
+        SpecCase{"QuotedTitleStaysWhole", u"\"Title=a b\";Width=20"_s,
+                 u"w=20 t=A B a=left wrap=0 box=0 auto=1 i=1"_s}),
     [](const testing::TestParamInfo<SpecCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListFrameTest, FindColumnIgnoresCaseAndAddsAMissingColumnAtTheEnd)

@@ -2,9 +2,11 @@
 #include "ModuleTestSupport.h"
 #include "core/Exception.h"
 #include "core/SharedMemoryBlock.h"
+#include "tests/support/ScriptedBusinessService.h"
 #include "ui/TAction.h"
 #include "ui/TApplication.h"
 #include "ui/TComponent.h"
+#include "ui/TTreeView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,11 +66,12 @@ bool isLoaded()
     return handle != nullptr;
 }
 
-TEST(ModuleLibrary, ExportsOnlyItsEntryPoint)
+TEST(ModuleLibrary, ExportsOnlyItsEntryPoints)
 {
     LoadedLibrary library;
     ASSERT_NE(library.handle(), nullptr) << ::dlerror();
     EXPECT_NE(library.entry("SHOW_ZEPLO_PLUS_LIST"), nullptr);
+    EXPECT_NE(library.entry("SHOW_ZEPLO_PLUS"), nullptr);
     EXPECT_EQ(library.entry("_Z21FillDictionaryToItemsRK7QStringP5QListIS_ES4_bRK7Variant"), nullptr);
     EXPECT_EQ(library.entry("_ZN14TBaseListFrame11RefreshDataEv"), nullptr);
 }
@@ -124,6 +127,47 @@ TEST(ModuleLibrary, TheEntryPointsFrameAsksItsCreatorAtEachRefresh)
     EXPECT_THROW(refresh->Execute(), EVariantError);
     EXPECT_EQ(script.received, QStringList(3, QString()));
     host.reset(); // the frame goes with its owner, before its code is unloaded
+}
+
+TEST(ModuleLibrary, TheMainWindowEntryPointGivesAHiddenWindowWithItsInterface)
+{
+    LoadedLibrary library;
+    const auto show = reinterpret_cast<TShowMainWindowProc>(library.entry("SHOW_ZEPLO_PLUS"));
+    ASSERT_NE(show, nullptr);
+    // The window asks for the verification parameter as it is made: the status is stored by then.
+    ScriptedBusinessService service;
+    std::int32_t status = -1;
+    std::vector<std::int32_t> statusWhileMade;
+    service.answerWith(u"Get_Account_SysParam"_s, [&](const QString&) {
+        statusWhileMade.push_back(status);
+        return ScriptedBusinessService::Answer{0, QString(), QString()};
+    });
+    const std::u16string params = u"<param anything/>";
+    std::unique_ptr<QWidget> window(show(params.c_str(), 0, &status));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(statusWhileMade, std::vector<std::int32_t>{0});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->parent(), nullptr) << "owned by the application object, not by a widget";
+    EXPECT_EQ(findComponent<TTreeView>(window.get(), u"tvYwlb")->Items()->Count(), 0);
+
+    auto* plugIn = qobject_cast<IPlugInForm*>(window.get());
+    ASSERT_NE(plugIn, nullptr);
+    EXPECT_EQ(plugIn->PlugInStatus(), 0);
+    void* found = nullptr;
+    EXPECT_EQ(plugIn->QueryInterface(IID_IPlugInForm, &found), 0);
+    EXPECT_EQ(found, plugIn);
+    EXPECT_NE(plugIn->QueryInterface(QUuid(), &found), 0);
+    EXPECT_EQ(found, nullptr);
+    plugIn->AddRef();
+    plugIn->Release();
+    plugIn->Release();
+    EXPECT_TRUE(window->isWindow()) << "counting never frees the window";
+
+    std::unique_ptr<QWidget> second(show(nullptr, 0, nullptr));
+    EXPECT_NE(second, nullptr);
+    window.reset(); // before the library's code is unloaded
+    second.reset();
 }
 
 } // namespace

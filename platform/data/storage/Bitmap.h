@@ -12,6 +12,8 @@ class Q_DECL_HIDDEN Bitmap {
 public:
     std::size_t size() const { return m_size; }
     bool test(std::size_t i) const { return (m_words[i >> 6] >> (i & 63)) & 1U; }
+    // Bits 64*i .. 64*i+63; those past size() are clear.
+    std::uint64_t word(std::size_t i) const { return m_words[i]; }
     void set(std::size_t i, bool value)
     {
         const std::uint64_t mask = std::uint64_t{1} << (i & 63);

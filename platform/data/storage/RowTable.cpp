@@ -33,6 +33,7 @@ void RowTable::open()
         m_columns.emplace_back(def);
     m_columnChanged.assign(m_defs.size(), 0);
     m_indexes.resize(m_defs.size());
+    m_textOrders.resize(m_defs.size());
     m_open = true;
 }
 
@@ -175,10 +176,6 @@ void RowTable::setBools(int field, std::span<const std::uint32_t> rows, std::spa
 void RowTable::deleteRow(std::uint32_t row)
 {
     Q_ASSERT(row < m_rows && !isDeleted(row));
-    for (const Column& column : m_columns) {
-        if (!column.isNull(row))
-            m_deletedValueBytes += column.valueBytesAt(row);
-    }
     m_deleted.set(row, true);
     ++m_deletions;
     ++m_generation;
@@ -265,6 +262,15 @@ std::shared_ptr<const SortOrder> RowTable::sortOrder(const std::vector<SortKey>&
     return m_sortOrders.back();
 }
 
+const TextOrder& RowTable::textOrder(int field)
+{
+    Q_ASSERT(column(field).kind() == StorageKind::Text);
+    std::unique_ptr<TextOrder>& order = m_textOrders[std::size_t(field)];
+    if (!order || order->rowCount() != m_rows || m_columnChanged[std::size_t(field)] > order->generation())
+        order = std::make_unique<TextOrder>(column(field), m_rows, m_generation);
+    return *order;
+}
+
 std::size_t RowTable::bytesHeld(const ViewRows* ownView) const
 {
     std::size_t bytes = m_deleted.bytesHeld() + m_viewCache.bytesHeld(ownView);
@@ -274,13 +280,24 @@ std::size_t RowTable::bytesHeld(const ViewRows* ownView) const
         bytes += index ? index->bytesHeld() : 0;
     for (const std::shared_ptr<const SortOrder>& order : m_sortOrders)
         bytes += order->bytesHeld();
+    for (const std::unique_ptr<TextOrder>& order : m_textOrders)
+        bytes += order ? order->bytesHeld() : 0;
     return bytes;
 }
 
 std::size_t RowTable::valueBytes() const
 {
+    // Deleted rows keep their values, which no longer count. Reckoned here rather than at each
+    // deletion, which would touch every column of the row.
     std::size_t bytes = 0;
-    for (const Column& column : m_columns)
+    for (const Column& column : m_columns) {
         bytes += column.valueBytes();
-    return bytes - m_deletedValueBytes;
+        if (m_deletions == 0)
+            continue;
+        for (std::uint32_t row = 0; row < m_rows; ++row) {
+            if (m_deleted.test(row) && !column.isNull(row))
+                bytes -= column.valueBytesAt(row);
+        }
+    }
+    return bytes;
 }

@@ -49,6 +49,27 @@ TEST(HostSettingsFile, MissingSettingsAreWrittenWithTheirDefaults)
     EXPECT_EQ(readFile(path), written);
 }
 
+TEST(HostSettingsFile, TheOperatorsFileIsCreatedWhenMissingAndOtherwiseLeftAlone)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"config/qe-host/user.ini"_s);
+    QStringList warnings;
+    ensureUserSettingsFile(path, warnings);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::exists(path)) << "with its folders";
+
+    const QByteArray gbk = "[LastSelect]\r\niCount=1\r\nFieldValue1=\xd2\xf8\xd0\xd0\r\n"; // 银行
+    writeFile(path, gbk);
+    ensureUserSettingsFile(path, warnings);
+    EXPECT_EQ(readFile(path), gbk);
+
+    const QString blocked = folder.filePath(u"file/user.ini"_s);
+    writeFile(folder.filePath(u"file"_s), "not a folder");
+    ensureUserSettingsFile(blocked, warnings);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(blocked)) << warnings[0].toStdString();
+}
+
 TEST(HostSettingsFile, ColoursComeFromTheGridSection)
 {
     struct Case {

@@ -1,6 +1,8 @@
 #include "Qeobjutils.h"
 #include "core/Exception.h"
 
+#include <QList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +39,10 @@ TEST_F(VariantList, IndexOfComparesArraysElementByElement)
         {"null", Variant(), 3},
         {"missing", u"1003"_s, -1},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(list.IndexOf(c.id), c.index) << c.name;
+        EXPECT_EQ(list.contains(c.id), c.index >= 0) << c.name;
+    }
 }
 
 TEST_F(VariantList, DeleteShiftsTheLaterEntries)
@@ -47,6 +51,8 @@ TEST_F(VariantList, DeleteShiftsTheLaterEntries)
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Get(1), Variant::array({u"1002"_s, 4}));
     EXPECT_EQ(list.IndexOf(Variant::array({u"1002"_s, 3})), -1);
+    EXPECT_EQ(list.IndexOf(Variant::array({u"1002"_s, 4})), 1);
+    EXPECT_EQ(list.IndexOf(Variant()), 2);
     EXPECT_EQ(list.Add(u"1101"_s), 3);
     EXPECT_EQ(list.Get(3), Variant(u"1101"_s));
     list.Clear();
@@ -61,6 +67,83 @@ TEST_F(VariantList, IndexOutOfRangeRaisesAndChangesNothing)
         EXPECT_THROW(list.Delete(index), Exception) << index;
     }
     EXPECT_EQ(list.Count(), 4);
+}
+
+TEST_F(VariantList, IndexOfFindsTheFirstOfEqualEntries)
+{
+    list.Add(Decimal(1002));
+    list.Add(u"1002"_s);
+    EXPECT_EQ(list.IndexOf(u"1002"_s), 0);
+    EXPECT_EQ(list.IndexOf(1002.0), 4);
+    list.Delete(0);
+    EXPECT_EQ(list.IndexOf(u"1002"_s), 4);
+}
+
+TEST_F(VariantList, RemoveIfAsksFromTheLastEntryAndKeepsTheOrderOfTheRest)
+{
+    list.Add(u"1101"_s);
+    QList<int> asked;
+    list.removeIf([&](const Variant& id) {
+        asked.append(list.IndexOf(id));
+        return id.isArray();
+    });
+    EXPECT_EQ(asked, (QList<int>{4, 3, 2, 1, 0}));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Get(0), Variant(u"1002"_s));
+    EXPECT_EQ(list.Get(1), Variant());
+    EXPECT_EQ(list.Get(2), Variant(u"1101"_s));
+    EXPECT_EQ(list.IndexOf(u"1101"_s), 2);
+    EXPECT_FALSE(list.contains(Variant::array({u"1002"_s, 3})));
+}
+
+TEST_F(VariantList, RemoveIfThatThrowsRemovesWhatItDroppedBefore)
+{
+    EXPECT_THROW(list.removeIf([](const Variant& id) {
+        if (id.isArray() && id[1] == Variant(3))
+            throw Exception(u"stop"_s);
+        return id.isNull() || id.isArray();
+    }),
+                 Exception);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0), Variant(u"1002"_s));
+    EXPECT_EQ(list.Get(1), Variant::array({u"1002"_s, 3}));
+}
+
+// Growing, deleting and clearing against a plain vector searched from the front: the hash must
+// never lose an entry nor find one that is gone.
+TEST(VariantListHash, AgreesWithALinearSearchThroughGrowthAndDeletes)
+{
+    TVariantList list;
+    std::vector<Variant> model;
+    const auto idOf = [](int n) {
+        return n % 3 == 0   ? Variant(n)
+               : n % 3 == 1 ? Variant(QString::number(n))
+                            : Variant::array({n, u"x"_s});
+    };
+    const auto expectSame = [&](int round) {
+        ASSERT_EQ(list.Count(), int(model.size()));
+        for (int n = 0; n < 700; n += 7) {
+            const auto found = std::find(model.begin(), model.end(), idOf(n));
+            const int expected = found == model.end() ? -1 : int(found - model.begin());
+            ASSERT_EQ(list.IndexOf(idOf(n)), expected) << "round " << round << ", id " << n;
+        }
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (int n = round; n < 600; n += 2) {
+            list.Add(idOf(n));
+            model.push_back(idOf(n));
+        }
+        expectSame(round);
+        for (int i = int(model.size()) - 1; i >= 0; i -= 5) {
+            list.Delete(i);
+            model.erase(model.begin() + i);
+        }
+        expectSame(round);
+        if (round == 3) {
+            list.Clear();
+            model.clear();
+        }
+    }
 }
 
 struct Control {

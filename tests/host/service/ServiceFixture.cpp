@@ -1,11 +1,11 @@
 #include "ServiceFixture.h"
 
+#include "contract/VerificationParameter.h"
 #include "service/AccountSets.h"
 #include "service/Chart.h"
 #include "service/Operators.h"
 #include "service/Rights.h"
 #include "service/Transaction.h"
-#include "service/VerificationRule.h"
 #include "xml/RecordsetXml.h"
 
 using namespace Qt::StringLiterals;
@@ -58,7 +58,7 @@ void ServiceFixture::SetUp()
             grantRights(*m_admin, op.name, 1, *op.rightsOnSet1);
     }
     grantRights(*m_admin, u"maker"_s, 2, Rights::Change);
-    setSystemParameter(*m_admin, 0, VerificationParameter, u"2"_s);
+    setSystemParameter(*m_admin, 0, VerificationParameterName, u"2"_s);
     transaction.commit();
 }
 
@@ -94,7 +94,7 @@ void ServiceFixture::setVerificationParameter(const std::optional<QString>& valu
 {
     Transaction transaction(*m_admin, Transaction::Kind::Write);
     if (value)
-        setSystemParameter(*m_admin, 0, VerificationParameter, *value);
+        setSystemParameter(*m_admin, 0, VerificationParameterName, *value);
     else
         m_admin->run(u"DELETE FROM qe_sys_param WHERE fund_id = 0"_s);
     transaction.commit();

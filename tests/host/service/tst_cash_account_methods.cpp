@@ -86,6 +86,96 @@ TEST_P(CashAccountMethods, SwitchChangesFollowTheDecisionTables)
     }
 }
 
+// The clicks of the screen as it sends them: from each state an account can be listed in, the call
+// that the decision table of the clicked column gives. The unverified copy is changed under
+// verification; the verified copy while verification is off, each click followed by the
+// re-synchronising Verify "0", after which both copies are equal.
+TEST_P(CashAccountMethods, ClicksAsTheScreenSendsThem)
+{
+    struct Case {
+        const char* name;
+        const char* startType; // the account's entry before the click, "" for none
+        QString method;
+        const char* type;
+        const char* switchesAfter; // XZ|XS as listed after the click
+        bool pendingAfter;         // in the unverified copy: the maker holds the account set
+    };
+    const Case cases[] = {
+        {"available on, nothing on", "", Add, "1", "1|1", true},
+        {"available off, both on", "1", Edt, "2", "0|1", true},
+        {"available on, shown on", "2", Edt, "1", "1|1", true},
+        {"shown on, nothing on", "", Add, "2", "0|1", true},
+        {"shown off, shown on", "2", Del, "2", "0|0", false},
+    };
+    for (const bool verified : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(verified ? "verified: " : "unverified: ") + c.name);
+            SetUp();
+            setVerificationParameter(verified ? u"3"_s : u"2"_s);
+            const QString flag = verified ? u"1"_s : u"0"_s;
+            if (*c.startType) {
+                expectOk(
+                    call(u"maker"_s, Add, changeParams(1, Account, QString::fromUtf8(c.startType), flag)));
+                if (verified)
+                    expectOk(call(u"maker"_s, Verify, verifyParams(1, u"0"_s)));
+            }
+            expectOk(call(u"maker"_s, c.method, changeParams(1, Account, QString::fromUtf8(c.type), flag)));
+            if (verified)
+                expectOk(call(u"maker"_s, Verify, verifyParams(1, u"0"_s)));
+            EXPECT_EQ(row(u"maker"_s, Account, verified).section(u'|', 1, 2),
+                      QString::fromUtf8(c.switchesAfter));
+            if (verified) {
+                EXPECT_EQ(row(u"maker"_s, Account, false).section(u'|', 1, 2),
+                          QString::fromUtf8(c.switchesAfter));
+                EXPECT_EQ(difference(), u"0"_s);
+                EXPECT_EQ(pendingEditor(), u""_s);
+            } else {
+                EXPECT_EQ(pendingEditor(), c.pendingAfter ? u"1"_s : u""_s);
+            }
+            TearDown();
+        }
+    }
+}
+
+// A pair of switch values that no account has makes the screen send a change with no record
+// type: refused with a text that names the account, nothing changed.
+TEST_P(CashAccountMethods, AChangeWithoutARecordTypeIsRefusedClearly)
+{
+    expectOk(call(u"maker"_s, Add, changeParams(1, Account, u"1"_s, u"0"_s)));
+    const QString before = snapshot();
+    const CallOutcome outcome = call(u"maker"_s, Edt, changeParams(1, Account, u""_s, u"0"_s));
+    EXPECT_LT(outcome.code, 0);
+    EXPECT_EQ(outcome.error,
+              u"科目 10020101 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// After direct changes of the verified copy while verification is off there is nothing to verify
+// or reject: verifying is refused, rejecting has nothing to do; both leave the copies as they are.
+TEST_P(CashAccountMethods, VerifyAndRejectAfterDirectChanges)
+{
+    setVerificationParameter(u"3"_s);
+    expectOk(call(u"maker"_s, Add, changeParams(1, Account, u"1"_s, u"1"_s)));
+    expectOk(call(u"maker"_s, Verify, verifyParams(1, u"0"_s)));
+    expectOk(call(u"maker"_s, Edt, changeParams(1, Account, u"2"_s, u"1"_s)));
+    expectOk(call(u"maker"_s, Verify, verifyParams(1, u"0"_s)));
+    const QString settled = snapshot();
+    EXPECT_EQ(settled, u"0:10020101=2 1:10020101=2 pending="_s);
+
+    const CallOutcome verify = call(u"checker"_s, Verify, verifyParams(1, u"1"_s));
+    EXPECT_LT(verify.code, 0);
+    EXPECT_TRUE(verify.error.contains(u"未启用复核"_s)) << verify.error.toStdString();
+    expectOk(call(u"checker"_s, Verify, verifyParams(1, u"0"_s)));
+    EXPECT_EQ(snapshot(), settled);
+
+    // With verification in force again the copies are equal: nothing is pending to verify.
+    setVerificationParameter(u"2"_s);
+    const CallOutcome later = call(u"checker"_s, Verify, verifyParams(1, u"1"_s));
+    EXPECT_LT(later.code, 0);
+    EXPECT_TRUE(later.error.contains(u"相同"_s)) << later.error.toStdString();
+    EXPECT_EQ(snapshot(), settled);
+}
+
 TEST_P(CashAccountMethods, ListReturnsEveryAccountOfTheSetInCodeOrder)
 {
     const CallOutcome list = call(u"viewer"_s, List, listParams(1, u"0"_s));

@@ -117,4 +117,30 @@ TEST_P(HostMethods, DatabaseDateIsTheDatabaseClock)
     EXPECT_LT(std::abs(now->toDateTime().secsTo(QDateTime::currentDateTime())), 60);
 }
 
+TEST_P(HostMethods, PendingEditNamesItsHolderAndSinceWhenUntilVerified)
+{
+    const QString method = u"qeHost_PendingEdit"_s;
+    const QStringList fields = {u"L_OPERATOR"_s, u"VC_OPERATOR"_s};
+    auto holder = [&] {
+        const CallOutcome outcome = call(u"viewer"_s, method, fundParams(1));
+        EXPECT_EQ(outcome.code, 0) << outcome.error.toStdString();
+        return recordsetRows(outcome.text, fields);
+    };
+    EXPECT_EQ(holder(), QStringList());
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QString change = u"<Param FundID=\"1\" code=\"10020101\" jllx=\"1\" vc_fhbz=\"0\"/>"_s;
+    ASSERT_EQ(call(u"maker"_s, u"qeZEPLO_PLUS_CashAccount_Add"_s, change).code, 0);
+    EXPECT_EQ(holder(), QStringList{u"1|maker"_s});
+    const QStringList since = recordsetRows(call(u"viewer"_s, method, fundParams(1)).text, {u"D_SINCE"_s});
+    ASSERT_EQ(since.size(), 1);
+    const std::optional<TDateTime> sinceValue = TDateTime::parseIso(since.front());
+    ASSERT_TRUE(sinceValue.has_value()) << since.front().toStdString();
+    EXPECT_GE(sinceValue->toDateTime(), before);
+
+    ASSERT_EQ(call(u"checker"_s, u"qeZEPLO_PLUS_CashAccount_Verify"_s, verifyParams(1, u"1"_s)).code, 0);
+    EXPECT_EQ(holder(), QStringList());
+    EXPECT_LT(call(u"stranger"_s, method, fundParams(1)).code, 0) << "a set the operator may not see";
+}
+
 } // namespace

@@ -9,6 +9,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+TEST(TextUtils, JoinDelimitedQuotesWhatSplittingWouldCut)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{u"a"_s, u"b c"_s, u"x\"y"_s}, u"a,\"b c\",\"x\"\"y\""_s},
+        {{u"vc_code"_s, u"vc,name"_s, u"名称"_s}, u"vc_code,\"vc,name\",名称"_s},
+        {{u"tab\there"_s, u""_s, u"semi;colon"_s}, u"\"tab\there\",,semi;colon"_s},
+        {{}, u""_s},
+    };
+    for (const auto& [items, text] : cases) {
+        EXPECT_EQ(joinDelimited(items, u','), text);
+        if (!items.isEmpty()) {
+            EXPECT_EQ(splitDelimited(text, u','), items) << "reads back";
+        }
+    }
+}
+
 TEST(TextUtils, SplitDelimitedReadsLikeTheStoredTexts)
 {
     struct Case {

@@ -232,7 +232,8 @@ TEST(Variant, FailedConversionsNameTheValueAndBothTypes)
     }
 }
 
-TEST(Variant, EqualityComparesNumbersByValue)
+// Equal values must also hash alike, for the hashed lists of ids.
+TEST(Variant, EqualityComparesNumbersByValueAndEqualValuesHashAlike)
 {
     struct Case {
         const char* name;
@@ -241,6 +242,7 @@ TEST(Variant, EqualityComparesNumbersByValue)
         bool equal;
     };
     const std::int64_t big = (std::int64_t{1} << 53) + 1;
+    const std::int64_t huge = std::int64_t{1} << 60; // its double prints as 1152921504606847000
     const Case cases[] = {
         {"null and null", Variant(), Variant(), true},
         {"integer and double", 1, 1.0, true},
@@ -251,6 +253,11 @@ TEST(Variant, EqualityComparesNumbersByValue)
         {"integer and fractional double", 1, 1.5, false},
         {"integer and the nearest double", big, static_cast<double>(big), false},
         {"integer and fractional decimal", 1, dec(u"1.01"), false},
+        {"negative zero", 0, -0.0, true},
+        {"large integer and its double", huge, static_cast<double>(huge), true},
+        {"large double and the decimal it prints as", static_cast<double>(huge), dec(u"1152921504606847000"),
+         true},
+        {"large integer and that decimal", huge, dec(u"1152921504606847000"), false},
         {"huge double and integer", std::numeric_limits<std::int64_t>::max(), 9.3e18, false},
         {"not a number", NaN, NaN, false},
         {"text and integer", u"1", 1, false},
@@ -271,6 +278,9 @@ TEST(Variant, EqualityComparesNumbersByValue)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.b == c.a, c.equal);
+        if (c.equal) {
+            EXPECT_EQ(qHash(c.a), qHash(c.b));
+        }
     }
 }
 

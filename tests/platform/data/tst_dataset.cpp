@@ -534,6 +534,33 @@ TEST_F(DataSetTest, DisableControlsScopeBalancesOnException)
     }
 }
 
+TEST_F(DataSetTest, RecNoScopeReturnsToTheRecordUnlessItIsGone)
+{
+    dataSet.SetRecNo(3);
+    try {
+        const RecNoScope back(dataSet);
+        dataSet.Last();
+        throw EDatabaseError(u"walk failed"_s);
+    } catch (const EDatabaseError&) {
+    }
+    EXPECT_EQ(dataSet.RecNo(), 3);
+
+    dataSet.SetRecNo(7);
+    {
+        const RecNoScope back(dataSet);
+        dataSet.SetFilter(u"L_Level=1"_s);
+        dataSet.SetFiltered(true); // fewer records than 7
+    }
+    EXPECT_EQ(dataSet.RecNo(), 1);
+
+    auto doomed = std::make_unique<TADODataSet>();
+    doomed->SetRecordset(chart::accounts());
+    {
+        const RecNoScope back(*doomed);
+        doomed.reset();
+    }
+}
+
 TEST_F(DataSetTest, SendsOneNotificationPerChange)
 {
     struct Case {

@@ -269,6 +269,38 @@ TEST(Recordset, ClonesShareRowsWithTheirOwnCursorFilterAndSort)
     EXPECT_EQ(code(*rs), Variant(u"10020101"_s)) << "the cursor moves to the row that followed";
 }
 
+TEST(Recordset, TheViewOfEveryRowOutlivesEditsButNotAddedOrDeletedRows)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    rs->setFilter(u"L_Level = 0"_s);
+    rs->setFilter(QString());
+    rs->setAbsolutePosition(2);
+    rs->setValue(Name, u"Edited"_s);
+    RecordsetPtr before = rs->clone(false);
+    EXPECT_EQ(before->recordCount(), 8);
+    before->moveLast();
+    before->addNew();
+    before->setValue(Code, u"3001"_s);
+    EXPECT_EQ(column(*before), u"1001,1002,100201,10020101,10020102,100202,10020201,2001,3001"_s);
+    EXPECT_EQ(rs->recordCount(), 8) << "the row joins other views once their filter is set again";
+    RecordsetPtr after = rs->clone(true);
+    EXPECT_EQ(after->recordCount(), 9);
+    EXPECT_EQ(after->find({Code}, {u"3001"_s}, {}), 9);
+    rs->setFilter(QString());
+    EXPECT_EQ(rs->recordCount(), 9);
+    rs->setAbsolutePosition(1);
+    rs->deleteCurrent();
+    EXPECT_EQ(rs->clone(true)->recordCount(), 8);
+    rs->setFilter(u"L_Level = 0"_s);
+    EXPECT_EQ(column(*rs), u"1002,2001"_s);
+    rs->moveLast();
+    rs->addNew();
+    rs->setValue(Code, u"4001"_s);
+    EXPECT_EQ(rs->find({Code}, {u"4001"_s}, {}), 3) << "found in a view that grew in row order";
+    EXPECT_EQ(rs->find({Code}, {u"2001"_s}, {}), 2);
+}
+
 TEST(Recordset, ReadOnlyClonesRefuseChanges)
 {
     RecordsetPtr rs = fixture::chart();
@@ -364,6 +396,58 @@ TEST(Recordset, FindFollowsSortFilterAndEdits)
     rs->setAbsolutePosition(3);
     rs->deleteCurrent();
     EXPECT_EQ(rs->find({Code}, {u"ABC"_s}, noCase), 3) << "the added row moved up";
+}
+
+TEST(Recordset, FindPrefixTakesEveryCharacterLiterallyAndTheFirstInTextOrder)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    // Out of code order, and with the characters that criteria treat as wildcards or quotes.
+    for (const QString& code : {u"10%1"_s, u"10_1"_s, u"10'1"_s, u"10*1"_s, u"10[1]"_s, u"0999"_s, u"Ab1"_s})
+        addRow(*rs, {code});
+    rs->setSort(u"Rate"_s);
+    struct Case {
+        QString prefix;
+        QString code; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {u"1002"_s, u"1002"_s}, {u"10020"_s, u"100201"_s}, {u"100202"_s, u"100202"_s},
+        {u"10%"_s, u"10%1"_s},  {u"10_"_s, u"10_1"_s},     {u"10'"_s, u"10'1"_s},
+        {u"10*"_s, u"10*1"_s},  {u"10[1]"_s, u"10[1]"_s},  {u"0"_s, u"0999"_s},
+        {u""_s, u"0999"_s},     {u"aB"_s, u"Ab1"_s},       {u"3"_s, {}},
+        {u"100203"_s, {}},      {u"10020101x"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString());
+        const int position = rs->findPrefix(Code, c.prefix);
+        EXPECT_EQ(position == 0 ? QString() : rs->valueAt(position, Code).toString(), c.code);
+    }
+    EXPECT_THROW(rs->findPrefix(Level, u"1"_s), EDatabaseError);
+}
+
+TEST(Recordset, FindPrefixFollowsTheViewAndEveryChangeOfTheRows)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    auto found = [&rs](const QString& prefix) {
+        const int position = rs->findPrefix(Code, prefix);
+        return position == 0 ? QString() : rs->valueAt(position, Code).toString();
+    };
+    rs->setFilter(u"B_Visible=true"_s);
+    EXPECT_EQ(found(u"10020"_s), u"100201"_s);
+    EXPECT_EQ(found(u"1002010"_s), QString()) << "10020101 and 10020102 are not in the view";
+    rs->setFilter(QString());
+    rs->setAbsolutePosition(3);
+    rs->setValue(Code, u"300201"_s);
+    EXPECT_EQ(found(u"10020"_s), u"10020101"_s) << "the edited code left its place";
+    EXPECT_EQ(found(u"3002"_s), u"300201"_s);
+    addRow(*rs, {u"0001"_s});
+    EXPECT_EQ(found(u"00"_s), u"0001"_s);
+    rs->setAbsolutePosition(4);
+    rs->deleteCurrent();
+    EXPECT_EQ(found(u"10020"_s), u"10020102"_s);
+    const RecordsetPtr clone = rs->clone(true);
+    EXPECT_EQ(clone->valueAt(clone->findPrefix(Code, u"2"_s), Code).toString(), u"2001"_s);
 }
 
 TEST(Recordset, SortsStablyWithNullsFirst)
@@ -537,7 +621,9 @@ TEST(Recordset, BooleanFiltersOverManyRowsMatchRowByRow)
     const std::set<int> nullRows = {1, 65, 193};
     RecordsetPtr rs = emptyChart();
     for (int row = 0; row < Rows; ++row) {
-        const Variant visible = nullRows.count(row) ? Variant() : Variant(trueRows.count(row) > 0);
+        Variant visible;
+        if (nullRows.count(row) == 0)
+            visible = trueRows.count(row) > 0;
         addRow(*rs, {u"%1"_s.arg(Rows - row, 3, 10, QChar(u'0')), u"n"_s, u"p"_s, row % 3, 1, 3, visible});
     }
     for (const int deleted : {192, 7}) {
@@ -837,6 +923,75 @@ TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)
     EXPECT_EQ(chart->find({Code}, {u"100000011"_s}, {true, false}), 12);
     EXPECT_LE(chart->bytesHeld(), 2 * chart->valueBytes());
     EXPECT_GE(chart->bytesHeld(), chart->valueBytes());
+}
+
+// Deleted rows leave the view where they stand; positions, finds, walks and rows added later must
+// all agree with a plain list of the remaining codes, in and across the view's blocks of entries.
+TEST(Recordset, DeletionsAnywhereKeepPositionsAndFindsRight)
+{
+    using namespace fixture;
+    constexpr int Rows = 5000; // a few blocks of entries
+    RecordsetPtr rs = emptyChart();
+    std::vector<QString> model;
+    for (int row = 0; row < Rows; ++row) {
+        model.push_back(u"%1"_s.arg(row, 4, 10, QChar(u'0')));
+        addRow(*rs, {model.back(), u"n"_s, u"p"_s, row % 3});
+    }
+    rs->setSort(u"vc_code desc"_s); // a view whose rows are not in row order
+    std::reverse(model.begin(), model.end());
+    RecordsetPtr other = rs->clone(false);
+    auto expectSame = [&] {
+        ASSERT_EQ(rs->recordCount(), int(model.size()));
+        for (int position = 1; position <= rs->recordCount(); ++position)
+            ASSERT_EQ(rs->valueAt(position, Code).toString(), model[std::size_t(position) - 1]) << position;
+        for (std::size_t i = 0; i < model.size(); i += 97) {
+            EXPECT_EQ(rs->find({Code}, {model[i]}, {}), int(i) + 1) << "indexed: " << model[i].toStdString();
+            EXPECT_EQ(rs->find({Code}, {model[i]}, {false, true}), int(i) + 1) << "scanned";
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<int(int step)> position; // 1-based, in the present view
+    } walks[] = {
+        {"first rows", [](int) { return 1; }},
+        {"last rows", [&](int) { return rs->recordCount(); }},
+        {"a block edge", [&](int) { return std::min(rs->recordCount(), 2048); }},
+        {"spread", [&](int step) { return 1 + (step * 7919) % rs->recordCount(); }},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        for (int i = 0; i < 300; ++i) {
+            const int position = walk.position(i);
+            rs->setAbsolutePosition(position);
+            rs->deleteCurrent();
+            model.erase(model.begin() + (position - 1));
+            if (position <= int(model.size())) {
+                ASSERT_EQ(code(*rs).toString(), model[std::size_t(position) - 1]) << "the row that followed";
+            }
+        }
+        expectSame();
+    }
+    // A walk from the last row back, as filtering the list does: a row that fails is deleted and
+    // the row then current is tested again.
+    auto fails = [](const QString& code) { return code.toInt() % 2 == 0; };
+    rs->moveLast();
+    while (!rs->bof() && !rs->isEmpty()) {
+        if (fails(code(*rs).toString()))
+            rs->deleteCurrent();
+        else
+            rs->movePrevious();
+    }
+    std::erase_if(model, fails);
+    expectSame();
+    EXPECT_EQ(other->recordCount(), int(model.size())) << "a clone's view drops them too";
+    // Rows added after deletions, past the end of the entries' last block.
+    for (int row = 0; row < 600; ++row) {
+        model.push_back(u"new%1"_s.arg(row));
+        addRow(*rs, {model.back(), u"n"_s, u"p"_s, 1});
+        ASSERT_EQ(rs->absolutePosition(), int(model.size()));
+    }
+    EXPECT_EQ(rs->find({Code}, {u"NEW599"_s}, {true, false}), int(model.size()));
+    expectSame();
 }
 
 } // namespace

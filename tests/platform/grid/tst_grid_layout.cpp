@@ -89,6 +89,14 @@ TEST(GridLayout, AGridWithoutCtl3DHasAOneLineFrame)
     EXPECT_EQ(f.grid->MouseCoord(1 + Indicator, 1 + Row), (TGridCoord{1, 1}));
 }
 
+TEST(GridLayout, AGridBuiltIntoAParentOnScreenIsShown)
+{
+    QWidget parent;
+    parent.show();
+    const TDBGridEh grid(&parent, u"DBGridEh1"_s);
+    EXPECT_TRUE(grid.isVisible());
+}
+
 TEST(GridLayout, PointsOutsideTheCellsAndCellsOutOfViewHaveNoCoordinates)
 {
     GridFixture f(3);

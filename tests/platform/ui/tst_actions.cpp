@@ -149,6 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const QAction& m) { return m.isCheckable() && m.isChecked(); }, false}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.property); });
 
+TEST(Action, AHintFollowingTheCaptionFollowsItUntilAHintIsSet)
+{
+    TActionList list(nullptr, u"ActionList1"_s);
+    TAction action(&list, u"acUndo"_s);
+    action.SetCaption(u"撤销"_s);
+    EXPECT_TRUE(action.Hint().isEmpty()) << "off at start";
+
+    action.SetHintFollowsCaption(true);
+    EXPECT_EQ(action.Hint(), u"撤销");
+    action.SetCaption(u"拒绝复核"_s);
+    EXPECT_EQ(action.Hint(), u"拒绝复核");
+    EXPECT_EQ(action.toolTip(), u"拒绝复核");
+
+    action.SetHint(u"拒绝当前账套的修改"_s);
+    action.SetCaption(u"拒绝"_s);
+    EXPECT_FALSE(action.HintFollowsCaption());
+    EXPECT_EQ(action.Hint(), u"拒绝当前账套的修改");
+}
+
 TEST(Action, ExecuteRunsTheHandlerOnlyWhenEnabledAfterTheUpdate)
 {
     struct Case {

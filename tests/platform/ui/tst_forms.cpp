@@ -12,6 +12,7 @@
 #include "ui/TLabel.h"
 #include "ui/TPanel.h"
 #include "ui/TScreen.h"
+#include "ui/WindowMessages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -178,6 +179,42 @@ TEST(Forms, AFormOwnedByANonWidgetGoesWithIt)
     EXPECT_EQ(form->Owner(), owner.get());
     owner.reset();
     EXPECT_TRUE(form.isNull());
+}
+
+TEST(WindowMessages, ReachTheHandlerOfTheirNumberAfterTheEventsAlreadyQueued)
+{
+    TForm form(nullptr, u"FrmZEPLO_PLUS"_s);
+    QStringList seen;
+    form.SetMessageHandler(
+        0x463, [&](const TMessage& m) { seen.append(u"0x463 %1 %2"_s.arg(m.WParam).arg(m.LParam)); });
+    form.SetMessageHandler(0x63A, [&](const TMessage& m) {
+        seen.append(u"0x63A %1 %2"_s.arg(m.WParam).arg(m.LParam));
+        if (m.LParam == 1)
+            throw Exception(u"handler failed"_s);
+    });
+    QMetaObject::invokeMethod(
+        &form, [&] { seen.append(u"queued before"_s); }, Qt::QueuedConnection);
+    PostMessage(&form, 0x63A, 9999, 101);
+    PostMessage(&form, 0x500, 1, 2); // no handler: ignored
+    PostMessage(&form, 0x463, 0, 0);
+    PostMessage(&form, 0x63A, 9999, 1);
+    EXPECT_TRUE(seen.isEmpty()) << "posting returns at once";
+
+    const CollectedHandlerErrors errors;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seen,
+              QStringList({u"queued before"_s, u"0x63A 9999 101"_s, u"0x463 0 0"_s, u"0x63A 9999 1"_s}));
+    EXPECT_EQ(errors.messages(), QStringList{u"handler failed"_s});
+
+    seen.clear();
+    form.SetMessageHandler(0x463, {});
+    PostMessage(&form, 0x463, 0, 0);
+    auto* gone = new TForm(nullptr, u"gone"_s);
+    gone->SetMessageHandler(0x463, [&](const TMessage&) { seen.append(u"gone"_s); });
+    PostMessage(gone, 0x463, 0, 0);
+    delete gone;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 TEST(ScreenCursor, TheGuardRestoresTheRememberedCursorAlsoOnExceptions)

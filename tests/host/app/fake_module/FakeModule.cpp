@@ -17,6 +17,7 @@
 //   "main-window"         SHOW_ZEPLO_PLUS was called
 //   "frame"               SHOW_ZEPLO_PLUS_LIST was called
 //   "context <ok> <text>" the frame was refreshed and asked its creator for the context
+//   "message <n> <w> <l>" the main window got a message, and closed itself
 // Built with FAKE_EXPORTS_LIST and FAKE_EXPORTS_MAIN_WINDOW selecting the entry points it exports.
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,10 @@ extern "C" Q_DECL_EXPORT QWidget* SHOW_ZEPLO_PLUS(const char16_t*, std::int32_t,
     report(u"main-window"_s);
     auto* window = new TForm(nullptr, u"FakeMainWindow"_s);
     (new TLabel(window, u"lblFake"_s))->SetCaption(u"fake main window"_s);
+    window->SetMessageHandler(AccountSetChangedMessage, [window](const TMessage& message) {
+        report(u"message %1 %2 %3"_s.arg(message.Msg).arg(message.WParam).arg(message.LParam));
+        window->Close();
+    });
     return window;
 }
 #endif
