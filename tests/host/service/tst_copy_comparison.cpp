@@ -18,6 +18,7 @@ const QString Del = u"qeZEPLO_PLUS_CashAccount_Del"_s;
 const QString Edt = u"qeZEPLO_PLUS_CashAccount_Edt"_s;
 const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
 const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
+const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
 
 class CopyComparison : public ServiceFixture {
 protected:
@@ -112,7 +113,6 @@ TEST_P(CopyComparison, AnEntryCannotMoveToAnotherCopyOrAccount)
 
 TEST_P(CopyComparison, TheListShowsEveryChangeOfTheChart)
 {
-    const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
     auto accounts = [&] {
         return recordsetRows(call(u"viewer"_s, List, listParams(1, u"0"_s)).text,
                              {u"VC_CODE"_s, u"VC_Name"_s, u"vc_parent"_s, u"L_Leaf"_s})
