@@ -77,7 +77,9 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     if (fetched)
         replaceData(table, std::move(accounts), CurrentCode);
     checkDifference();
-    if (fetched)
+    if (fetched && m_refreshingAll)
+        m_loadToNote = true;
+    else if (fetched)
         noteLoad();
 }
 

@@ -219,4 +219,7 @@ private:
     std::function<void()> m_statusListener;
     int m_differingAccounts = 0;
     QDateTime m_lastRefresh;
+    // While RefreshAll loads both tables, their loads are noted once, after the second.
+    bool m_refreshingAll = false;
+    bool m_loadToNote = false;
 };
