@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,15 +33,24 @@ int switchesAt(const Recordset& rows, const SwitchColumns& columns, int position
 int countDifferingAccounts(const Recordset& verified, const Recordset& unverified)
 {
     const SwitchColumns verifiedColumns(verified);
+    const SwitchColumns columns(unverified);
+    // Mostly both copies list the same accounts in the same order: those are compared row by row,
+    // and only from the first row where the codes part are accounts matched by code.
+    const int common = std::min(verified.recordCount(), unverified.recordCount());
+    int differing = 0;
+    int first = 1;
+    for (; first <= common; ++first) {
+        if (verified.valueAt(first, verifiedColumns.code) != unverified.valueAt(first, columns.code))
+            break;
+        differing +=
+            switchesAt(verified, verifiedColumns, first) != switchesAt(unverified, columns, first) ? 1 : 0;
+    }
     QHash<QString, int> unmatched; // verified accounts not met in the unverified copy yet
-    unmatched.reserve(verified.recordCount());
-    for (int position = 1; position <= verified.recordCount(); ++position)
+    unmatched.reserve(verified.recordCount() - first + 1);
+    for (int position = first; position <= verified.recordCount(); ++position)
         unmatched.insert(verified.valueAt(position, verifiedColumns.code).toString(),
                          switchesAt(verified, verifiedColumns, position));
-
-    const SwitchColumns columns(unverified);
-    int differing = 0;
-    for (int position = 1; position <= unverified.recordCount(); ++position) {
+    for (int position = first; position <= unverified.recordCount(); ++position) {
         const auto match = unmatched.constFind(unverified.valueAt(position, columns.code).toString());
         if (match == unmatched.cend()) {
             ++differing;
