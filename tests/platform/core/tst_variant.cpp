@@ -278,8 +278,9 @@ TEST(Variant, EqualityComparesNumbersByValueAndEqualValuesHashAlike)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.b == c.a, c.equal);
-        if (c.equal)
+        if (c.equal) {
             EXPECT_EQ(qHash(c.a), qHash(c.b));
+        }
     }
 }
 
