@@ -237,9 +237,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    RatioReporter::printTarget("filter",
-                               reporter.ratio("BM_FilterThroughTheFindAction", "BM_EvaluateConditionsOverTexts"),
-                               3.0);
+    RatioReporter::printTarget(
+        "filter", reporter.ratio("BM_FilterThroughTheFindAction", "BM_EvaluateConditionsOverTexts"), 3.0);
     shared.reset();
     return 0;
 }

@@ -38,8 +38,8 @@ TEST(FilterConditions, MatchCondition)
         {"", "abc", "5", false, true},
         {"100", "100.5", "6", false, true},
         {"100", "100", "6", false, false},
-        {"100", "", "6", false, false},     // not a number: the row fails
-        {"abc", "5", "7", false, false},    // either side
+        {"100", "", "6", false, false},       // not a number: the row fails
+        {"abc", "5", "7", false, false},      // either side
         {"1,000", "2000", "6", false, false}, // no group separators
         {"100", "99.5", "7", false, true},
         {"-1", "-2", "7", false, true},
@@ -54,7 +54,8 @@ TEST(FilterConditions, MatchCondition)
         {"a", "b", "", false, true},
     };
     for (const ConditionCase& c : cases) {
-        EXPECT_EQ(MatchCondition(QString::fromUtf8(c.A), QString::fromUtf8(c.B), QString::fromUtf8(c.code), c.isDate),
+        EXPECT_EQ(MatchCondition(QString::fromUtf8(c.A), QString::fromUtf8(c.B), QString::fromUtf8(c.code),
+                                 c.isDate),
                   c.passes)
             << "A=\"" << c.A << "\" B=\"" << c.B << "\" code " << c.code << (c.isDate ? " date" : "");
     }
@@ -98,15 +99,15 @@ struct NumberCase {
 TEST(FilterConditions, MatchNumber)
 {
     const NumberCase cases[] = {
-        {"100", "100.5", 6, true},     {"100", "100", 6, false},    {"100", nullptr, 6, false},
+        {"100", "100.5", 6, true},      {"100", "100", 6, false},        {"100", nullptr, 6, false},
         {"1000.00", "1234.5", 6, true}, {"1000.00", "999.99", 6, false}, {"100", "99.5", 7, true},
-        {"100", nullptr, 7, false},    {"100.00", "100", 0, true},  {"100", "100.50", 0, false},
-        {"100", nullptr, 0, false},    {"100", nullptr, 1, true},   {"100.0", "100", 1, false},
-        {"12", "112", 3, true},        {"5", nullptr, 99, true},
+        {"100", nullptr, 7, false},     {"100.00", "100", 0, true},      {"100", "100.50", 0, false},
+        {"100", nullptr, 0, false},     {"100", nullptr, 1, true},       {"100.0", "100", 1, false},
+        {"12", "112", 3, true},         {"5", nullptr, 99, true},
     };
     for (const NumberCase& c : cases) {
-        const std::optional<Decimal> B = c.B ? Decimal::parse(QString::fromUtf8(c.B)) : std::nullopt;
-        EXPECT_EQ(MatchNumber(*Decimal::parse(QString::fromUtf8(c.A)), B, c.code), c.passes)
+        const std::optional<Decimal> field = c.B ? Decimal::parse(QString::fromUtf8(c.B)) : std::nullopt;
+        EXPECT_EQ(MatchNumber(*Decimal::parse(QString::fromUtf8(c.A)), field, c.code), c.passes)
             << c.A << " against " << (c.B ? c.B : "NULL") << " code " << c.code;
     }
 }
