@@ -12,7 +12,8 @@ namespace {
 
 FieldDef field(const QString& name, AdoType type)
 {
-    return {.name = name, .type = type, .definedSize = type == AdoType::VarWChar ? 20 : 1, .attributes = 0x24};
+    return {
+        .name = name, .type = type, .definedSize = type == AdoType::VarWChar ? 20 : 1, .attributes = 0x24};
 }
 
 // "code:XZ XS" per account, the switches as 0 and 1.

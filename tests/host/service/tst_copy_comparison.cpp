@@ -5,6 +5,7 @@
 // another connection too, shows in the next list).
 #include "ServiceFixture.h"
 #include "service/Chart.h"
+#include "service/Schema.h"
 #include "service/Transaction.h"
 
 #include <functional>
@@ -109,6 +110,46 @@ TEST_P(CopyComparison, AnEntryCannotMoveToAnotherCopyOrAccount)
     }
     EXPECT_EQ(keptCount(), 1);
     EXPECT_EQ(freshCount(), 1);
+}
+
+// A database of the version before the kept counts gets them on its next open, counted from the
+// entries it holds, and keeps them from then on.
+TEST_P(CopyComparison, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
+{
+    const bool sqlite = GetParam() == TestBackend::Sqlite;
+    const QStringList backToVersion1 =
+        sqlite ? QStringList{u"DROP TRIGGER qe_cash_entry_keys_fixed"_s,
+                             u"DROP TRIGGER qe_cash_entry_inserted"_s,
+                             u"DROP TRIGGER qe_cash_entry_deleted"_s,
+                             u"DROP TRIGGER qe_cash_entry_retyped"_s,
+                             u"DROP TRIGGER qe_account_added"_s,
+                             u"DROP TRIGGER qe_account_changed"_s,
+                             u"DROP TRIGGER qe_account_removed"_s}
+               : QStringList{u"DROP TRIGGER qe_cash_entry_counted ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_account_counted ON qe_account"_s,
+                             u"DROP FUNCTION qe_count_differing_accounts()"_s,
+                             u"DROP FUNCTION qe_count_chart_changes()"_s};
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        for (const QString& statement :
+             backToVersion1 +
+                 QStringList{u"DROP INDEX qe_account_listing"_s, u"DROP INDEX qe_cash_entry_listing"_s,
+                             u"ALTER TABLE qe_account_set DROP COLUMN differing_accounts"_s,
+                             u"ALTER TABLE qe_account_set DROP COLUMN chart_version"_s,
+                             u"UPDATE qe_schema SET version = 1"_s,
+                             u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES"
+                             " (1, 1, '10020101', 1), (1, 0, '10020101', 2), (1, 0, '102101', 1),"
+                             " (1, 0, '1002', 1), (1, 1, '1002', 1)"_s})
+            admin().run(statement);
+        transaction.commit();
+    }
+    Database upgraded(m_database->location());
+    EXPECT_EQ(upgraded.scalar(u"SELECT version FROM qe_schema"_s).toInt(), SchemaVersion);
+    EXPECT_EQ(keptCount(), 2);
+    EXPECT_EQ(freshCount(), 2);
+    sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES (1, 1, '102101', 1)"_s);
+    EXPECT_EQ(keptCount(), 1);
+    EXPECT_EQ(answer(), u"1"_s);
 }
 
 TEST_P(CopyComparison, TheListShowsEveryChangeOfTheChart)
