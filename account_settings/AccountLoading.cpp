@@ -73,6 +73,8 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     checkDifference();
     if (m_changesOnly)
         applyChangesOnly();
+    if (fetched)
+        noteLoad();
 }
 
 RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetched)

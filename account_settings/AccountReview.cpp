@@ -30,7 +30,8 @@ bool hasRows(const TDataSet* dataSet)
 class CurrentAccountScope {
 public:
     explicit CurrentAccountScope(TDataSet& dataSet)
-        : m_dataSet(dataSet), m_filter(dataSet.Filter()), m_previous(dataSet.FieldByName(CodeField)->AsString())
+        : m_dataSet(dataSet), m_filter(dataSet.Filter()),
+          m_previous(dataSet.FieldByName(CodeField)->AsString())
     {
         m_dataSet.SetFilter(QString());
     }
@@ -78,12 +79,18 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
         TNotifyEvent execute;
     };
     const ActionLayout actions[] = {
-        {&TFramZEPLO_PLUS_List::acReviewChanges, u"acReviewChanges"_s, u"查看变更"_s, {},
+        {&TFramZEPLO_PLUS_List::acReviewChanges,
+         u"acReviewChanges"_s,
+         u"查看变更"_s,
+         {},
          [this](QObject*) { ReviewChanges(); }},
-        {&TFramZEPLO_PLUS_List::acChangesOnly, u"acChangesOnly"_s, u"只看差异"_s, {},
+        {&TFramZEPLO_PLUS_List::acChangesOnly,
+         u"acChangesOnly"_s,
+         u"只看差异"_s,
+         {},
          [this](QObject*) { SetChangesOnly(!m_changesOnly); }},
-        {&TFramZEPLO_PLUS_List::acNextDifference, u"acNextDifference"_s, u"下一处差异"_s, QKeySequence(Qt::Key_F8),
-         [this](QObject*) { GoToDifference(true); }},
+        {&TFramZEPLO_PLUS_List::acNextDifference, u"acNextDifference"_s, u"下一处差异"_s,
+         QKeySequence(Qt::Key_F8), [this](QObject*) { GoToDifference(true); }},
         {&TFramZEPLO_PLUS_List::acPriorDifference, u"acPriorDifference"_s, u"上一处差异"_s,
          QKeySequence(Qt::SHIFT | Qt::Key_F8), [this](QObject*) { GoToDifference(false); }},
     };
@@ -148,14 +155,12 @@ void TFramZEPLO_PLUS_List::GoToDifference(bool forward)
 {
     const TAccountTable table = ActiveTable();
     const TADODataSet* dataSet = DataSetOf(table);
-    const RecordsetPtr& own = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-    const RecordsetPtr& other = table == TAccountTable::Verified ? m_allRows_wfh : m_allRows_yfh;
-    if (!hasRows(dataSet) || !own)
+    if (!hasRows(dataSet))
         return;
-    std::vector<QString> codes = CopyComparison::differingCodes(*own, other.get());
+    const std::vector<QString> codes =
+        CopyComparison::codesHeldBy(Comparison().differences(), table == TAccountTable::Verified);
     if (codes.empty())
         return;
-    std::sort(codes.begin(), codes.end());
     const QString current = dataSet->FieldByName(CodeField)->AsString();
     QString target;
     if (forward) {

@@ -74,12 +74,13 @@ void TFramZEPLO_PLUS_List::SetChangesOnly(bool value)
 
 void TFramZEPLO_PLUS_List::applyChangesOnly()
 {
+    const std::vector<CopyComparison::Difference> differences = Comparison().differences();
     for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
         const RecordsetPtr& own = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-        const RecordsetPtr& other = table == TAccountTable::Verified ? m_allRows_wfh : m_allRows_yfh;
         if (!own || !DataSetOf(table)->Active())
             continue;
-        markChanges(*DataSetOf(table)->Recordset(), CopyComparison::differingCodes(*own, other.get()));
+        markChanges(*DataSetOf(table)->Recordset(),
+                    CopyComparison::codesHeldBy(differences, table == TAccountTable::Verified));
         showRows(*DataSetOf(table), *own, ChangesOnlyRows);
     }
 }

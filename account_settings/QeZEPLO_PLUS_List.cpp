@@ -27,6 +27,7 @@ TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOw
     NacFind->SetVisible(false);
     NacFind->SetEnabled(false);
     buildReviewActions();
+    buildAccountSearch();
 }
 
 TFramZEPLO_PLUS_List::~TFramZEPLO_PLUS_List() = default;

@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList ColumnTitles = {u"科目代码"_s,       u"科目名称"_s,   u"变更"_s,       u"已复核可用头寸"_s,
-                                  u"已复核显示"_s,     u"未复核可用头寸"_s, u"未复核显示"_s};
+const QStringList ColumnTitles = {u"科目代码"_s,   u"科目名称"_s,       u"变更"_s,      u"已复核可用头寸"_s,
+                                  u"已复核显示"_s, u"未复核可用头寸"_s, u"未复核显示"_s};
 const QString ExportCaption = u"导出变更"_s;
 
 QString kindText(CopyComparison::Kind kind)
@@ -91,7 +91,8 @@ void TFrmReviewChanges::buildLayout()
     lvChanges->verticalHeader()->hide();
     lvChanges->horizontalHeader()->setStretchLastSection(true);
     setAlign(lvChanges, alClient);
-    connect(lvChanges, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { lvChangesDblClick(row); });
+    connect(lvChanges, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { lvChangesDblClick(row); });
 }
 
 void TFrmReviewChanges::ReadChanges()

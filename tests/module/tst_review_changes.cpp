@@ -63,7 +63,8 @@ protected:
     {
         ServiceFixture::SetUp();
         Transaction transaction(admin(), Transaction::Kind::Write);
-        ASSERT_TRUE(addAccounts(admin(), 1, {{u"1002010101"_s, u"=SUM(A1)分行"_s, u"10020101"_s, 0}}).empty());
+        ASSERT_TRUE(
+            addAccounts(admin(), 1, {{u"1002010101"_s, u"=SUM(A1)分行"_s, u"10020101"_s, 0}}).empty());
         transaction.commit();
     }
     void TearDown() override
@@ -131,7 +132,9 @@ protected:
     MessageBoxRecorder boxes;
 };
 INSTANTIATE_TEST_SUITE_P(Sqlite, ReviewChanges, testing::Values(TestBackend::Sqlite),
-                         [](const testing::TestParamInfo<TestBackend>& info) { return backendName(info.param); });
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
 
 const QStringList PendingLines = {
     u"1002010101|=SUM(A1)分行|修改|否|否|是|是"_s,
@@ -175,11 +178,12 @@ TEST_P(ReviewChanges, TheCheckerReviewsGoesToAChangeExportsAndVerifies)
         }
         QFile exported(csvPath);
         ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << csvPath.toStdString();
-        EXPECT_EQ(exported.readAll(), "\xEF\xBB\xBF"
-                                      "科目代码,科目名称,变更,已复核可用头寸,已复核显示,未复核可用头寸,未复核显示\n"
-                                      "1002010101,'=SUM(A1)分行,修改,否,否,是,是\n"
-                                      "10020102,中国建设银行,修改,否,否,否,是\n"
-                                      "1021,结算备付金,修改,是,是,否,是\n"_ba);
+        EXPECT_EQ(exported.readAll(),
+                  "\xEF\xBB\xBF"
+                  "科目代码,科目名称,变更,已复核可用头寸,已复核显示,未复核可用头寸,未复核显示\n"
+                  "1002010101,'=SUM(A1)分行,修改,否,否,是,是\n"
+                  "10020102,中国建设银行,修改,否,否,否,是\n"
+                  "1021,结算备付金,修改,是,是,否,是\n"_ba);
 
         QTest::mouseClick(dialog.btnVerify, Qt::LeftButton);
         runActionUpdates();
