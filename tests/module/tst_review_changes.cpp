@@ -5,6 +5,7 @@
 #include "ModuleTestSupport.h"
 #include "Qepubedit.h"
 #include "account_settings/ReviewChangesDialog.h"
+#include "grid/TDBGridEh.h"
 #include "main_window/QeZEPLO_PLUSFrm.h"
 #include "qefaLib/BusinessService.h"
 #include "service/Chart.h"
@@ -13,11 +14,13 @@
 #include "ui/ActionUpdates.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
+#include "ui/TPopupMenu.h"
 #include "ui/TToolBar.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <functional>
@@ -127,6 +130,32 @@ protected:
         EXPECT_TRUE(shown);
     }
 
+    // A right click on the account cell of the tab's first row, then a click on the item of the
+    // grid's popup menu with that caption.
+    void clickMenuItem(TAccountTable table, const QString& caption)
+    {
+        frame->pagecontrol1->SetActivePageIndex(table == Verified ? 0 : 1);
+        TDBGridEh* grid = frame->ItemsFrame(table)->DBGridEh1;
+        const QPoint point = grid->mapTo(window, grid->CellRect(1, 1).center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, point);
+        QMenu* menu = frame->ItemsFrame(table)->PopupMenu1->QtMenu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(u'\t', 0, 0) == caption) // a shortcut follows a tab
+                item = action;
+        }
+        ASSERT_NE(item, nullptr) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+        settle();
+    }
+    QString shown(TAccountTable table) const { return switchRows(*frame, table).join(u' '); }
+    QString current(TAccountTable table) const
+    {
+        return frame->DataSetOf(table)->FieldByName(u"vc_code")->AsString();
+    }
+
     TFrmZEPLO_PLUS* window = nullptr;
     TFramZEPLO_PLUS_List* frame = nullptr;
     MessageBoxRecorder boxes;
@@ -201,10 +230,17 @@ TEST_P(ReviewChanges, TheCheckerReviewsGoesToAChangeExportsAndVerifies)
 TEST_P(ReviewChanges, VerifyAndRejectFollowTheToolbarForEachOperator)
 {
     makerEdits();
-    for (const auto& [operatorName, verify, reject] :
-         {std::tuple{u"maker"_s, false, false}, std::tuple{u"verifier"_s, true, false},
-          std::tuple{u"checker"_s, true, true}}) {
-        SCOPED_TRACE(operatorName.toStdString());
+    struct Case {
+        QString operatorName;
+        bool verify;
+        bool reject;
+    };
+    for (const Case& c :
+         {Case{u"maker"_s, false, false}, Case{u"verifier"_s, true, false}, Case{u"checker"_s, true, true}}) {
+        SCOPED_TRACE(c.operatorName.toStdString());
+        const QString& operatorName = c.operatorName;
+        const bool verify = c.verify;
+        const bool reject = c.reject;
         open(operatorName);
         EXPECT_EQ(window->btnVerify->isEnabled(), verify);
         EXPECT_EQ(window->btnUndo->isEnabled(), reject);
@@ -214,6 +250,67 @@ TEST_P(ReviewChanges, VerifyAndRejectFollowTheToolbarForEachOperator)
             EXPECT_EQ(dialog.btnReject->isEnabled(), reject);
         });
     }
+}
+
+// Only the differing accounts and their ancestors, on both tabs, as a tree; switched off, the
+// tree comes back as it was, 1021 still collapsed. A change reloads the table in the view.
+TEST_P(ReviewChanges, TheChangesOnlyViewShowsTheDifferencesAsATreeAndGivesTheTreeBack)
+{
+    makerEdits();
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"1021"_s));
+    frame->SetNodeExpanded(Unverified, false);
+    const QString fullVerified = shown(Verified);
+    const QString fullUnverified = shown(Unverified);
+    EXPECT_EQ(fullUnverified,
+              u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 10020102|[ ]|[x] 1021|[ ]|[x]"_s);
+
+    clickMenuItem(Unverified, u"只看差异"_s);
+    EXPECT_TRUE(frame->ChangesOnly());
+    EXPECT_TRUE(frame->acChangesOnly->Checked());
+    EXPECT_EQ(shown(Unverified), u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] "
+                                 u"10020102|[ ]|[x] 1021|[ ]|[x]"_s);
+    EXPECT_EQ(shown(Verified), u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[ ]|[ ] "
+                               u"10020102|[ ]|[ ] 1021|[x]|[x]"_s);
+    EXPECT_EQ(current(Unverified), u"1021"_s) << "the current account stays";
+
+    clickMenuItem(Verified, u"只看差异"_s);
+    EXPECT_FALSE(frame->ChangesOnly());
+    EXPECT_EQ(shown(Verified), fullVerified);
+    EXPECT_EQ(shown(Unverified), fullUnverified);
+
+    // The maker takes "显示" back from 10020102: the reload keeps the view, without it.
+    clickMenuItem(Unverified, u"只看差异"_s);
+    clickCell(*frame, Unverified, u"10020102"_s, u"显示"_s);
+    settle();
+    EXPECT_EQ(shown(Unverified),
+              u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] 1021|[ ]|[x]"_s);
+}
+
+// F8 and Shift+F8 walk the differences of the active tab in code order, wrapping at the ends and
+// showing a hidden account by expanding its ancestors.
+TEST_P(ReviewChanges, NextAndPreviousDifferenceWalkTheActiveTabInCodeOrderAndWrap)
+{
+    makerEdits();
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"1002"_s));
+    QWidget* grid = frame->CrashAccountItems_wfh->DBGridEh1;
+    grid->setFocus();
+    QStringList walked;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(grid, Qt::Key_F8);
+        walked << current(Unverified);
+    }
+    EXPECT_EQ(walked, (QStringList{u"1002010101"_s, u"10020102"_s, u"1021"_s, u"1002010101"_s}));
+    EXPECT_GT(gridRowOf(*frame, Unverified, u"1002010101"_s), 0) << "its branch was opened";
+    QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(current(Unverified), u"1021"_s) << "back past the first";
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // The menu's items do the same, on the verified tab with its own current account.
+    clickMenuItem(Verified, u"下一处差异"_s);
+    EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), 0);
+    EXPECT_EQ(current(Verified), u"1002010101"_s);
+    clickMenuItem(Verified, u"上一处差异"_s);
+    EXPECT_EQ(current(Verified), u"1021"_s);
 }
 
 } // namespace
