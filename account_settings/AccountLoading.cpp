@@ -71,10 +71,10 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     if (fetched)
         replaceData(table, std::move(accounts), CurrentCode);
     checkDifference();
-    if (m_changesOnly)
-        applyChangesOnly();
     if (fetched)
         noteLoad();
+    if (m_changesOnly)
+        applyChangesOnly();
 }
 
 RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetched)

@@ -158,7 +158,7 @@ void TFramZEPLO_PLUS_List::GoToDifference(bool forward)
     if (!hasRows(dataSet))
         return;
     const std::vector<QString> codes =
-        CopyComparison::codesHeldBy(Comparison().differences(), table == TAccountTable::Verified);
+        CopyComparison::codesHeldBy(Differences(), table == TAccountTable::Verified);
     if (codes.empty())
         return;
     const QString current = dataSet->FieldByName(CodeField)->AsString();

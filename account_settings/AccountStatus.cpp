@@ -36,8 +36,8 @@ void TFramZEPLO_PLUS_List::watchStatus()
 
 void TFramZEPLO_PLUS_List::noteLoad()
 {
-    m_differingAccounts =
-        m_allRows_yfh && m_allRows_wfh ? static_cast<int>(Comparison().differences().size()) : 0;
+    m_differences = Comparison().differences();
+    m_differingAccounts = m_allRows_yfh && m_allRows_wfh ? static_cast<int>(m_differences.size()) : 0;
     m_lastRefresh = QDateTime::currentDateTime();
     notifyStatus();
 }

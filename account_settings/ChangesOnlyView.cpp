@@ -74,7 +74,7 @@ void TFramZEPLO_PLUS_List::SetChangesOnly(bool value)
 
 void TFramZEPLO_PLUS_List::applyChangesOnly()
 {
-    const std::vector<CopyComparison::Difference> differences = Comparison().differences();
+    const std::vector<CopyComparison::Difference>& differences = Differences();
     for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
         const RecordsetPtr& own = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
         if (!own || !DataSetOf(table)->Active())

@@ -113,8 +113,10 @@ public:
 
     // --- Reviewing the pending changes. The actions are the frame's, so that a window hosting
     // the frame can bind them to its toolbar; each embedded grid's popup menu offers them.
-    // The two copies as last loaded, compared account by account (the blue marking's comparison).
+    // The two copies as last loaded, compared account by account (the blue marking's comparison),
+    // and the differences found when a table was last loaded: worked out once per load.
     CopyComparison Comparison() const;
+    const std::vector<CopyComparison::Difference>& Differences() const { return m_differences; }
     // "查看变更": the review of the pending changes (TFrmReviewChanges), shown modally.
     TAction* acReviewChanges = nullptr;
     // "只看差异", checked while on: both tabs show only the accounts that differ and their
@@ -251,5 +253,6 @@ private:
     bool m_changesOnly = false;
     std::function<void()> m_statusListener;
     int m_differingAccounts = 0;
+    std::vector<CopyComparison::Difference> m_differences;
     QDateTime m_lastRefresh;
 };

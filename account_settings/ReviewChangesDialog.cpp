@@ -90,6 +90,9 @@ void TFrmReviewChanges::buildLayout()
     lvChanges->setSelectionMode(QAbstractItemView::SingleSelection);
     lvChanges->verticalHeader()->hide();
     lvChanges->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first lines only: measuring a thousand lines of text would cost more
+    // than reading them.
+    lvChanges->horizontalHeader()->setResizeContentsPrecision(50);
     setAlign(lvChanges, alClient);
     connect(lvChanges, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { lvChangesDblClick(row); });
@@ -97,7 +100,7 @@ void TFrmReviewChanges::buildLayout()
 
 void TFrmReviewChanges::ReadChanges()
 {
-    m_changes = m_frame.Comparison().differences();
+    m_changes = m_frame.Differences();
     SetCaption(u"查看变更（%1 项）"_s.arg(m_changes.size()));
     const QString note = m_frame.PendingEdit() ? pendingEditNote(m_frame.FundID()) : QString();
     LabelDesc->SetCaption(note.isEmpty() && !m_frame.PendingEdit() ? u"未复核表没有待复核的修改"_s : note);

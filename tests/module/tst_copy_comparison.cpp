@@ -75,9 +75,9 @@ TEST(CopyComparison, AccountsAddedRemovedAndChangedEitherWayAreListedInCodeOrder
                                             {u"1101"_s, false, false}});
     const CopyComparison comparison(verified.get(), unverified.get());
     const std::vector<CopyComparison::Difference> differences = comparison.differences();
-    EXPECT_EQ(lines(differences), (QStringList{u"100201 科目100201 changed ..>xx"_s,
-                                               u"102101 科目102101 changed xx>x."_s,
-                                               u"1031 科目1031 removed xx>-"_s, u"1101 科目1101 added ->.."_s}));
+    EXPECT_EQ(lines(differences),
+              (QStringList{u"100201 科目100201 changed ..>xx"_s, u"102101 科目102101 changed xx>x."_s,
+                           u"1031 科目1031 removed xx>-"_s, u"1101 科目1101 added ->.."_s}));
     EXPECT_EQ(CopyComparison::codesHeldBy(differences, true),
               (std::vector<QString>{u"100201"_s, u"102101"_s, u"1031"_s}));
     EXPECT_EQ(CopyComparison::codesHeldBy(differences, false),
