@@ -64,6 +64,8 @@ bool AccountTree::expandBranch(const QString& code)
     if (!select(code) || !hasChildren())
         return false;
     m_accounts->setValue(m_expand, true);
+    // Below a hidden account the branch is only marked expanded: it shows once the account does.
+    const bool shown = flag(*m_accounts, m_visible);
     QStringList pending{code};
     QSet<QString> reached{code};
     Recordset& children = *m_children;
@@ -71,7 +73,8 @@ bool AccountTree::expandBranch(const QString& code)
         children.setFilter(u"vc_parent="_s + filterLiteral(pending.takeLast()));
         for (; !children.eof(); children.moveNext()) {
             const bool inner = (children.isNull(m_leaf) ? 0 : children.value(m_leaf).toInt()) == 0;
-            children.setValues({{m_visible, true}, {m_expand, inner || flag(children, m_expand)}});
+            children.setValues({{m_visible, shown || flag(children, m_visible)},
+                                {m_expand, inner || flag(children, m_expand)}});
             const QString child = children.value(m_code).toString();
             if (inner && !reached.contains(child)) {
                 reached.insert(child);

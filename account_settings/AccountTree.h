@@ -50,7 +50,7 @@ public:
     void expandAll();
     void collapseAll() { showLevels(1); }
     // Expands the account and every account below it that has children, showing the whole
-    // branch. Answers false and changes nothing when no account has the code or it has no
+    // branch when the account is shown (a hidden one's branch shows once it does). Answers false and changes nothing when no account has the code or it has no
     // children.
     bool expandBranch(const QString& code);
 
