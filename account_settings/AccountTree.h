@@ -50,8 +50,8 @@ public:
     void expandAll();
     void collapseAll() { showLevels(1); }
     // Expands the account and every account below it that has children, showing the whole
-    // branch when the account is shown (a hidden one's branch shows once it does). Answers false and changes nothing when no account has the code or it has no
-    // children.
+    // branch when the account is shown (a hidden one's branch shows once it does). Answers false and changes
+    // nothing when no account has the code or it has no children.
     bool expandBranch(const QString& code);
 
     // The account itself when visible, else its nearest visible ancestor; empty when neither the

@@ -25,7 +25,8 @@ TMenuItem* addMenuItem(TMenuItem* parent, const QString& name, const QString& ca
 
 } // namespace
 
-void TFramZEPLO_PLUS_List::changeWholeTree(TAccountTable table, const std::function<void(AccountTree&)>& change)
+void TFramZEPLO_PLUS_List::changeWholeTree(TAccountTable table,
+                                           const std::function<void(AccountTree&)>& change)
 {
     TADODataSet* dataSet = DataSetOf(table);
     if (!hasRows(dataSet))

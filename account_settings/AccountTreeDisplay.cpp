@@ -194,7 +194,8 @@ void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
     // The children follow their account in code order: an account expanded at the bottom of the
     // view brings them into it.
     if (Value && dataSet->RecordCount() > shownBefore)
-        grid->scrollRecordsIntoView(dataSet->RecNo(), dataSet->RecNo() + dataSet->RecordCount() - shownBefore);
+        grid->scrollRecordsIntoView(dataSet->RecNo(),
+                                    dataSet->RecNo() + dataSet->RecordCount() - shownBefore);
 }
 
 void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString& Code, bool Value)

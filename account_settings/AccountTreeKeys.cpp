@@ -96,7 +96,8 @@ TFramZEPLO_PLUS_List::ClickedCell TFramZEPLO_PLUS_List::currentCell(TAccountTabl
 {
     const TDBGridEh& grid = *ItemsFrame(table)->DBGridEh1;
     ClickedCell current;
-    current.cell = {grid.SelectedIndex() + grid.IndicatorOffset(), DataSetOf(table)->RecNo() - 1 + grid.TitleOffset()};
+    current.cell = {grid.SelectedIndex() + grid.IndicatorOffset(),
+                    DataSetOf(table)->RecNo() - 1 + grid.TitleOffset()};
     current.mouse = grid.CellRect(current.cell.X, current.cell.Y).center();
     if (const TColumnEh* column = grid.Columns().Items(grid.SelectedIndex()))
         current.title = column->Title().Caption();
@@ -110,14 +111,16 @@ bool TFramZEPLO_PLUS_List::switchTab(int key, Qt::KeyboardModifiers modifiers)
     int step = 0;
     if (control && (key == Qt::Key_Tab || key == Qt::Key_PageDown))
         step = 1;
-    else if ((controlShift && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) || (control && key == Qt::Key_PageUp))
+    else if ((controlShift && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) ||
+             (control && key == Qt::Key_PageUp))
         step = -1;
     const int pages = pagecontrol1->PageCount();
     if (step == 0 || pages == 0)
         return false;
     // As a click on the tab would: the page control's change event runs.
     pagecontrol1->setCurrentIndex((pagecontrol1->ActivePageIndex() + step + pages) % pages);
-    const TAccountTable shown = pagecontrol1->ActivePage() == TabSheet1 ? TAccountTable::Verified : TAccountTable::Unverified;
+    const TAccountTable shown =
+        pagecontrol1->ActivePage() == TabSheet1 ? TAccountTable::Verified : TAccountTable::Unverified;
     ItemsFrame(shown)->DBGridEh1->setFocus(Qt::TabFocusReason);
     return true;
 }

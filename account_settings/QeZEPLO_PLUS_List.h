@@ -2,9 +2,11 @@
 
 #include "account_settings/AccountTree.h"
 #include "contract/PlugInContract.h"
+#include "contract/WorkStatus.h"
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
 
+#include <QDateTime>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -37,8 +39,13 @@ enum class TAccountTable { Verified, Unverified };
 //
 // Errors of the host's XML class, of value conversions and of recordset operations end a refresh
 // and go on to the caller, after the datasets' control updates have been resumed.
-class TFramZEPLO_PLUS_List : public TBaseListFrame {
+//
+// For its creator's presentation (IWorkStatus) it tells the account set and rights of the last
+// context, the current tab's rows and accounts, how many accounts differ between the copies and
+// when the latest load ended; the listener hears of loads, tab changes and re-filtered grids.
+class TFramZEPLO_PLUS_List : public TBaseListFrame, public IWorkStatus {
     Q_OBJECT
+    Q_INTERFACES(IWorkStatus)
 public:
     explicit TFramZEPLO_PLUS_List(QObject* AOwner);
     ~TFramZEPLO_PLUS_List() override;
@@ -120,6 +127,24 @@ public:
     // Ctrl+PageDown (Ctrl+Shift+Tab or Ctrl+PageUp) go to the next (previous) tab.
     void treeKeyDown(TAccountTable table, int& key, Qt::KeyboardModifiers shift);
 
+    // --- The search by the beginning of an account code.
+    // Opens the find dialog on the table of the active tab (the verified one on the first tab,
+    // the unverified one otherwise); nothing happens while that table is closed or empty.
+    // acFindAccount runs it: Ctrl+F with the focus in the frame, but not on a grid, whose Ctrl+F
+    // stays the grid's own filter.
+    void NacFindClick(QObject* Sender);
+    // The find callback of a table, raised by the find dialog (Sender) at every press of its find
+    // button: makes the first account in code order whose code begins with the dialog's find text,
+    // taken literally, the current row, showing it first when it is hidden in a collapsed branch.
+    // A blank text or one that begins no code changes nothing. The dataset's filter is cleared
+    // while the account is looked up and put back in every case, also when an error goes on to
+    // the caller.
+    void FindAccount(TAccountTable table, QObject* Sender);
+    TAction* acFindAccount = nullptr;
+    // --- IWorkStatus; accountSetCaption stays empty: the frame knows only the id.
+    WorkStatus status() override;
+    void setStatusListener(std::function<void()> listener) override;
+
     // --- Handlers bound in the layout.
     void CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
                                                       TColumnEh* Column, TGridDrawState State);
@@ -147,13 +172,20 @@ private:
                                            TContextCallback ACallback, std::intptr_t AUserData);
 
     void buildAccountLayout();
+    void buildAccountSearch();
+    // Lets the status listener hear of tab changes and of what the grids' data sources announce.
+    void watchStatus();
+    // After a load: counts the differing accounts anew, notes the time and tells the listener.
+    void noteLoad();
+    void notifyStatus() const;
     void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
     void refreshTable(TAccountTable table, TDataSet*& ADataSet);
     RecordsetPtr fetchAccounts(TAccountTable table, bool& fetched);
     void replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode);
     void restoreExpansion(const Recordset& previous, const RecordsetPtr& accounts) const;
     void checkDifference();
-    void drawCell(TAccountTable table, const QRect& rect, int dataCol, TColumnEh* column, TGridDrawState state);
+    void drawCell(TAccountTable table, const QRect& rect, int dataCol, TColumnEh* column,
+                  TGridDrawState state);
     void drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state);
     bool differsFromOther(TAccountTable table) const;
     // The cell under the mouse at the grid's last mouse event, and its column's title.
@@ -215,4 +247,7 @@ private:
     };
     TableTree m_tree_yfh;
     TableTree m_tree_wfh;
+    std::function<void()> m_statusListener;
+    int m_differingAccounts = 0;
+    QDateTime m_lastRefresh;
 };

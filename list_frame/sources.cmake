@@ -14,4 +14,5 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameSorting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameVerify.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TqeFindDialog.cpp
 )

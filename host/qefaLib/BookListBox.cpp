@@ -14,7 +14,8 @@ QString BookListBox::shownText() const
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QString text = currentIndex() < 0 ? placeholderText() : option.currentText;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     return fontMetrics().elidedText(text, Qt::ElideRight, field.width());
 }
 

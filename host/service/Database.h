@@ -13,7 +13,8 @@
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
 // (Schema.h). SQLite files run in WAL mode with a busy timeout, so that several processes share
-// one file; a missing parent folder is created. Failures raise ServiceError with the driver's text
+// one file; a missing file and its missing folders are created, a read-only file or folder is
+// refused before anything is written (SqliteFileAccess.h). Failures raise ServiceError with the driver's text
 // (never the password); SQLite's "busy" or "locked" raise DatabaseBusy. Use a Database only on the
 // thread that created it.
 inline constexpr std::chrono::milliseconds DefaultBusyTimeout{10000};

@@ -485,25 +485,73 @@ TEST_F(KeyboardFrame, KeysMoveAlongTheTreeAndOpenAndCloseIt)
     const QString available = u"可用头寸"_s;
     const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
     const std::vector<Case> cases{
-        {"right expands a collapsed account", u"10020101"_s, account, Qt::Key_Right, {}, u"10020101"_s, account,
-         {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s, Hostile + u"+", u"1021-"_s,
-          u"102101"_s}},
-        {"right on an expanded account goes to its first child", u"100201"_s, account, Qt::Key_Right, {},
-         u"10020101"_s, account, {}},
+        {"right expands a collapsed account",
+         u"10020101"_s,
+         account,
+         Qt::Key_Right,
+         {},
+         u"10020101"_s,
+         account,
+         {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s, Hostile + u"+",
+          u"1021-"_s, u"102101"_s}},
+        {"right on an expanded account goes to its first child",
+         u"100201"_s,
+         account,
+         Qt::Key_Right,
+         {},
+         u"10020101"_s,
+         account,
+         {}},
         {"right on a leaf stays", u"10020102"_s, account, Qt::Key_Right, {}, u"10020102"_s, account, {}},
-        {"left collapses an expanded account", u"100201"_s, account, Qt::Key_Left, {}, u"100201"_s, account,
+        {"left collapses an expanded account",
+         u"100201"_s,
+         account,
+         Qt::Key_Left,
+         {},
+         u"100201"_s,
+         account,
          {u"1002-"_s, u"100201+"_s, u"1021-"_s, u"102101"_s}},
-        {"left on a collapsed account goes to its parent", Hostile, account, Qt::Key_Left, {}, u"100201"_s,
-         account, {}},
+        {"left on a collapsed account goes to its parent",
+         Hostile,
+         account,
+         Qt::Key_Left,
+         {},
+         u"100201"_s,
+         account,
+         {}},
         {"left on a leaf goes to its parent", u"102101"_s, account, Qt::Key_Left, {}, u"1021"_s, account, {}},
-        {"right in a switch column moves the column", u"10020101"_s, available, Qt::Key_Right, {}, u"10020101"_s,
-         u"显示"_s, {}},
-        {"keypad plus expands", Hostile, available, Qt::Key_Plus, keypad, Hostile, available,
-         {u"1002-"_s, u"100201-"_s, u"10020101+"_s, u"10020102"_s, Hostile + u"-", Hostile + u"01", u"1021-"_s,
-          u"102101"_s}},
-        {"keypad minus collapses", u"1002"_s, account, Qt::Key_Minus, keypad, u"1002"_s, account,
+        {"right in a switch column moves the column",
+         u"10020101"_s,
+         available,
+         Qt::Key_Right,
+         {},
+         u"10020101"_s,
+         u"显示"_s,
+         {}},
+        {"keypad plus expands",
+         Hostile,
+         available,
+         Qt::Key_Plus,
+         keypad,
+         Hostile,
+         available,
+         {u"1002-"_s, u"100201-"_s, u"10020101+"_s, u"10020102"_s, Hostile + u"-", Hostile + u"01",
+          u"1021-"_s, u"102101"_s}},
+        {"keypad minus collapses",
+         u"1002"_s,
+         account,
+         Qt::Key_Minus,
+         keypad,
+         u"1002"_s,
+         account,
          {u"1002+"_s, u"1021-"_s, u"102101"_s}},
-        {"keypad star expands the whole branch", u"1002"_s, account, Qt::Key_Asterisk, keypad, u"1002"_s, account,
+        {"keypad star expands the whole branch",
+         u"1002"_s,
+         account,
+         Qt::Key_Asterisk,
+         keypad,
+         u"1002"_s,
+         account,
          {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101-"_s, u"100201010101"_s, u"10020102"_s,
           Hostile + u"-", Hostile + u"01", u"1021-"_s, u"102101"_s}},
         {"home goes to the first row", u"102101"_s, available, Qt::Key_Home, {}, u"1002"_s, available, {}},
@@ -573,9 +621,9 @@ TEST_F(KeyboardFrame, TabsSwitchFromTheKeyboardAndTheFocusFrameShows)
     for (const Case& c : cases) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
         EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), c.page) << c.key;
-        EXPECT_EQ(QApplication::focusWidget(), frame->ItemsFrame(c.page == 0 ? TAccountTable::Verified
-                                                                             : TAccountTable::Unverified)
-                                                   ->DBGridEh1)
+        EXPECT_EQ(
+            QApplication::focusWidget(),
+            frame->ItemsFrame(c.page == 0 ? TAccountTable::Verified : TAccountTable::Unverified)->DBGridEh1)
             << c.key;
     }
     // The current cell, and only it, has the dotted frame: its top edge holds dots of two colours.
@@ -627,8 +675,8 @@ TEST_F(MenuFrame, ExpandAllCollapseAllAndLevelsFromTheMenu)
     refresh(u"1"_s);
     focusGrid();
     moveTo(u"10020102"_s);
-    const QStringList all{u"1002-"_s,     u"100201-"_s, u"10020101-"_s, u"1002010101-"_s, u"100201010101"_s,
-                          u"10020102"_s,  Hostile + u"-", Hostile + u"01", u"1021-"_s, u"102101"_s};
+    const QStringList all{u"1002-"_s,    u"100201-"_s,   u"10020101-"_s,  u"1002010101-"_s, u"100201010101"_s,
+                          u"10020102"_s, Hostile + u"-", Hostile + u"01", u"1021-"_s,       u"102101"_s};
     QMenu* menu = openMenu();
     click(menu, actionOf(menu, u"全部展开"_s));
     EXPECT_EQ(tree(), all);
@@ -645,8 +693,9 @@ TEST_F(MenuFrame, ExpandAllCollapseAllAndLevelsFromTheMenu)
     };
     const std::vector<Case> cases{
         {2, {u"1002-"_s, u"100201+"_s, u"1021-"_s, u"102101"_s}},
-        {4, {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s, Hostile + u"-",
-             Hostile + u"01", u"1021-"_s, u"102101"_s}},
+        {4,
+         {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s, Hostile + u"-",
+          Hostile + u"01", u"1021-"_s, u"102101"_s}},
         {5, all},
         {1, {u"1002+"_s, u"1021+"_s}},
     };

@@ -134,8 +134,8 @@ TEST_F(ComboBookTest, TheWheelChangesTheSetOnlyWithTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto roll = [this] {
         const QPointF at = list()->rect().center();
-        QWheelEvent wheel(at, list()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, list()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(list(), &wheel);
     };
     other->setFocus();
