@@ -3,6 +3,8 @@
 #include "account_settings/FilterLiteral.h"
 
 #include <QSet>
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -29,22 +31,76 @@ bool AccountTree::select(const QString& code) const
     return true;
 }
 
+bool AccountTree::hasChildren() const
+{
+    return (m_accounts->isNull(m_leaf) ? 0 : m_accounts->value(m_leaf).toInt()) == 0;
+}
+
 void AccountTree::setInitialState()
 {
+    showLevels(3);
+}
+
+void AccountTree::showLevels(int levels)
+{
+    const int deepestShown = std::max(levels, 1) - 1;
     Recordset& rows = *m_accounts;
     std::vector<std::pair<int, Variant>> values{{m_expand, false}, {m_visible, false}}; // one for all rows
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int level = rows.value(m_level).toInt();
-        values[0].second = level <= 1;
-        values[1].second = level <= 2;
+        values[0].second = level < deepestShown;
+        values[1].second = level <= deepestShown;
         rows.setValues(values);
     }
 }
 
+void AccountTree::expandAll()
+{
+    showLevels(std::numeric_limits<int>::max());
+}
+
+bool AccountTree::expandBranch(const QString& code)
+{
+    if (!select(code) || !hasChildren())
+        return false;
+    m_accounts->setValue(m_expand, true);
+    // Below a hidden account the branch is only marked expanded: it shows once the account does.
+    const bool shown = flag(*m_accounts, m_visible);
+    QStringList pending{code};
+    QSet<QString> reached{code};
+    Recordset& children = *m_children;
+    while (!pending.isEmpty()) {
+        children.setFilter(u"vc_parent="_s + filterLiteral(pending.takeLast()));
+        for (; !children.eof(); children.moveNext()) {
+            const bool inner = (children.isNull(m_leaf) ? 0 : children.value(m_leaf).toInt()) == 0;
+            children.setValues({{m_visible, shown || flag(children, m_visible)},
+                                {m_expand, inner || flag(children, m_expand)}});
+            const QString child = children.value(m_code).toString();
+            if (inner && !reached.contains(child)) {
+                reached.insert(child);
+                pending << child;
+            }
+        }
+    }
+    return true;
+}
+
+QString AccountTree::nearestVisible(const QString& code) const
+{
+    QSet<QString> reached;
+    QString account = code;
+    while (!reached.contains(account) && select(account)) {
+        if (flag(*m_accounts, m_visible))
+            return account;
+        reached.insert(account);
+        account = m_accounts->value(m_parent).toString();
+    }
+    return QString();
+}
+
 bool AccountTree::setExpanded(const QString& code, bool expanded)
 {
-    if (!select(code) || (m_accounts->isNull(m_leaf) ? 0 : m_accounts->value(m_leaf).toInt()) != 0 ||
-        flag(*m_accounts, m_expand) == expanded)
+    if (!select(code) || !hasChildren() || flag(*m_accounts, m_expand) == expanded)
         return false;
     m_accounts->setValue(m_expand, expanded);
     setChildrenVisible(code, expanded);

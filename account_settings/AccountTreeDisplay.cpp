@@ -1,5 +1,9 @@
 #include "account_settings/AccountCellGeometry.h"
+<<<<<<< HEAD
 #include "account_settings/CopyComparison.h"
+=======
+#include "account_settings/AccountView.h"
+>>>>>>> main
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
@@ -23,11 +27,6 @@ constexpr int GlyphLeaf = 2;
 constexpr int GlyphCollapsed = 3;
 constexpr int GlyphTopLevel = 4;
 
-bool hasRows(const TDataSet* dataSet)
-{
-    return dataSet != nullptr && dataSet->Active() && !dataSet->IsEmpty();
-}
-
 int glyphIndex(int leaf, int level, bool expanded, bool selected)
 {
     if (leaf == 0) {
@@ -42,8 +41,9 @@ int glyphIndex(int leaf, int level, bool expanded, bool selected)
 
 void drawExpander(QPainter& painter, const QRect& box, bool expanded)
 {
+    // A white box, so that the sign stays readable on the highlight of the selected row.
     painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.setBrush(Qt::NoBrush);
+    painter.setBrush(Qt::white);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
     const int middleY = box.top() + box.height() / 2;
@@ -53,42 +53,14 @@ void drawExpander(QPainter& painter, const QRect& box, bool expanded)
         painter.drawLine(middleX, box.top() + 2, middleX, box.bottom() - 2);
 }
 
-// Puts a dataset's filter text and record number back when the scope ends, also after an error;
-// restore() does it early and lets its own errors through.
-class ViewRestoreScope {
-public:
-    explicit ViewRestoreScope(TDataSet& dataSet)
-        : m_dataSet(dataSet), m_filter(dataSet.Filter()), m_recNo(dataSet.RecNo())
-    {
-    }
-    ~ViewRestoreScope()
-    {
-        if (m_pending) {
-            try {
-                restore();
-            } catch (...) { // the error that ends the scope is the one to report
-            }
-        }
-    }
-    ViewRestoreScope(const ViewRestoreScope&) = delete;
-    ViewRestoreScope& operator=(const ViewRestoreScope&) = delete;
-
-    // Sets the filter text again even when unchanged, so that rows edited behind the dataset's
-    // back join or leave its view.
-    void restore()
-    {
-        m_pending = false;
-        m_dataSet.SetFilter(m_filter);
-        if (m_recNo > 0 && m_recNo <= m_dataSet.RecordCount())
-            m_dataSet.SetRecNo(m_recNo);
-    }
-
-private:
-    TDataSet& m_dataSet;
-    QString m_filter;
-    int m_recNo;
-    bool m_pending = true;
-};
+// The current cell's frame while the grid has the focus, where the keys act: dotted in the
+// text's colour, so that it shows on the highlight and on a plain cell alike.
+void drawFocusFrame(QPainter& painter, const QRect& cell, const QColor& textColor)
+{
+    painter.setPen(QPen(textColor, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+}
 
 } // namespace
 
@@ -96,20 +68,27 @@ void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject*
                                                                         int DataCol, TColumnEh* Column,
                                                                         TGridDrawState State)
 {
-    if (Column->Title().Caption() != AccountTitle || !hasRows(FDataSet_yfh))
-        CrashAccountItems_yfh->DBGridEh1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
-    else
-        drawAccountCell(TAccountTable::Verified, Rect, State);
+    drawCell(TAccountTable::Verified, Rect, DataCol, Column, State);
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject*, const QRect& Rect,
                                                                         int DataCol, TColumnEh* Column,
                                                                         TGridDrawState State)
 {
-    if (Column->Title().Caption() != AccountTitle || !hasRows(FDataSet_wfh))
-        CrashAccountItems_wfh->DBGridEh1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    drawCell(TAccountTable::Unverified, Rect, DataCol, Column, State);
+}
+
+void TFramZEPLO_PLUS_List::drawCell(TAccountTable table, const QRect& rect, int dataCol, TColumnEh* column,
+                                    TGridDrawState state)
+{
+    TDBGridEh& grid = *ItemsFrame(table)->DBGridEh1;
+    const QColor textColor = grid.Canvas()->pen().color(); // the cell's, before drawing changes it
+    if (column->Title().Caption() != AccountTitle || !hasRows(DataSetOf(table)))
+        grid.DefaultDrawColumnCell(rect, dataCol, column, state);
     else
-        drawAccountCell(TAccountTable::Unverified, Rect, State);
+        drawAccountCell(table, rect, state);
+    if (state.testFlag(gdFocused))
+        drawFocusFrame(*grid.Canvas(), rect, textColor);
 }
 
 void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state)
@@ -201,12 +180,21 @@ void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
     if (!hasRows(dataSet) || dataSet->FieldByName(u"L_Leaf")->AsInteger() != 0 ||
         dataSet->FieldByName(u"B_Expand")->AsBoolean() == Value)
         return;
-    const MouseCaptureScope capture(ItemsFrame(table)->DBGridEh1);
-    const DisableControlsScope suspended(dataSet);
-    ViewRestoreScope view(*dataSet);
-    // Written behind the dataset (AccountTree), which shows the change when its view is restored.
-    treeOf(table)->setExpanded(dataSet->FieldByName(u"vc_code")->AsString(), Value);
-    view.restore();
+    TDBGridEh* grid = ItemsFrame(table)->DBGridEh1;
+    const int shownBefore = dataSet->RecordCount();
+    {
+        const MouseCaptureScope capture(grid);
+        const DisableControlsScope suspended(dataSet);
+        ViewRestoreScope view(*dataSet);
+        // Written behind the dataset (AccountTree), which shows the change when its view is restored.
+        treeOf(table)->setExpanded(dataSet->FieldByName(u"vc_code")->AsString(), Value);
+        view.restore();
+    }
+    // The children follow their account in code order: an account expanded at the bottom of the
+    // view brings them into it.
+    if (Value && dataSet->RecordCount() > shownBefore)
+        grid->scrollRecordsIntoView(dataSet->RecNo(),
+                                    dataSet->RecNo() + dataSet->RecordCount() - shownBefore);
 }
 
 void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString& Code, bool Value)

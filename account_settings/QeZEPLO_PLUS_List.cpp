@@ -3,6 +3,7 @@
 #include "Dllinterface.h"
 #include "Qexmloperate.h"
 #include "data/TADODataSet.h"
+#include "grid/TDBGridEh.h"
 #include "shared/BusinessCall.h"
 #include "shared/ParamText.h"
 #include "ui/TAction.h"
@@ -62,6 +63,7 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
     QString context;
     if (FContextCallback == nullptr || !FContextCallback(FCallbackData, context))
         return;
+    const QString previousFundId = FFundID;
     {
         const TXMLOperator document(context);
         FFundID = document.GetElementAttr(QString(), u"FundID"_s).toString();
@@ -70,7 +72,20 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
     }
     CrashAccountItems_yfh->RefreshData();
     CrashAccountItems_wfh->RefreshData();
+    if (FFundID != previousFundId)
+        showFirstRows();
     CheckPendingEdit();
+}
+
+void TFramZEPLO_PLUS_List::showFirstRows()
+{
+    for (const TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
+        TADODataSet* dataSet = DataSetOf(table);
+        if (dataSet->Active() && !dataSet->IsEmpty()) {
+            dataSet->First();
+            ItemsFrame(table)->DBGridEh1->scrollToTop();
+        }
+    }
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_yfhRefresh(TDataSet*& ADataSet)

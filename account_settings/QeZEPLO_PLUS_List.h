@@ -111,6 +111,7 @@ public:
     // and view stay as they were: the caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
+<<<<<<< HEAD
     // --- Reviewing the pending changes. The actions are the frame's, so that a window hosting
     // the frame can bind them to its toolbar; each embedded grid's popup menu offers them.
     // The two copies as last loaded, compared account by account (the blue marking's comparison),
@@ -139,6 +140,26 @@ public:
     // or does not show it (the changes-only view shows only what differs). The dataset's filter
     // is cleared meanwhile and put back in every case, also when an error goes on to the caller.
     bool MakeAccountCurrent(TAccountTable table, const QString& code);
+=======
+    // --- The whole tree at once (both grids' popup menus) and the keyboard.
+    // Every account shown and expanded; only the top level shown; the tree opened down to the
+    // given level of accounts (1 the top level, as AccountTree::showLevels). The current account
+    // stays current while shown, else its nearest shown ancestor becomes current. One pass over
+    // the table and one re-filter; nothing is sent to the host.
+    void expandAll(TAccountTable table);
+    void collapseAll(TAccountTable table);
+    void expandToLevel(TAccountTable table, int levels);
+    // The current account and every account below it expanded.
+    void expandBranch(TAccountTable table);
+    // The keys of a table's grid, ahead of the grid's own handling; a key acted on is set to 0.
+    // In the account column Right expands the current account or moves to its first child, Left
+    // collapses it or moves to its parent. Anywhere keypad + and - expand and collapse, keypad *
+    // expands the whole branch, Home and End go to the first and the last shown row, Space on a
+    // switch cell is a click on its box (the same rules and calls), and Ctrl+Tab or
+    // Ctrl+PageDown (Ctrl+Shift+Tab or Ctrl+PageUp) go to the next (previous) tab.
+    void treeKeyDown(TAccountTable table, int& key, Qt::KeyboardModifiers shift);
+
+>>>>>>> main
     // --- The search by the beginning of an account code.
     // Opens the find dialog on the table of the active tab (the verified one on the first tab,
     // the unverified one otherwise); nothing happens while that table is closed or empty.
@@ -196,6 +217,8 @@ private:
     void replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode);
     void restoreExpansion(const Recordset& previous, const RecordsetPtr& accounts) const;
     void checkDifference();
+    void drawCell(TAccountTable table, const QRect& rect, int dataCol, TColumnEh* column,
+                  TGridDrawState state);
     void drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state);
     bool differsFromOther(TAccountTable table) const;
     // The cell under the mouse at the grid's last mouse event, and its column's title.
@@ -206,6 +229,17 @@ private:
     };
     ClickedCell clickedCell(TAccountTable table) const;
     void cellClick(TAccountTable table);
+    // The current cell of the table's grid, as a click on its middle would find it.
+    ClickedCell currentCell(TAccountTable table) const;
+    void expandOrEnter(TAccountTable table);
+    void collapseOrLeave(TAccountTable table);
+    bool switchTab(int key, Qt::KeyboardModifiers modifiers);
+    // Runs a change of the whole tree behind the dataset, then sets its filter once and keeps
+    // the current account, or its nearest shown ancestor, current.
+    void changeWholeTree(TAccountTable table, const std::function<void(AccountTree&)>& change);
+    void addTreeMenuItems(TBaseListFrame* frame, TAccountTable table);
+    // A load of another account set than the last one starts both grids at their first row.
+    void showFirstRows();
     void clickExpander(TAccountTable table, const ClickedCell& clicked);
     void clickSwitches(TAccountTable table, const ClickedCell& clicked);
     // Whether a click may change the table now: the verified one while verification is off, the

@@ -6,7 +6,10 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AccountSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSettingsLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountStatus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountTreeCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountTreeDisplay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountTreeKeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountView.h
   ${CMAKE_CURRENT_LIST_DIR}/AccountVerification.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangesOnlyView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListEntryPoint.cpp

@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     RatioReporter::printTarget("refresh", reporter.ratio("BM_RefreshAll", "BM_HostCallsAndXml"), 2.0);
     RatioReporter::printTarget("expand", reporter.ratio("expandAndCollapse/100k", "expandAndCollapse/1k"),
                                2.0);
+    RatioReporter::printTarget("expandall", reporter.ratio("expandAllAndBack/100k", "expandAndCollapse/100k"),
+                               20.0);
     RatioReporter::printTarget("diffpaint", reporter.ratio("paintVisibleRows/100k", "paintVisibleRows/1k"),
                                1.5);
     RatioReporter::printTarget("click", reporter.ratio("BM_ClickAvailable", "BM_ChangeListAndXml"), 1.5);
