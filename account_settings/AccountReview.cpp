@@ -1,3 +1,4 @@
+#include "account_settings/AccountView.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "account_settings/ReviewChangesDialog.h"
 #include "data/DataSetScopes.h"
@@ -17,11 +18,6 @@ const QString CodeField = u"vc_code"_s;
 
 // Index of the review's picture in the action images.
 constexpr int ReviewImage = 21;
-
-bool hasRows(const TDataSet* dataSet)
-{
-    return dataSet != nullptr && dataSet->Active() && !dataSet->IsEmpty();
-}
 
 // Clears a dataset's filter for its lifetime, so that every account can be reached; at its end
 // puts the filter back and makes the target account current among the rows shown, or, when the

@@ -111,7 +111,6 @@ public:
     // and view stay as they were: the caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
-<<<<<<< HEAD
     // --- Reviewing the pending changes. The actions are the frame's, so that a window hosting
     // the frame can bind them to its toolbar; each embedded grid's popup menu offers them.
     // The two copies as last loaded, compared account by account (the blue marking's comparison),
@@ -140,7 +139,6 @@ public:
     // or does not show it (the changes-only view shows only what differs). The dataset's filter
     // is cleared meanwhile and put back in every case, also when an error goes on to the caller.
     bool MakeAccountCurrent(TAccountTable table, const QString& code);
-=======
     // --- The whole tree at once (both grids' popup menus) and the keyboard.
     // Every account shown and expanded; only the top level shown; the tree opened down to the
     // given level of accounts (1 the top level, as AccountTree::showLevels). The current account
@@ -159,7 +157,6 @@ public:
     // Ctrl+PageDown (Ctrl+Shift+Tab or Ctrl+PageUp) go to the next (previous) tab.
     void treeKeyDown(TAccountTable table, int& key, Qt::KeyboardModifiers shift);
 
->>>>>>> main
     // --- The search by the beginning of an account code.
     // Opens the find dialog on the table of the active tab (the verified one on the first tab,
     // the unverified one otherwise); nothing happens while that table is closed or empty.
