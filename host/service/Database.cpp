@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <libpq-fe.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +27,19 @@ QString driverText(const QSqlError& error)
 {
     const QString text = error.text().trimmed();
     return text.isEmpty() ? u"驱动未给出原因（连接可能已断开）"_s : text;
+}
+
+// What the server's rules raise for a refusal: its message is the text for the operator.
+const QString RefusalCode = u"QE001"_s;
+
+// The first line of the server's message, without libpq's severity prefix ("ERROR:  ").
+QString serverMessage(const QSqlError& error)
+{
+    QString text = error.databaseText();
+    const qsizetype prefix = text.indexOf(u":  "_s);
+    if (prefix >= 0)
+        text = text.mid(prefix + 3);
+    return text.section(u'\n', 0, 0).trimmed();
 }
 
 // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
@@ -46,7 +60,8 @@ Database::Database(const DatabaseLocation& location, std::chrono::milliseconds b
         openSqlite();
     else
         openPostgres();
-    ensureSchema(*this);
+    if (connection().isOpen())
+        ensureSchema(*this);
 }
 
 Database::~Database()
@@ -109,7 +124,33 @@ void Database::openPostgres()
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
+    if (!url.userName().isEmpty())
+        connectPostgres();
+}
+
+QString Database::databaseName() const
+{
+    return connection().databaseName();
+}
+
+void Database::connectAs(const QString& user, const QString& password)
+{
+    QSqlDatabase db = connection();
+    db.close();
+    db.setUserName(user);
+    db.setPassword(password);
     connectPostgres();
+}
+
+bool Database::serverAnswers() const
+{
+    const QSqlDatabase db = connection();
+    const QByteArray host = db.hostName().toUtf8();
+    const QByteArray port = QByteArray::number(db.port() > 0 ? db.port() : 5432);
+    const QByteArray name = db.databaseName().toUtf8();
+    const char* keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* values[] = {host.constData(), port.constData(), name.constData(), "10", nullptr};
+    return PQpingParams(keywords, values, 0) == PQPING_OK;
 }
 
 void Database::connectPostgres()
@@ -125,6 +166,8 @@ bool Database::reopenIfLost()
 {
     if (m_backend != Backend::Postgres)
         return false;
+    if (connection().userName().isEmpty())
+        return false; // nobody has logged in yet
     if (connection().isOpen() && QSqlQuery(connection()).exec(u"SELECT 1"_s))
         return false;
     connection().close();
@@ -149,6 +192,8 @@ void Database::retryWhileBusy(const std::function<void()>& work) const
 
 void Database::fail(const QSqlError& error) const
 {
+    if (m_backend == Backend::Postgres && error.nativeErrorCode() == RefusalCode)
+        throw RefusedByServer(serverMessage(error));
     const QString text = u"数据库错误：%1"_s.arg(driverText(error));
     if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))
         throw DatabaseBusy(text);

@@ -12,10 +12,11 @@
 #include <functional>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
-// (Schema.h). SQLite files run in WAL mode with a busy timeout, so that several processes share
-// one file; a missing parent folder is created. Failures raise ServiceError with the driver's text
-// (never the password); SQLite's "busy" or "locked" raise DatabaseBusy. Use a Database only on the
-// thread that created it.
+// (Schema.h). A PostgreSQL URL without a user name opens nothing yet: an operator's login
+// connects with the operator's own role (connectAs), which may not change the schema. SQLite files run in WAL
+// mode with a busy timeout, so that several processes share one file; a missing parent folder is created.
+// Failures raise ServiceError with the driver's text (never the password); SQLite's "busy" or "locked" raise
+// DatabaseBusy. Use a Database only on the thread that created it.
 inline constexpr std::chrono::milliseconds DefaultBusyTimeout{10000};
 
 class Database {
@@ -31,6 +32,12 @@ public:
     Backend backend() const { return m_backend; }
     const DatabaseLocation& location() const { return m_location; }
     QSqlDatabase connection() const;
+
+    // PostgreSQL: the database's name; connects (again) as another role, whose password the server
+    // checks; whether the server answers at all, without logging in.
+    QString databaseName() const;
+    void connectAs(const QString& user, const QString& password);
+    bool serverAnswers() const;
 
     // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
     // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
@@ -66,6 +73,12 @@ private:
     Backend m_backend;
     std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
+};
+
+// The server's rules refused the call (PostgreSQL); the message is their text for the operator.
+class RefusedByServer : public ServiceError {
+public:
+    using ServiceError::ServiceError;
 };
 
 // SQLite could not get a lock within the busy timeout, or refused to wait for it.
