@@ -66,6 +66,7 @@ Database::Database(const DatabaseLocation& location, std::chrono::milliseconds b
 
 Database::~Database()
 {
+    m_failedStatements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isValid())
@@ -135,6 +136,7 @@ QString Database::databaseName() const
 
 void Database::connectAs(const QString& user, const QString& password)
 {
+    m_failedStatements.clear();
     QSqlDatabase db = connection();
     db.close();
     db.setUserName(user);
@@ -210,7 +212,9 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const
     // Without values the text goes as it is: PostgreSQL cannot prepare BEGIN, COMMIT or SET.
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.exec(sql))
+    const bool done = query.exec(sql);
+    m_failedStatements.clear();
+    if (!done)
         fail(query.lastError());
     return query;
 }
@@ -228,8 +232,11 @@ void Database::execute(QSqlQuery& query, const QVariantList& values) const
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
-    if (!query.exec())
+    if (!query.exec()) {
+        if (m_backend == Backend::Postgres)
+            m_failedStatements.push_back(query);
         fail(query.lastError());
+    }
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const

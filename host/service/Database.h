@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
 // (Schema.h). A PostgreSQL URL without a user name opens nothing yet: an operator's login
@@ -71,6 +72,10 @@ private:
 
     DatabaseLocation m_location;
     Backend m_backend;
+    // Prepared statements that failed inside a PostgreSQL transaction: the server releases them
+    // only once the transaction is over, so they are kept until the next statement without values
+    // (COMMIT or ROLLBACK) has run.
+    mutable std::vector<QSqlQuery> m_failedStatements;
     std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
 };

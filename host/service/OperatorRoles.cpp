@@ -110,7 +110,8 @@ std::optional<int> logInToServer(Database& db, const QString& operatorName, cons
             db.location().displayName(), error.message()));
     }
     if (version != ServerRulesVersion)
-        throw ServiceError(u"数据库 %1 的规则版本 %2 与本程序的版本 %3 不符，请管理员运行 qe-admin init"_s.arg(
-            db.location().displayName(), QString::number(version), QString::number(ServerRulesVersion)));
+        throw ServiceError(
+            u"数据库 %1 的规则版本 %2 与本程序的版本 %3 不符，请管理员运行 qe-admin init"_s.arg(
+                db.location().displayName(), QString::number(version), QString::number(ServerRulesVersion)));
     return operatorId;
 }
