@@ -27,17 +27,21 @@ bool hasPasswordHashes(Database& db)
         .isValid();
 }
 
+// Read whole before the next statement, which would discard the rest of a result.
+QStringList operatorNames(Database& db)
+{
+    QStringList names;
+    QSqlQuery operators = db.run(u"SELECT name FROM qe_operator ORDER BY id"_s);
+    while (operators.next())
+        names.append(operators.value(0).toString());
+    return names;
+}
+
 // The operators of a database from before become roles; the hashes of their passwords go.
 void turnOperatorsIntoRoles(Database& db)
 {
     db.run(u"ALTER TABLE qe_operator ADD COLUMN has_password BOOLEAN NOT NULL DEFAULT FALSE"_s);
-    QStringList names;
-    {
-        QSqlQuery operators = db.run(u"SELECT name FROM qe_operator ORDER BY id"_s);
-        while (operators.next())
-            names.append(operators.value(0).toString());
-    }
-    for (const QString& name : names)
+    for (const QString& name : operatorNames(db))
         createOperatorRole(db, name, std::nullopt);
     db.run(u"ALTER TABLE qe_operator DROP COLUMN password_hash"_s);
 }
@@ -59,9 +63,8 @@ void installServerRules(Database& db)
     if (hasPasswordHashes(db))
         turnOperatorsIntoRoles(db);
     // Functions added by a newer script reach every operator.
-    QSqlQuery operators = db.run(u"SELECT name FROM qe_operator"_s);
-    while (operators.next())
-        grantOperatorFunctions(db, operators.value(0).toString());
+    for (const QString& name : operatorNames(db))
+        grantOperatorFunctions(db, name);
     db.run(u"DELETE FROM qe_server_rules"_s);
     db.run(u"INSERT INTO qe_server_rules (version) VALUES (?)"_s, {ServerRulesVersion});
 }
