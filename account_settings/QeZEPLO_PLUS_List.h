@@ -101,6 +101,21 @@ public:
     // and view stay as they were: the caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
+    // --- The search by the beginning of an account code.
+    // Opens the find dialog on the table of the active tab (the verified one on the first tab,
+    // the unverified one otherwise); nothing happens while that table is closed or empty.
+    // acFindAccount runs it: Ctrl+F with the focus in the frame, but not on a grid, whose Ctrl+F
+    // stays the grid's own filter.
+    void NacFindClick(QObject* Sender);
+    // The find callback of a table, raised by the find dialog (Sender) at every press of its find
+    // button: makes the first account in code order whose code begins with the dialog's find text,
+    // taken literally, the current row, showing it first when it is hidden in a collapsed branch.
+    // A blank text or one that begins no code changes nothing. The dataset's filter is cleared
+    // while the account is looked up and put back in every case, also when an error goes on to
+    // the caller.
+    void FindAccount(TAccountTable table, QObject* Sender);
+    TAction* acFindAccount = nullptr;
+
     // --- Handlers bound in the layout.
     void CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
                                                       TColumnEh* Column, TGridDrawState State);
@@ -128,6 +143,7 @@ private:
                                            TContextCallback ACallback, std::intptr_t AUserData);
 
     void buildAccountLayout();
+    void buildAccountSearch();
     void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
     void refreshTable(TAccountTable table, TDataSet*& ADataSet);
     RecordsetPtr fetchAccounts(TAccountTable table, bool& fetched);

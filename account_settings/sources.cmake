@@ -2,6 +2,7 @@
 target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AccountEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountLoading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSettingsLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountTreeDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountVerification.cpp

@@ -137,6 +137,42 @@ public:
     // the columns change nothing; Booleans are numbers or true/false, anything else keeps the setting.
     void ApplyColumnSpec(TColumnEh* Column, const QString& Spec);
 
+    // --- Column menu
+    // With the service on, the grid's popup menu gets a "显示" submenu, under a separator, with one
+    // item per column title, checked while the column is visible; a click hides or shows that
+    // column, but never hides the last visible one. The menu's earlier popup handler keeps running
+    // first; switching off gives it back and hides the submenu and its separator.
+    void SetColVisibility(bool value);
+    // The item at a path of captions joined by "|" (compared ignoring case and "&"), from the
+    // menu's top level down; missing levels are appended, owned by the menu, when Create is set,
+    // and otherwise give none. The item found gets OnClick as its click handler.
+    TMenuItem* FindOrAddMenuItem(TPopupMenu* Menu, const QString& Path, bool Create, TNotifyEvent OnClick);
+    // Runs the earlier popup handler, then brings the "显示" submenu up to date with the columns.
+    void GridPopupMenuPopup(QObject* Sender);
+    // Hides or shows the column of the item's tag in the grid the menu was opened on.
+    void ColumnMenuItemClick(QObject* Sender);
+
+    // --- Painting
+    // Row numbers in a first, frozen column "序号" in the place of the row indicator. Switching it
+    // on also stops title sorting, while SortEnabled keeps reading true: writing SortEnabled false
+    // and true brings sorting back. Switching it off brings back neither.
+    void SetbShowSerialNO(bool value);
+    // Backgrounds from the host's shared settings block, read at every paint: highlighted rows
+    // (the current row, or the selected ones with MultiSelect), even rows, other rows; the pending
+    // font colour for rows whose "state" is not verified while VerifyEnabled is on. Without the
+    // block, the grid's palette gives the colours.
+    void DBGridEh1GetCellParams(QObject* Sender, TColumnEh* Column, QFont& AFont, QColor& AFontColor,
+                                QColor& Background, TGridDrawState State);
+    // Paints text cells (the row number in "_SerialNO") and check boxes; a "_Select" box of a row
+    // that OnCanSelect refuses is empty and greyed.
+    void DBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol, TColumnEh* Column,
+                                 TGridDrawState State);
+
+private:
+    bool isPaintedRowHighlighted(TGridDrawState state) const;
+    bool isPaintedCheckBoxEnabled(const TColumnEh& column) const;
+
+public:
     // --- Multi-selection.
     // Switching on adds the check-box column _Select (after _SerialNO when shown, else first,
     // frozen), takes the grid's title clicks and mouse-downs and selects the current row;

@@ -123,6 +123,14 @@ void TBaseListFrame::buildLayout()
     DBGridEh1->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         DBGridEh1KeyDown(sender, key, shift);
     };
+    DBGridEh1->OnGetCellParams = [this](QObject* sender, TColumnEh* column, QFont& font, QColor& fontColor,
+                                        QColor& background, TGridDrawState state) {
+        DBGridEh1GetCellParams(sender, column, font, fontColor, background, state);
+    };
+    DBGridEh1->OnDrawColumnCell = [this](QObject* sender, const QRect& rect, int dataCol, TColumnEh* column,
+                                         TGridDrawState state) {
+        DBGridEh1DrawColumnCell(sender, rect, dataCol, column, state);
+    };
     DBGridEh1->OnDblClick = [this](QObject* sender) { GridListDblClick(sender); };
     setAlign(DBGridEh1, alClient);
 }

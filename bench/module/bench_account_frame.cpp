@@ -73,6 +73,8 @@ int main(int argc, char** argv)
     RatioReporter::printTarget("diffpaint", reporter.ratio("paintVisibleRows/100k", "paintVisibleRows/1k"),
                                1.5);
     RatioReporter::printTarget("click", reporter.ratio("BM_ClickAvailable", "BM_ChangeListAndXml"), 1.5);
+    RatioReporter::printTarget("search", reporter.ratio("findHiddenAccount/100k", "findHiddenAccount/1k"),
+                               3.0);
     registerBusinessService(nullptr);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/ModuleLibrary.h"
 #include "app/Screenshot.h"
 #include "app/VerificationSwitch.h"
+#include "ui/TApplication.h"
 #include "ui/WindowMessages.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ private:
 
 int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const HostOptions& options)
 {
+    TApplication::instance().SetMainForm(&window);
     window.show();
     if (firstRefresh)
         firstRefresh();

@@ -71,17 +71,6 @@ Section parseSection(QStringView text)
     return section;
 }
 
-QString grouped(const QString& digits, const QString& separator)
-{
-    QString out;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += separator;
-        out += digits[i];
-    }
-    return out;
-}
-
 } // namespace
 
 QString formatNumber(const Decimal& value, QStringView format, const QLocale& locale)
@@ -112,7 +101,7 @@ QString formatNumber(const Decimal& value, QStringView format, const QLocale& lo
     while (fraction.size() > section.fixedDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
     if (section.grouped)
-        integer = grouped(integer, locale.groupSeparator());
+        integer = groupDigits(integer, locale.groupSeparator());
 
     QString text = section.prefix;
     if (minus)
@@ -149,4 +138,15 @@ std::optional<Decimal> textToNumber(QStringView text, const QLocale& locale)
     if (point != u"."_s && plain.contains(u'.'))
         return std::nullopt;
     return Decimal::parse(plain.replace(point, u"."_s));
+}
+
+QString groupDigits(const QString& digits, const QString& separator)
+{
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += separator;
+        out += digits[i];
+    }
+    return out;
 }

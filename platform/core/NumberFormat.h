@@ -28,6 +28,8 @@ struct NumberLayout {
     bool grouped = false;
 };
 NumberLayout numberLayout(QStringView format);
+// Digits with the separator between groups of three from the right ("1234567" -> "1,234,567").
+QString groupDigits(const QString& digits, const QString& separator);
 
 // The general form: every digit the number has, no trailing zeros after the decimal point, no
 // grouping, the locale's decimal point, '-' for negative numbers ("1234.5", "-0.25", "7").

@@ -55,12 +55,20 @@ void Recordset::Private::dropDeletedRows()
 const ViewRows& Recordset::Private::rows()
 {
     if (!view) {
-        std::vector<std::uint32_t> live;
-        for (std::uint32_t row = 0; row < lazyLimit; ++row) {
-            if (!table->isDeleted(row))
-                live.push_back(row);
+        // Every live row below the limit: while no row was added since the clone, the table's
+        // view of every row, when one was evaluated, is that one.
+        const ViewCache::Entry* everyRow =
+            lazyLimit == table->rows() ? table->viewCache().findEveryRow(table->viewStamp()) : nullptr;
+        if (everyRow) {
+            view = everyRow->view;
+        } else {
+            std::vector<std::uint32_t> live;
+            for (std::uint32_t row = 0; row < lazyLimit; ++row) {
+                if (!table->isDeleted(row))
+                    live.push_back(row);
+            }
+            view = std::make_shared<ViewRows>(std::move(live));
         }
-        view = std::make_shared<ViewRows>(std::move(live));
         seenDeletions = table->deletions();
     }
     if (seenDeletions != table->deletions()) {
@@ -73,7 +81,7 @@ const ViewRows& Recordset::Private::rows()
 ViewRows& Recordset::Private::detach()
 {
     if (view.use_count() > 1) {
-        table->viewCache().dropStale(table->generation());
+        table->viewCache().dropStale(table->viewStamp());
         if (view.use_count() > 1)
             view = std::make_shared<ViewRows>(*view);
     }
@@ -110,7 +118,7 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
     ViewCache& cache = table->viewCache();
     std::shared_ptr<ViewRows> shown;
     std::shared_ptr<const BoundNode> bound;
-    if (const ViewCache::Entry* hit = cache.find(criteria, sortKey, table->generation())) {
+    if (const ViewCache::Entry* hit = cache.find(criteria, sortKey, table->viewStamp())) {
         shown = hit->view;
         bound = hit->filter;
     } else {
@@ -120,7 +128,7 @@ void Recordset::Private::show(const QString& criteria, std::vector<SortKey> keys
             bound = std::make_shared<const BoundNode>(
                 bindFilter(parseFilter(criteria), criteria, table->columns()));
         shown = std::make_shared<ViewRows>(selectRows(*table, bound.get(), order.get()));
-        cache.store({criteria, sortKey, table->generation(), shown, bound});
+        cache.store({criteria, sortKey, table->viewStamp(), shown, bound});
     }
     filterText = criteria;
     filter = std::move(bound);

@@ -80,7 +80,8 @@ public:
     // EFilterError and leaves the previous filter or sort in place. Both move to the first row.
     // Criteria: FilterParser.h; texts compare ignoring case, NULL satisfies no comparison. The
     // last views evaluated are kept per criteria and sort until the rows change, so switching a
-    // filter off and on again costs nothing.
+    // filter off and on again costs nothing; the view of every row in row order (no criteria, no
+    // sort), which fresh clones share too, is kept through edits, until rows are added or deleted.
     void setFilter(const QString& criteria); // "" shows every row
     const QString& filter() const;
     void setSort(const QString& sortText); // "vc_code", "VC_NAME DESC, vc_code ASC"; "" = insertion order
@@ -102,6 +103,14 @@ public:
     };
     int find(const std::vector<int>& fields, const std::vector<Variant>& values, FindOptions options,
              int from = 1) const;
+    // The first row of the view, in the order of the texts of a text field ignoring case (equal
+    // texts: the earlier row), whose text there begins with the prefix, ignoring case as filter
+    // criteria compare texts. Every character of the prefix stands for itself: no wildcards, no
+    // quotes. Returns the position, 0 when none; EDatabaseError for a field that holds no texts.
+    // An ordered index of the field's texts, built on first use and again after rows were added
+    // or the field's cells changed, makes it cost a binary search plus the rows that begin with
+    // the prefix but are not in the view.
+    int findPrefix(int field, QStringView prefix) const;
 
     // --- Bulk load, for readers of recordset files and for copying one recordset into another.
     // Faster than addNew/setValue: values go straight into column storage, no Variant.

@@ -86,3 +86,22 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
     });
     return best == ViewRows::NotShown ? 0 : int(best) + 1;
 }
+
+int Recordset::findPrefix(int field, QStringView prefix) const
+{
+    d->requireOpen();
+    d->requireField(field);
+    RowTable& table = *d->table;
+    if (table.column(field).kind() != StorageKind::Text)
+        throw EDatabaseError(
+            u"The field %1 holds no texts to find a beginning in"_s.arg(table.fieldDef(field).name));
+    const ViewRows& view = d->rows();
+    int found = 0;
+    table.textOrder(field).forEachStartingWith(prefix, [&](std::uint32_t row) {
+        const std::uint32_t position = table.isDeleted(row) ? ViewRows::NotShown : view.positionOf(row);
+        if (position != ViewRows::NotShown)
+            found = int(position) + 1;
+        return found != 0;
+    });
+    return found;
+}

@@ -2,7 +2,9 @@
 
 #include "core/HandlerErrors.h" // runHandler routes a handler's exception to handleException
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <exception>
 
@@ -27,7 +29,13 @@ public:
     // Runs the events waiting in the queue and returns; for long work on the UI thread.
     void ProcessMessages();
 
+    // The application's main window, whose font windows built in code take; none until the host
+    // names one, and none again once it is destroyed.
+    QWidget* MainForm() const { return m_mainForm; }
+    void SetMainForm(QWidget* form) { m_mainForm = form; }
+
 private:
     TApplication();
     std::int32_t m_handle;
+    QPointer<QWidget> m_mainForm;
 };

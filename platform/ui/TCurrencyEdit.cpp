@@ -41,17 +41,6 @@ std::optional<TypedNumber> readTyped(QStringView text, const QString& decimalPoi
     return typed;
 }
 
-QString grouped(const QString& digits, const QString& separator)
-{
-    QString out;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += separator;
-        out += digits[i];
-    }
-    return out;
-}
-
 } // namespace
 
 TCurrencyEdit::TCurrencyEdit(QWidget* parent, const QString& name) : TEdit(parent, name)
@@ -107,7 +96,7 @@ bool TCurrencyEdit::acceptEdit(QString& text, int& caret)
     kept -= int(std::clamp<qsizetype>(kept - (typed->negative ? 1 : 0), 0, zeros));
 
     QString shown = typed->negative ? u"-"_s : QString();
-    shown += m_formatOnEditing && layout.grouped ? grouped(integer, separator) : integer;
+    shown += m_formatOnEditing && layout.grouped ? groupDigits(integer, separator) : integer;
     if (typed->point)
         shown += locale.decimalPoint() + typed->fraction;
     // The limit holds for the text as typed and as it is shown formatted afterwards.

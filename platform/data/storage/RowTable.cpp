@@ -33,6 +33,7 @@ void RowTable::open()
         m_columns.emplace_back(def);
     m_columnChanged.assign(m_defs.size(), 0);
     m_indexes.resize(m_defs.size());
+    m_textOrders.resize(m_defs.size());
     m_open = true;
 }
 
@@ -238,6 +239,15 @@ std::shared_ptr<const SortOrder> RowTable::sortOrder(const std::vector<SortKey>&
     return m_sortOrders.back();
 }
 
+const TextOrder& RowTable::textOrder(int field)
+{
+    Q_ASSERT(column(field).kind() == StorageKind::Text);
+    std::unique_ptr<TextOrder>& order = m_textOrders[std::size_t(field)];
+    if (!order || order->rowCount() != m_rows || m_columnChanged[std::size_t(field)] > order->generation())
+        order = std::make_unique<TextOrder>(column(field), m_rows, m_generation);
+    return *order;
+}
+
 std::size_t RowTable::bytesHeld(const ViewRows* ownView) const
 {
     std::size_t bytes = m_deleted.bytesHeld() + m_viewCache.bytesHeld(ownView);
@@ -247,6 +257,8 @@ std::size_t RowTable::bytesHeld(const ViewRows* ownView) const
         bytes += index ? index->bytesHeld() : 0;
     for (const std::shared_ptr<const SortOrder>& order : m_sortOrders)
         bytes += order->bytesHeld();
+    for (const std::unique_ptr<TextOrder>& order : m_textOrders)
+        bytes += order ? order->bytesHeld() : 0;
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include "data/storage/Column.h"
 #include "data/storage/HashIndex.h"
 #include "data/storage/SortOrder.h"
+#include "data/storage/TextOrder.h"
 #include "data/storage/ViewCache.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     const Bitmap& deleted() const { return m_deleted; }
     std::uint64_t generation() const { return m_generation; }
     std::uint64_t deletions() const { return m_deletions; }
+    // Changes when rows are added or deleted, and only then: rows and deletions only grow.
+    std::uint64_t rowSetGeneration() const { return m_rows + m_deletions; }
+    ViewStamp viewStamp() const { return {m_generation, rowSetGeneration()}; }
 
     // Appending: rows begun are outside the table until committed; nothing else may change the
     // table in between.
@@ -65,6 +69,9 @@ public:
     // many distinct values (a sample tells before an index is built). Null otherwise.
     HashIndex* equalityIndex(int field);
     std::shared_ptr<const SortOrder> sortOrder(const std::vector<SortKey>& keys);
+    // The rows of a text field in the order of its texts ignoring case: built on first use, and
+    // again once rows were added or the field's cells changed since.
+    const TextOrder& textOrder(int field);
     ViewCache& viewCache() { return m_viewCache; }
 
     std::size_t bytesHeld(const ViewRows* ownView) const;
@@ -85,5 +92,6 @@ private:
     std::vector<std::unique_ptr<HashIndex>> m_indexes;
     bool m_anyIndex = false;
     std::vector<std::shared_ptr<const SortOrder>> m_sortOrders; // most recent last
+    std::vector<std::unique_ptr<TextOrder>> m_textOrders;
     ViewCache m_viewCache;
 };

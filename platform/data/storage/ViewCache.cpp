@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-const ViewCache::Entry* ViewCache::find(const QString& criteria, const QString& sortKey,
-                                        std::uint64_t generation)
+const ViewCache::Entry* ViewCache::find(const QString& criteria, const QString& sortKey, const ViewStamp& now)
 {
-    dropStale(generation);
+    dropStale(now);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->criteria == criteria && it->sortKey == sortKey) {
             std::rotate(it, it + 1, m_entries.end());
@@ -15,9 +14,17 @@ const ViewCache::Entry* ViewCache::find(const QString& criteria, const QString& 
     return nullptr;
 }
 
+const ViewCache::Entry* ViewCache::findEveryRow(const ViewStamp& now)
+{
+    dropStale(now);
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.isEveryRow(); });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
 void ViewCache::store(Entry entry)
 {
-    dropStale(entry.generation);
+    dropStale(entry.stamp);
     std::erase_if(m_entries,
                   [&](const Entry& e) { return e.criteria == entry.criteria && e.sortKey == entry.sortKey; });
     if (m_entries.size() == Capacity)
@@ -25,9 +32,9 @@ void ViewCache::store(Entry entry)
     m_entries.push_back(std::move(entry));
 }
 
-void ViewCache::dropStale(std::uint64_t generation)
+void ViewCache::dropStale(const ViewStamp& now)
 {
-    std::erase_if(m_entries, [&](const Entry& e) { return e.generation != generation; });
+    std::erase_if(m_entries, [&](const Entry& e) { return !e.isCurrent(now); });
 }
 
 std::size_t ViewCache::bytesHeld(const ViewRows* own) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 namespace {
 
@@ -106,10 +107,14 @@ std::uint32_t ViewRows::positionOf(std::uint32_t row) const
     if (!m_positionsKnown)
         learnPositions();
     std::size_t entry = NoEntry;
-    if (m_identity)
+    if (m_identity) {
         entry = row < m_entries.size() ? row : NoEntry;
-    else if (row < m_entryOfRow.size() && m_entryOfRow[row] != NotShown)
+    } else if (m_ascending) {
+        const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), row);
+        entry = it != m_entries.end() && *it == row ? std::size_t(it - m_entries.begin()) : NoEntry;
+    } else if (row < m_entryOfRow.size() && m_entryOfRow[row] != NotShown) {
         entry = m_entryOfRow[row];
+    }
     if (entry == NoEntry)
         return NotShown;
     if (m_gone == 0)
@@ -133,10 +138,11 @@ std::vector<std::uint32_t> ViewRows::toVector() const
 void ViewRows::learnPositions() const
 {
     m_positionsKnown = true;
-    m_identity = true;
-    for (std::size_t i = 0; i < m_entries.size() && m_identity; ++i)
-        m_identity = m_entries[i] == i;
-    if (m_identity || m_entries.empty())
+    m_ascending =
+        std::adjacent_find(m_entries.begin(), m_entries.end(), std::greater_equal<>()) == m_entries.end();
+    // Ascending up to the last entry's number: every row from the first on.
+    m_identity = m_ascending && (m_entries.empty() || m_entries.back() == m_entries.size() - 1);
+    if (m_ascending)
         return;
     m_entryOfRow.assign(std::size_t(*std::max_element(m_entries.begin(), m_entries.end())) + 1, NotShown);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
@@ -146,12 +152,14 @@ void ViewRows::learnPositions() const
 void ViewRows::forgetPositions()
 {
     m_positionsKnown = false;
+    m_ascending = false;
     m_identity = false;
     m_entryOfRow = {};
 }
 
 void ViewRows::append(std::uint32_t row)
 {
+    const bool inRowOrder = m_entries.empty() || row > m_entries.back();
     m_entries.push_back(row);
     const std::size_t entry = m_entries.size() - 1;
     if (m_gone != 0) {
@@ -166,10 +174,13 @@ void ViewRows::append(std::uint32_t row)
             m_liveTree.push_back(std::uint32_t(covered + 1));
         }
     }
-    if (!m_positionsKnown || (m_identity && row == entry))
+    if (!m_positionsKnown)
         return;
-    if (m_identity) {
-        forgetPositions();
+    if (m_ascending) {
+        if (inRowOrder)
+            m_identity = m_identity && row == entry;
+        else
+            forgetPositions();
         return;
     }
     if (row >= m_entryOfRow.size())

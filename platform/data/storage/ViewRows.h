@@ -30,8 +30,9 @@ public:
     {
         return m_entries[m_gone == 0 ? position : entryAt(position)];
     }
-    // The position of a table row, NotShown when it is not shown. The map behind it is built on
-    // first use, unless the entries are every row in row order, which needs none.
+    // The position of a table row, NotShown when it is not shown. Entries in row order (any filter
+    // without a sort) are searched, every row in row order needs not even that; for others a map is
+    // built on first use.
     std::uint32_t positionOf(std::uint32_t row) const;
     // f(position, row) for the rows from `position` on, in order, while f returns true.
     template <typename F> void forEachFrom(std::size_t position, F&& f) const
@@ -82,5 +83,6 @@ private:
     // Table row to entry; an erased row's entry stays, marked in m_erased.
     mutable std::vector<std::uint32_t> m_entryOfRow;
     mutable bool m_positionsKnown = false;
-    mutable bool m_identity = false;
+    mutable bool m_ascending = false; // entries in row order
+    mutable bool m_identity = false;  // and every row from the first on
 };

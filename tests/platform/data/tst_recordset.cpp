@@ -269,6 +269,38 @@ TEST(Recordset, ClonesShareRowsWithTheirOwnCursorFilterAndSort)
     EXPECT_EQ(code(*rs), Variant(u"10020101"_s)) << "the cursor moves to the row that followed";
 }
 
+TEST(Recordset, TheViewOfEveryRowOutlivesEditsButNotAddedOrDeletedRows)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    rs->setFilter(u"L_Level = 0"_s);
+    rs->setFilter(QString());
+    rs->setAbsolutePosition(2);
+    rs->setValue(Name, u"Edited"_s);
+    RecordsetPtr before = rs->clone(false);
+    EXPECT_EQ(before->recordCount(), 8);
+    before->moveLast();
+    before->addNew();
+    before->setValue(Code, u"3001"_s);
+    EXPECT_EQ(column(*before), u"1001,1002,100201,10020101,10020102,100202,10020201,2001,3001"_s);
+    EXPECT_EQ(rs->recordCount(), 8) << "the row joins other views once their filter is set again";
+    RecordsetPtr after = rs->clone(true);
+    EXPECT_EQ(after->recordCount(), 9);
+    EXPECT_EQ(after->find({Code}, {u"3001"_s}, {}), 9);
+    rs->setFilter(QString());
+    EXPECT_EQ(rs->recordCount(), 9);
+    rs->setAbsolutePosition(1);
+    rs->deleteCurrent();
+    EXPECT_EQ(rs->clone(true)->recordCount(), 8);
+    rs->setFilter(u"L_Level = 0"_s);
+    EXPECT_EQ(column(*rs), u"1002,2001"_s);
+    rs->moveLast();
+    rs->addNew();
+    rs->setValue(Code, u"4001"_s);
+    EXPECT_EQ(rs->find({Code}, {u"4001"_s}, {}), 3) << "found in a view that grew in row order";
+    EXPECT_EQ(rs->find({Code}, {u"2001"_s}, {}), 2);
+}
+
 TEST(Recordset, ReadOnlyClonesRefuseChanges)
 {
     RecordsetPtr rs = fixture::chart();
@@ -364,6 +396,58 @@ TEST(Recordset, FindFollowsSortFilterAndEdits)
     rs->setAbsolutePosition(3);
     rs->deleteCurrent();
     EXPECT_EQ(rs->find({Code}, {u"ABC"_s}, noCase), 3) << "the added row moved up";
+}
+
+TEST(Recordset, FindPrefixTakesEveryCharacterLiterallyAndTheFirstInTextOrder)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    // Out of code order, and with the characters that criteria treat as wildcards or quotes.
+    for (const QString& code : {u"10%1"_s, u"10_1"_s, u"10'1"_s, u"10*1"_s, u"10[1]"_s, u"0999"_s, u"Ab1"_s})
+        addRow(*rs, {code});
+    rs->setSort(u"Rate"_s);
+    struct Case {
+        QString prefix;
+        QString code; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {u"1002"_s, u"1002"_s}, {u"10020"_s, u"100201"_s}, {u"100202"_s, u"100202"_s},
+        {u"10%"_s, u"10%1"_s},  {u"10_"_s, u"10_1"_s},     {u"10'"_s, u"10'1"_s},
+        {u"10*"_s, u"10*1"_s},  {u"10[1]"_s, u"10[1]"_s},  {u"0"_s, u"0999"_s},
+        {u""_s, u"0999"_s},     {u"aB"_s, u"Ab1"_s},       {u"3"_s, {}},
+        {u"100203"_s, {}},      {u"10020101x"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString());
+        const int position = rs->findPrefix(Code, c.prefix);
+        EXPECT_EQ(position == 0 ? QString() : rs->valueAt(position, Code).toString(), c.code);
+    }
+    EXPECT_THROW(rs->findPrefix(Level, u"1"_s), EDatabaseError);
+}
+
+TEST(Recordset, FindPrefixFollowsTheViewAndEveryChangeOfTheRows)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    auto found = [&rs](const QString& prefix) {
+        const int position = rs->findPrefix(Code, prefix);
+        return position == 0 ? QString() : rs->valueAt(position, Code).toString();
+    };
+    rs->setFilter(u"B_Visible=true"_s);
+    EXPECT_EQ(found(u"10020"_s), u"100201"_s);
+    EXPECT_EQ(found(u"1002010"_s), QString()) << "10020101 and 10020102 are not in the view";
+    rs->setFilter(QString());
+    rs->setAbsolutePosition(3);
+    rs->setValue(Code, u"300201"_s);
+    EXPECT_EQ(found(u"10020"_s), u"10020101"_s) << "the edited code left its place";
+    EXPECT_EQ(found(u"3002"_s), u"300201"_s);
+    addRow(*rs, {u"0001"_s});
+    EXPECT_EQ(found(u"00"_s), u"0001"_s);
+    rs->setAbsolutePosition(4);
+    rs->deleteCurrent();
+    EXPECT_EQ(found(u"10020"_s), u"10020102"_s);
+    const RecordsetPtr clone = rs->clone(true);
+    EXPECT_EQ(clone->valueAt(clone->findPrefix(Code, u"2"_s), Code).toString(), u"2001"_s);
 }
 
 TEST(Recordset, SortsStablyWithNullsFirst)
