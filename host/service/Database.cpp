@@ -245,6 +245,12 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) const
     return query.next() ? query.value(0) : QVariant();
 }
 
+void Database::refreshStatistics() const
+{
+    if (m_backend == Backend::Postgres)
+        run(u"ANALYZE qe_account, qe_cash_entry"_s);
+}
+
 QString Database::nowExpression() const
 {
     if (m_backend == Backend::Sqlite)

@@ -58,6 +58,11 @@ public:
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
 
+    // After a bulk load: on PostgreSQL renews the planner's statistics, which autovacuum would
+    // renew only later; a list planned on the empty tables' statistics takes minutes. Nothing on
+    // SQLite.
+    void refreshStatistics() const;
+
     // SQL for the database clock as text "YYYY-MM-DDTHH:MM:SS.zzz" (local time).
     QString nowExpression() const;
     // Appended to a SELECT that reads a row the transaction is about to change: the row lock on
