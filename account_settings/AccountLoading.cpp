@@ -70,6 +70,8 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     if (fetched)
         replaceData(table, std::move(accounts), CurrentCode);
     checkDifference();
+    if (fetched)
+        noteLoad();
 }
 
 RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetched)

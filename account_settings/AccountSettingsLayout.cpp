@@ -78,6 +78,7 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
         CrashAccountItems_wfhDBGridEh1DrawColumnCell(sender, rect, dataCol, column, state);
     };
     unverified->OnCellClick = [this](TColumnEh* column) { CrashAccountItems_wfhDBGridEh1CellClick(column); };
+    watchStatus();
 }
 
 void TFramZEPLO_PLUS_List::setUpItemsFrame(TBaseListFrame* frame, TAccountTable table)

@@ -2,12 +2,15 @@
 
 #include "account_settings/AccountTree.h"
 #include "contract/PlugInContract.h"
+#include "contract/WorkStatus.h"
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
 
+#include <QDateTime>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,8 +39,13 @@ enum class TAccountTable { Verified, Unverified };
 //
 // Errors of the host's XML class, of value conversions and of recordset operations end a refresh
 // and go on to the caller, after the datasets' control updates have been resumed.
-class TFramZEPLO_PLUS_List : public TBaseListFrame {
+//
+// For its creator's presentation (IWorkStatus) it tells the account set and rights of the last
+// context, the current tab's rows and accounts, how many accounts differ between the copies and
+// when the latest load ended; the listener hears of loads, tab changes and re-filtered grids.
+class TFramZEPLO_PLUS_List : public TBaseListFrame, public IWorkStatus {
     Q_OBJECT
+    Q_INTERFACES(IWorkStatus)
 public:
     explicit TFramZEPLO_PLUS_List(QObject* AOwner);
     ~TFramZEPLO_PLUS_List() override;
@@ -115,6 +123,9 @@ public:
     // the caller.
     void FindAccount(TAccountTable table, QObject* Sender);
     TAction* acFindAccount = nullptr;
+    // --- IWorkStatus; accountSetCaption stays empty: the frame knows only the id.
+    WorkStatus status() override;
+    void setStatusListener(std::function<void()> listener) override;
 
     // --- Handlers bound in the layout.
     void CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject* Sender, const QRect& Rect, int DataCol,
@@ -144,6 +155,11 @@ private:
 
     void buildAccountLayout();
     void buildAccountSearch();
+    // Lets the status listener hear of tab changes and of what the grids' data sources announce.
+    void watchStatus();
+    // After a load: counts the differing accounts anew, notes the time and tells the listener.
+    void noteLoad();
+    void notifyStatus() const;
     void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
     void refreshTable(TAccountTable table, TDataSet*& ADataSet);
     RecordsetPtr fetchAccounts(TAccountTable table, bool& fetched);
@@ -200,4 +216,7 @@ private:
     };
     TableTree m_tree_yfh;
     TableTree m_tree_wfh;
+    std::function<void()> m_statusListener;
+    int m_differingAccounts = 0;
+    QDateTime m_lastRefresh;
 };

@@ -1,9 +1,12 @@
 # The account-settings frame and the entry point that creates it (paths relative to this fragment).
 target_sources(qeZEPLO_PLUS_units PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AccountDifferences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountDifferences.h
   ${CMAKE_CURRENT_LIST_DIR}/AccountEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSettingsLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountStatus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountTreeDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountVerification.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListEntryPoint.cpp

@@ -42,7 +42,9 @@ public:
 
     // --- The selection.
     QString SelectedID(); // empty when no set is selected
-    int Grant();          // right bits on the selection (1 change, 4 verify, 8 reject); 0 when none
+    // The selected sets as the control shows them ("code_name", joined by ", "); empty when none.
+    QString SelectedCaption();
+    int Grant(); // right bits on the selection (1 change, 4 verify, 8 reject); 0 when none
     // Selects the set with that id (ids joined by "," with MultiSelect). Ids the operator may not
     // see are ignored; when none is left, nothing changes and the result is false.
     bool SelectByID(const QString& id);

@@ -109,6 +109,10 @@ void TFrmZEPLO_PLUS::createFrame(TYwlbNode& node)
         return;
     }
     TFramZEPLO_PLUS_List& frame = *node.ListFrame;
+    frame.setStatusListener([this] {
+        if (m_statusListener)
+            m_statusListener();
+    });
     frame.SetVerifyEnabled(IsVerifyEnabled());
     if (!frame.VerifyEnabled())
         return;

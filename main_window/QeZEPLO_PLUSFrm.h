@@ -2,6 +2,7 @@
 
 #include "contract/PlugInContract.h"
 #include "contract/VerificationParameter.h"
+#include "contract/WorkStatus.h"
 #include "ui/TForm.h"
 #include "ui/TTreeView.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class TFramZEPLO_PLUS_List;
 class TImageList;
@@ -52,9 +54,13 @@ public:
 //
 // Rebuilding the tree leaves the frame on screen bound to the toolbar until a newly made frame
 // takes its place; then the frames of earlier builds are freed, so shows never pile frames up.
-class TFrmZEPLO_PLUS : public TForm, public IPlugInForm {
+//
+// For a host that presents the window (IWorkStatus): the selector's account set and rights,
+// and what the selected node's frame tells of its tabs; the listener hears whatever that frame
+// announces.
+class TFrmZEPLO_PLUS : public TForm, public IPlugInForm, public IWorkStatus {
     Q_OBJECT
-    Q_INTERFACES(IPlugInForm)
+    Q_INTERFACES(IPlugInForm IWorkStatus)
     Q_PROPERTY(bool IsVerifyEnabled READ IsVerifyEnabled)
 public:
     // Runs FormCreate, which asks the host for the verification parameter; its errors pass on.
@@ -108,6 +114,10 @@ public:
     // Empties and refills the navigation tree; selects no node and makes no frame.
     void Rebuild() override { BuildNavigation(); }
 
+    // --- IWorkStatus.
+    WorkStatus status() override;
+    void setStatusListener(std::function<void()> listener) override;
+
 private:
     // The window's own message, posted to itself at each show.
     static constexpr std::uint32_t SelectFirstNodeMessage = 0x463;
@@ -144,4 +154,5 @@ private:
     // The account set and editor the warning's tooltip was last asked for.
     QString m_noteFundId;
     std::int32_t m_noteEditor = 0;
+    std::function<void()> m_statusListener;
 };

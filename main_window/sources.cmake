@@ -2,6 +2,7 @@
 target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowNavigation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowStatus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowVerification.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavigationImages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavigationImages.h

@@ -8,7 +8,7 @@ packages=(
   qt6-svg-dev
   libpugixml-dev libssl-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-qpa-plugins
+  qt6-qpa-plugins qt6-translations-l10n
   fonts-noto-cjk
   breeze-icon-theme
   postgresql

@@ -70,3 +70,19 @@ void EmbedWindow::refreshFrame()
         refresh->Execute();
     });
 }
+
+WorkStatus EmbedWindow::status()
+{
+    auto* frameStatus = qobject_cast<IWorkStatus*>(m_frame.data());
+    WorkStatus status = frameStatus ? frameStatus->status() : WorkStatus();
+    status.accountSetId = m_selector->SelectedID();
+    status.accountSetCaption = m_selector->SelectedCaption();
+    status.grant = m_selector->Grant();
+    return status;
+}
+
+void EmbedWindow::setStatusListener(std::function<void()> listener)
+{
+    if (auto* frameStatus = qobject_cast<IWorkStatus*>(m_frame.data()))
+        frameStatus->setStatusListener(std::move(listener));
+}

@@ -3,6 +3,7 @@
 #include "app/HostOptions.h"
 #include "service/Database.h"
 #include "service/DemoDatabase.h"
+#include "service/SqliteFileAccess.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,8 +41,12 @@ QString demoCredentialsPath(const QString& databasePath)
 
 std::unique_ptr<Database> openHostDatabase(const DatabaseLocation& location, bool demo, QTextStream& out)
 {
-    if (demo && location.backend == Backend::Sqlite && !QFileInfo::exists(location.target))
-        return createDemoDatabase(location, out);
+    if (location.backend == Backend::Sqlite) {
+        if (demo && !QFileInfo::exists(location.target))
+            return createDemoDatabase(location, out);
+        // Only a demo database is made here; any other must exist already (qe-admin init).
+        checkSqliteFileAccess(location.target, MissingDatabase::Refuse);
+    }
     auto db = std::make_unique<Database>(location);
     if (demo)
         out << u"演示数据库 %1，操作员密码见 %2"_s.arg(

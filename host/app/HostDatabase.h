@@ -15,7 +15,8 @@ DatabaseLocation hostDatabaseLocation(const HostOptions& options);
 // The file beside a demo database that holds its operators' generated passwords.
 QString demoCredentialsPath(const QString& databasePath);
 
-// Opens the database, creating or upgrading its schema. With demo and a file that does not exist
-// yet, fills it with the demo data (in one transaction) and says on `out` where the passwords
-// went. Raises Exception (ServiceError) with the reason.
+// Opens the database, upgrading its schema. Only with demo is a SQLite file that does not exist
+// yet created: filled with the demo data (in one transaction), and `out` says where the passwords
+// went. Any other missing file, and a file or folder that cannot be written, are refused before
+// anything is written. Raises Exception (ServiceError) with the reason.
 std::unique_ptr<Database> openHostDatabase(const DatabaseLocation& location, bool demo, QTextStream& out);

@@ -27,11 +27,12 @@ void defineOptions(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({
-        {names.database, u"SQLite 数据库文件（缺省为用户数据目录中的文件）"_s, u"PATH"_s},
+        {names.database, u"SQLite 数据库文件，须已存在（缺省为用户数据目录中的文件）"_s, u"PATH"_s},
         {names.databaseUrl, u"PostgreSQL 数据库 postgresql://USER@HOST:PORT/DB"_s, u"URL"_s},
         {names.demo, u"文件不存在时创建新的演示数据库，并以 maker 登录"_s},
         {names.user, u"操作员名称（与 --password-file 一起使用，不显示登录窗口）"_s, u"NAME"_s},
-        {names.passwordFile, u"密码文件，第一行为密码"_s, u"FILE"_s},
+        {names.passwordFile, u"密码文件，第一行为密码；也可为演示数据库的操作员密码表（--user 须在表中）"_s,
+         u"FILE"_s},
         {names.embed, u"在主机自己的窗口中显示设置框架"_s},
         {names.screenshot, u"首次刷新后把窗口绘制到 PNG 文件并退出"_s, u"FILE"_s},
         {names.accountSet, u"窗口显示后选择该账套（账套编号，整数）"_s, u"ID"_s},

@@ -12,6 +12,7 @@
 #include "app/QuitOnSignals.h"
 #include "app/SharedSettingsPublication.h"
 #include "qefaLib/BusinessService.h"
+#include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "ui/TApplication.h"
 
@@ -56,7 +57,8 @@ void createUserSettingsFile(QTextStream& err)
         err << QCoreApplication::applicationName() << u": "_s << warning << Qt::endl;
 }
 
-int runLoggedIn(SqlBusinessService& service, const HostOptions& options, QTextStream& err)
+int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const DatabaseLocation& location,
+                QTextStream& err)
 {
     const ServiceRegistration registration(service);
     createUserSettingsFile(err);
@@ -69,7 +71,9 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, QTextSt
         reportHostError(errorText);
         return ExitModuleMissing;
     }
-    return runModuleWindow(module, options);
+    const HostSession session{operatorName(service.database(), *service.operatorId()),
+                              location.displayName()};
+    return runModuleWindow(module, options, session);
 }
 
 } // namespace
@@ -88,7 +92,7 @@ int runHost(const HostOptions& options)
         QString errorText;
         switch (logInOperator(service, options, location, errorText)) {
         case LoginOutcome::LoggedIn:
-            return runLoggedIn(service, options, err);
+            return runLoggedIn(service, options, location, err);
         case LoginOutcome::Cancelled:
             err << QCoreApplication::applicationName() << u": "_s << errorText << Qt::endl;
             return ExitFailed;

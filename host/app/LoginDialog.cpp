@@ -22,7 +22,10 @@ LoginDialog::LoginDialog(const QString& databaseName, QWidget* parent)
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(u"color: red"_s);
-    m_error->hide();
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest reason from the start, so that a failed try does not resize the dialog.
+    constexpr int errorLines = 3;
+    m_error->setFixedHeight(m_error->fontMetrics().lineSpacing() * errorLines);
 
     auto* database = new QLabel(databaseName, this);
     database->setObjectName(u"lblDatabase"_s);
@@ -43,6 +46,8 @@ LoginDialog::LoginDialog(const QString& databaseName, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(m_error);
     layout->addWidget(buttons);
+    constexpr int minimumWidth = 360;
+    setFixedSize(qMax(sizeHint().width(), minimumWidth), sizeHint().height());
 }
 
 QString LoginDialog::operatorName() const
@@ -69,5 +74,4 @@ void LoginDialog::clearPassword()
 void LoginDialog::setErrorText(const QString& text)
 {
     m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
 }

@@ -6,7 +6,8 @@ class QLabel;
 class QLineEdit;
 
 // Asks the operator for name and password (objectName "qeLoginDialog"). It checks nothing
-// itself: the caller tries the login and opens it again with the reason when that fails.
+// itself: the caller tries the login and opens it again with the reason when that fails. Its
+// size is fixed, the reason's room included, so it stays put from one try to the next.
 class LoginDialog : public QDialog {
     Q_OBJECT
 public:
@@ -16,7 +17,7 @@ public:
     void setOperatorName(const QString& name);
     QString password() const;
     void clearPassword();
-    // Shown in red above the buttons; empty hides it.
+    // Shown in red above the buttons, in up to three lines; empty shows nothing.
     void setErrorText(const QString& text);
 
 private:

@@ -3,6 +3,7 @@
 #include "app/EmbedWindow.h"
 #include "app/HostErrors.h"
 #include "app/HostOptions.h"
+#include "app/HostWindow.h"
 #include "app/ModuleLibrary.h"
 #include "app/Screenshot.h"
 #include "app/VerificationSwitch.h"
@@ -29,10 +30,14 @@ private:
     QPointer<QWidget> m_window;
 };
 
-int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const HostOptions& options)
+// The window inside the host's own, which owns it from now on.
+int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const HostOptions& options,
+               const HostSession& session)
 {
-    TApplication::instance().SetMainForm(&window);
-    window.show();
+    auto* shown = new HostWindow(&window, session.operatorName, session.databaseName);
+    const WindowGuard guard(shown);
+    TApplication::instance().SetMainForm(shown);
+    shown->show();
     if (firstRefresh)
         firstRefresh();
     // After what showing the window queued, as an outside caller would.
@@ -41,7 +46,7 @@ int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const
     if (options.screenshot.isEmpty())
         return QApplication::exec() == 0 ? ExitOk : ExitFailed;
     QString errorText;
-    if (!saveScreenshot(window, options.screenshot, errorText)) {
+    if (!saveScreenshot(*shown, options.screenshot, errorText)) {
         reportHostError(errorText);
         return ExitFailed;
     }
@@ -50,7 +55,7 @@ int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const
 
 } // namespace
 
-int runModuleWindow(ModuleLibrary& module, const HostOptions& options)
+int runModuleWindow(ModuleLibrary& module, const HostOptions& options, const HostSession& session)
 {
     if (TShowMainWindowProc showMainWindow = options.embed ? nullptr : module.showMainWindow()) {
         std::int32_t status = -1;
@@ -61,7 +66,7 @@ int runModuleWindow(ModuleLibrary& module, const HostOptions& options)
         }
         const WindowGuard guard(window);
         // The main window creates and loads its frame itself once it is shown.
-        return showAndRun(*window, {}, options);
+        return showAndRun(*window, {}, options, session);
     }
     const TShowListProc showList = module.showList();
     if (!showList) {
@@ -72,5 +77,5 @@ int runModuleWindow(ModuleLibrary& module, const HostOptions& options)
     auto* embed = new EmbedWindow(showList, readVerificationInForce());
     const WindowGuard guard(embed);
     return showAndRun(
-        *embed, [embed] { embed->refreshFrame(); }, options);
+        *embed, [embed] { embed->refreshFrame(); }, options, session);
 }

@@ -1,5 +1,7 @@
 #include "app/VncDisplay.h"
 
+#include "core/SystemErrorText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QtGlobal>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -54,7 +55,7 @@ private:
 
 QString systemError(const QString& what)
 {
-    return u"%1：%2"_s.arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    return u"%1：%2"_s.arg(what, systemErrorText(errno));
 }
 
 // The listening TCP socket of the process, which the VNC server has just opened: the host

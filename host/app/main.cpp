@@ -1,3 +1,4 @@
+#include "app/ChineseTranslations.h"
 #include "app/HostErrors.h"
 #include "app/HostOptions.h"
 #include "app/HostRun.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"头寸表科目设置"_s);
     TApplication::instance();
+    if (QString warning; !installChineseTranslations(warning))
+        QTextStream(stderr) << u"qe-host: "_s << warning << Qt::endl;
     if (display == DisplayChoice::Vnc && !announceVncDisplay())
         return ExitFailed;
     return runHost(parsed.options);

@@ -181,6 +181,15 @@ QString TqeComboBook::SelectedID()
     return d->selected.join(u',');
 }
 
+QString TqeComboBook::SelectedCaption()
+{
+    ensureLoaded();
+    QStringList captions;
+    for (const QString& id : std::as_const(d->selected))
+        captions.append(d->book(id).caption());
+    return captions.join(u", "_s);
+}
+
 int TqeComboBook::Grant()
 {
     ensureLoaded();

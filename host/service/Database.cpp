@@ -2,6 +2,7 @@
 
 #include "service/Schema.h"
 #include "service/ServiceError.h"
+#include "service/SqliteFileAccess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -83,6 +84,7 @@ QSqlDatabase Database::connection() const
 void Database::openSqlite()
 {
     const QFileInfo file(m_location.target);
+    checkSqliteFileAccess(file.filePath(), MissingDatabase::Create);
     if (!QDir().mkpath(file.absolutePath()))
         throw ServiceError(u"无法创建数据库文件夹 %1"_s.arg(file.absolutePath()));
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);

@@ -13,11 +13,13 @@
 #include <vector>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
-// (Schema.h). A PostgreSQL URL without a user name opens nothing yet: an operator's login
-// connects with the operator's own role (connectAs), which may not change the schema. SQLite files run in WAL
-// mode with a busy timeout, so that several processes share one file; a missing parent folder is created.
-// Failures raise ServiceError with the driver's text (never the password); SQLite's "busy" or "locked" raise
-// DatabaseBusy. Use a Database only on the thread that created it.
+// (Schema.h). SQLite files run in WAL mode with a busy timeout, so that several processes share
+// one file; a missing file and its missing folders are created, a read-only file or folder is
+// refused before anything is written (SqliteFileAccess.h). A PostgreSQL URL without a user name
+// opens nothing yet: an operator's login connects with the operator's own role (connectAs), which
+// may not change the schema. Failures raise ServiceError with the driver's text (never the
+// password); SQLite's "busy" or "locked" raise DatabaseBusy. Use a Database only on the thread
+// that created it.
 inline constexpr std::chrono::milliseconds DefaultBusyTimeout{10000};
 
 class Database {

@@ -143,7 +143,19 @@ void addLiabilitiesAndResults(DemoChart& chart, int bankCount)
                    {u"审计费用"_s, u"信息披露费"_s, u"银行汇划费用"_s});
 }
 
-void addDemoFund(Database& db, const DemoFund& fund, int makerId, int checkerId)
+// The maker's edits still waiting for the checker, on accounts the tree shows before anything is
+// expanded: the demand deposits at the Agricultural Bank made available, the Shanghai settlement
+// reserve changed to shown only and the Beijing trading margin taken off, so that the copies
+// differ in three accounts, the first of them on the first screen.
+void addPendingEdits(Database& db, int fundId, int makerId)
+{
+    insertEntry(db, fundId, false, u"10020102"_s, 1, makerId);
+    updateEntry(db, fundId, false, u"102101"_s, 2, makerId);
+    deleteEntry(db, fundId, false, u"10310103"_s);
+    settlePendingEditor(db, fundId, makerId);
+}
+
+void addDemoFund(Database& db, const DemoFund& fund, int makerId, int checkerId, bool pendingEdits)
 {
     addAccountSet(db, fund.id, fund.code, fund.name);
     DemoChart chart;
@@ -156,6 +168,8 @@ void addDemoFund(Database& db, const DemoFund& fund, int makerId, int checkerId)
     for (const auto& [code, type] : chart.entries)
         insertEntry(db, fund.id, false, code, type, makerId);
     copyEntries(db, fund.id, true, checkerId);
+    if (pendingEdits)
+        addPendingEdits(db, fund.id, makerId);
 }
 
 QByteArray credentialsText(const std::vector<DemoOperator>& operators)
@@ -186,7 +200,7 @@ DemoCredentials fillDemoDatabase(Database& db, const QString& credentialsPath, i
                                          {102, u"102"_s, u"成长精选混合型证券投资基金"_s, 10},
                                          {103, u"103"_s, u"沪深300指数增强型证券投资基金"_s, 6}};
     for (const DemoFund& fund : funds) {
-        addDemoFund(db, fund, ids[0], ids[1]);
+        addDemoFund(db, fund, ids[0], ids[1], fund.id == funds.front().id);
         for (const DemoOperator& op : credentials.operators)
             grantRights(db, op.name, fund.id, op.rights);
     }

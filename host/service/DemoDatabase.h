@@ -9,6 +9,7 @@ class Database;
 
 // The demo data of a new database: three fund account sets whose charts of accounts look like a
 // real fund's (a few hundred accounts, five levels, some switches already set and verified), the
+// first of them (101) with the maker's edits of three accounts waiting for verification, the
 // verification rule in force, and three operators on every set: "maker" (right 1), "checker"
 // (rights 4 and 8) and "viewer" (no right). No password is built in: each is generated now and
 // written, with the names, to a file that only its owner can read.

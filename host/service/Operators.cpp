@@ -85,9 +85,14 @@ std::optional<int> authenticateOperator(Database& db, const QString& name, const
     return query.value(0).toInt();
 }
 
+QString operatorName(Database& db, int operatorId)
+{
+    return db.scalar(u"SELECT name FROM qe_operator WHERE id = ?"_s, {operatorId}).toString();
+}
+
 QString operatorLabel(Database& db, int operatorId)
 {
-    const QVariant name = db.scalar(u"SELECT name FROM qe_operator WHERE id = ?"_s, {operatorId});
-    return name.isValid() ? u"%1（%2）"_s.arg(name.toString(), QString::number(operatorId))
-                          : QString::number(operatorId);
+    const QString name = operatorName(db, operatorId);
+    return name.isEmpty() ? QString::number(operatorId)
+                          : u"%1（%2）"_s.arg(name, QString::number(operatorId));
 }

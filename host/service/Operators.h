@@ -27,5 +27,7 @@ void grantRights(Database& db, const QString& operatorName, int fundId, int righ
 
 // SQLite: the operator's id when the name exists, has a password and the password matches.
 std::optional<int> authenticateOperator(Database& db, const QString& name, const QString& password);
+// The operator's name; empty when the operator is unknown.
+QString operatorName(Database& db, int operatorId);
 // "name (id)" for messages; just the id when the operator is unknown.
 QString operatorLabel(Database& db, int operatorId);

@@ -1,8 +1,10 @@
 #include "service/SecretFile.h"
 
+#include "core/SystemErrorText.h"
 #include "service/ServiceError.h"
 
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@ QString readPasswordFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ServiceError(u"无法读取密码文件 %1：%2"_s.arg(path, file.errorString()));
+        throw ServiceError(u"无法读取密码文件 %1：%2"_s.arg(path, systemErrorText(errno)));
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
@@ -28,7 +30,7 @@ void writeOwnerOnlyFile(const QString& path, const QByteArray& content)
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        throw ServiceError(u"无法写入文件 %1"_s.arg(path));
+        throw ServiceError(u"无法写入文件 %1：%2"_s.arg(path, systemErrorText(errno)));
     bool ok = ::fchmod(fd, 0600) == 0;
     for (qsizetype written = 0; ok && written < content.size();) {
         const ssize_t n = ::write(fd, content.constData() + written, std::size_t(content.size() - written));

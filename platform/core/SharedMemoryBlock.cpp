@@ -1,9 +1,9 @@
 #include "core/SharedMemoryBlock.h"
 
 #include "core/Exception.h"
+#include "core/SystemErrorText.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -17,8 +17,7 @@ constexpr std::size_t MaxSystemNameLength = 255;
 
 [[noreturn]] void raiseSystemError(const QString& name, const QString& what, int error)
 {
-    throw Exception(
-        u"共享内存“%1”%2失败：%3"_s.arg(name, what, QString::fromLocal8Bit(std::strerror(error))));
+    throw Exception(u"共享内存“%1”%2失败：%3"_s.arg(name, what, systemErrorText(error)));
 }
 
 // Closes the descriptor on every path out; the mapping stays valid without it.

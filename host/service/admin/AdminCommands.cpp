@@ -1,5 +1,6 @@
 #include "service/admin/AdminCommands.h"
 
+#include "core/SystemErrorText.h"
 #include "core/TextUtils.h"
 #include "service/AccountSets.h"
 #include "service/AuditLog.h"
@@ -10,10 +11,12 @@
 #include "service/SecretFile.h"
 #include "service/ServiceError.h"
 #include "service/SettingsExport.h"
+#include "service/SqliteFileAccess.h"
 #include "service/SyntheticChart.h"
 #include "service/Transaction.h"
 
 #include <QFile>
+#include <cerrno>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -65,7 +68,7 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ServiceError(u"无法读取文件 %1：%2"_s.arg(path, file.errorString()));
+        throw ServiceError(u"无法读取文件 %1：%2"_s.arg(path, systemErrorText(errno)));
     return file.readAll();
 }
 
@@ -74,7 +77,7 @@ void writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
         !file.flush())
-        throw ServiceError(u"无法写入文件 %1：%2"_s.arg(path, file.errorString()));
+        throw ServiceError(u"无法写入文件 %1：%2"_s.arg(path, systemErrorText(errno)));
 }
 
 void init(Context& c)
@@ -198,6 +201,7 @@ struct Command {
     QString name;
     int minArgs;
     int maxArgs;
+    bool createsDatabase; // only these may make a new SQLite file
     std::function<int(Context&, QTextStream&)> run;
 };
 
@@ -210,17 +214,17 @@ template <void (*F)(Context&)> int done(Context& c, QTextStream&)
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> table = {
-        {u"init"_s, 0, 0, done<init>},
-        {u"demo"_s, 0, 0, done<demo>},
-        {u"add-operator"_s, 1, 1, done<addOperatorCommand>},
-        {u"set-password"_s, 1, 1, done<setPassword>},
-        {u"add-account-set"_s, 3, 3, done<addAccountSetCommand>},
-        {u"grant"_s, 3, 3, done<grant>},
-        {u"set-param"_s, 3, 3, done<setParam>},
-        {u"import-chart"_s, 2, 2, importChart},
-        {u"export-settings"_s, 2, 3, done<exportSettings>},
-        {u"generate"_s, 2, 2, done<generate>},
-        {u"audit"_s, 0, 1, done<audit>},
+        {u"init"_s, 0, 0, true, done<init>},
+        {u"demo"_s, 0, 0, true, done<demo>},
+        {u"add-operator"_s, 1, 1, false, done<addOperatorCommand>},
+        {u"set-password"_s, 1, 1, false, done<setPassword>},
+        {u"add-account-set"_s, 3, 3, false, done<addAccountSetCommand>},
+        {u"grant"_s, 3, 3, false, done<grant>},
+        {u"set-param"_s, 3, 3, false, done<setParam>},
+        {u"import-chart"_s, 2, 2, false, importChart},
+        {u"export-settings"_s, 2, 3, false, done<exportSettings>},
+        {u"generate"_s, 2, 2, false, done<generate>},
+        {u"audit"_s, 0, 1, false, done<audit>},
     };
     return table;
 }
@@ -259,7 +263,10 @@ int runAdminCommand(const QStringList& arguments, const AdminOptions& options, Q
     }
     try {
         const QString location = options.database.isEmpty() ? defaultSqlitePath() : options.database;
-        Database db(DatabaseLocation::fromText(location));
+        const DatabaseLocation where = DatabaseLocation::fromText(location);
+        if (where.backend == Backend::Sqlite && !command->createsDatabase)
+            checkSqliteFileAccess(where.target, MissingDatabase::Refuse);
+        Database db(where);
         Context context{args, options, out, db};
         return command->run(context, err);
     } catch (const UsageError& error) {

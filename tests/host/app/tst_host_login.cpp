@@ -66,7 +66,18 @@ TEST_F(HostLoginTest, ScriptedLoginChecksThePasswordFromTheFile)
         {"wrong password", u"alice"_s, "wrong-password\n", false, {}},
         {"unknown operator", u"mallory"_s, "right-password\n", false, {}},
         {"operator without password", u"bob"_s, "anything\n", false, {}},
-        {"missing password file", u"alice"_s, std::nullopt, false, u"missing.txt"_s},
+        {"missing password file", u"alice"_s, std::nullopt, false, u"missing.txt：文件或文件夹不存在"_s},
+        {"demo credentials table listing the user",
+         u"alice"_s,
+         "# Demo operators of this database: name, rights, password. Keep this file private.\n"
+         "maker\t1\tDemo2345pass\nalice\t1\tright-password\n",
+         true,
+         {}},
+        {"demo credentials table without the user", u"alice"_s,
+         "# Demo operators of this database: name, rights, password. Keep this file private.\n"
+         "maker\t1\tDemo2345pass\n",
+         false, u"操作员密码表"_s},
+        {"a password that starts like a comment", u"alice"_s, "#secret\n", false, {}},
         {"empty password file", u"alice"_s, "\n", false, u"pw.txt"_s},
     };
     for (const Case& c : cases) {
@@ -118,9 +129,12 @@ TEST_F(HostLoginTest, TheDemoOperatorsPasswordComesFromTheCredentialsFile)
 struct DialogScript {
     std::vector<std::optional<std::pair<QString, QString>>> turns;
     QStringList errorsShown; // what the dialog showed at each turn
+    QList<QSize> sizes;      // and how big it was
     int operator()(QDialog& window)
     {
         EXPECT_EQ(window.objectName(), u"qeLoginDialog"_s);
+        window.adjustSize();
+        sizes.append(window.size());
         const auto* error = window.findChild<QLabel*>(u"lblError"_s);
         errorsShown.append(error->isVisible() ? error->text() : QString());
         const std::size_t turn = errorsShown.size() - 1;
@@ -155,7 +169,7 @@ TEST_F(HostLoginTest, TheDialogIsAskedAgainWithTheReasonUntilThreeTries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service.logout();
-        DialogScript script{c.turns, {}};
+        DialogScript script{c.turns, {}, {}};
         QString errorText;
         {
             const ScopedModalHook hook(std::ref(script));
@@ -168,6 +182,28 @@ TEST_F(HostLoginTest, TheDialogIsAskedAgainWithTheReasonUntilThreeTries)
         EXPECT_EQ(service.operatorId().has_value(), c.outcome == LoginOutcome::LoggedIn);
         EXPECT_EQ(errorText.isEmpty(), c.outcome == LoginOutcome::LoggedIn) << errorText.toStdString();
     }
+}
+
+TEST_F(HostLoginTest, AnEmptyNameAsksForTheOperatorAndEachFailureSaysTheTriesLeft)
+{
+    using Turn = std::optional<std::pair<QString, QString>>;
+    const Turn empty = std::pair(u"  "_s, u"right-password"_s);
+    const Turn wrong = std::pair(u"alice"_s, u"guess"_s);
+    DialogScript script{{empty, wrong, wrong, wrong}, {}, {}};
+    QString errorText;
+    {
+        const ScopedModalHook hook(std::ref(script));
+        EXPECT_EQ(logInWithDialog(service, location.displayName(), errorText), LoginOutcome::Failed);
+    }
+    ASSERT_EQ(script.errorsShown.size(), 4) << "the empty name took no try";
+    EXPECT_EQ(script.errorsShown[1], u"请输入操作员"_s);
+    EXPECT_TRUE(script.errorsShown[2].endsWith(u"\n还可以再试 2 次"_s))
+        << script.errorsShown[2].toStdString();
+    EXPECT_TRUE(script.errorsShown[3].endsWith(u"\n还可以再试 1 次"_s))
+        << script.errorsShown[3].toStdString();
+    EXPECT_TRUE(script.errorsShown[3].startsWith(errorText)) << "the reason of the failed try comes first";
+    for (const QSize& size : std::as_const(script.sizes))
+        EXPECT_EQ(size, script.sizes.front()) << "the dialog keeps its size";
 }
 
 TEST_F(HostLoginTest, TheOptionsChooseHowToLogIn)

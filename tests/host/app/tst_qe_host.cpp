@@ -7,6 +7,7 @@
 #include "service/Transaction.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -14,8 +15,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString HostExecutable = QStringLiteral(QE_HOST_EXECUTABLE);
+const QString AdminExecutable = QStringLiteral(QE_ADMIN_EXECUTABLE);
 const QString FakeListModule = QStringLiteral(QE_FAKE_MODULE_LIST_DIR);
 const QString FakeFullModule = QStringLiteral(QE_FAKE_MODULE_FULL_DIR);
 const QString FakeModuleWithoutEntries = QStringLiteral(QE_FAKE_MODULE_NONE_DIR);
@@ -61,6 +65,41 @@ QByteArray greetingAt(const char* address, quint16 port)
     return greeting.left(received < 0 ? 0 : received);
 }
 
+// Whom a child process runs as, when not as the test itself.
+struct Runner {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Permission bits bind every user but root: a test running as root has qe-host run as nobody to
+// meet them (none when the system has no such user).
+std::optional<Runner> unprivilegedRunner()
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? std::optional<Runner>(Runner{nobody->pw_uid, nobody->pw_gid}) : std::nullopt;
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Pixels of the pure blue that marks the rows whose copies differ, above the window's bottom
+// bars (whose legend holds a blue field of its own).
+int blueTextPixels(const QImage& image, int bottomBarsHeight)
+{
+    int count = 0;
+    for (int y = 0; y < image.height() - bottomBarsHeight; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.blue() > 180 && colour.red() < 90 && colour.green() < 90 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class QeHostProcess : public testing::Test {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -68,7 +107,7 @@ protected:
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screenConfig());
         environment.insert(u"QE_FAKE_MODULE_REPORT"_s, path(u"report.txt"_s));
         // The operator's settings file goes into the test's folder.
         environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
@@ -77,10 +116,33 @@ protected:
         return environment;
     }
 
-    HostResult run(const QStringList& arguments, const QString& program = HostExecutable)
+    // The offscreen platform's screen: 1400 x 900 pixels, the window fitting into it.
+    QString screenConfig() const
+    {
+        const QString file = path(u"screen.json"_s);
+        if (!QFileInfo::exists(file)) {
+            QFile out(file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1400, "height": 900,)"
+                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        }
+        return file;
+    }
+
+    HostResult run(const QStringList& arguments, const QString& program = HostExecutable,
+                   const QProcessEnvironment& extra = {}, std::optional<Runner> asUser = std::nullopt)
     {
         QProcess process;
-        process.setProcessEnvironment(environment());
+        QProcessEnvironment env = environment();
+        for (const QString& name : extra.keys())
+            env.insert(name, extra.value(name));
+        process.setProcessEnvironment(env);
+        if (asUser) {
+            process.setChildProcessModifier([runner = *asUser] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(runner.gid) != 0 || ::setuid(runner.uid) != 0)
+                    ::_exit(126);
+            });
+        }
         QFile::remove(path(u"report.txt"_s));
         HostResult result;
         process.start(program, arguments);
@@ -157,7 +219,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshot)
+TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshotWithThePendingEditsInBlue)
 {
     const QString database = path(u"new.sqlite"_s);
     const QString shot = path(u"shot.png"_s);
@@ -169,6 +231,8 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshot)
     const QImage image(shot);
     EXPECT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 800);
+    // The maker's pending edits of the demo are in blue on the first screen.
+    EXPECT_GT(blueTextPixels(image, 60), 50);
     // Where the generated passwords went, and that only the owner may read them.
     const QString credentials = demoCredentialsPath(database);
     EXPECT_TRUE(result.out.contains(credentials)) << result.out.toStdString();
@@ -367,6 +431,107 @@ TEST_F(QeHostProcess, ExitCodesOfLoginAndCommandLine)
         EXPECT_TRUE((c.exitCode == 0 ? result.out : result.err).contains(c.said))
             << result.out.toStdString() << result.err.toStdString();
         EXPECT_TRUE(result.report.isEmpty()); // the module was never loaded
+    }
+}
+
+TEST_F(QeHostProcess, AtOneAndAHalfTimesTheScaleTheMainWindowFitsTheScreen)
+{
+    const QString shot = path(u"scaled.png"_s);
+    QProcessEnvironment scaled;
+    scaled.insert(u"QT_SCALE_FACTOR"_s, u"1.5"_s);
+    const HostResult result =
+        run({u"--demo"_s, u"--database"_s, path(u"new.sqlite"_s), u"--screenshot"_s, shot}, HostExecutable,
+            scaled);
+    if (result.exitCode == 2)
+        GTEST_SKIP() << "the module library is not ready yet: " << result.err.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(image.width(), 1400);
+    EXPECT_LE(image.height(), 900);
+    EXPECT_GE(image.width(), 1300) << "the window uses the screen";
+}
+
+TEST_F(QeHostProcess, ADatabaseThatIsMissingOrReadOnlyIsSaidAndNothingIsWritten)
+{
+    const std::optional<Runner> runner = unprivilegedRunner();
+    if (::geteuid() == 0 && !runner)
+        GTEST_SKIP() << "running as root without a user nobody: root's writes ignore the permission bits";
+    struct Case {
+        const char* name;
+        QString database;                // relative to the case's folder
+        QFileDevice::Permissions file;   // of an existing demo database; none: no file
+        QFileDevice::Permissions folder; // of the case's folder
+        QString said;                    // with <db> and <folder> standing for the paths
+    };
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto readOnly = QFileDevice::ReadOwner;
+    const auto folderRw = readWrite | QFileDevice::ExeOwner;
+    const auto folderRo = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const Case cases[] = {
+        {"missing file", u"business.sqlite"_s, {}, folderRw, u"数据库文件 <db> 不存在"_s},
+        {"missing folder", u"nowhere/business.sqlite"_s, {}, folderRw, u"数据库文件 <db> 不存在"_s},
+        {"read-only file", u"demo.sqlite"_s, readOnly, folderRw, u"数据库文件 <db> 是只读的"_s},
+        {"read-only folder", u"demo.sqlite"_s, readWrite, folderRo, u"数据库文件夹 <folder> 是只读的"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QString::fromLatin1(c.name).replace(u' ', u'-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString database = QDir(folder).filePath(c.database);
+        if (c.file) {
+            Database db(DatabaseLocation::sqliteFile(database));
+            fillDemoDatabase(db, demoCredentialsPath(database), 1000);
+        }
+        if (runner) {
+            QFile::setPermissions(this->folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner | QFileDevice::ExeOther);
+            for (const QString& name : QStringList{folder} + QDir(folder).entryList(QDir::Files))
+                ASSERT_EQ(::chown(QFile::encodeName(QDir(folder).absoluteFilePath(name)).constData(),
+                                  runner->uid, runner->gid),
+                          0);
+        }
+        if (c.file)
+            QFile::setPermissions(database, c.file);
+        QFile::setPermissions(folder, c.folder);
+        const QStringList before = folderEntries(folder);
+
+        const HostResult result =
+            run({u"--database"_s, database, u"--module-dir"_s, FakeListModule, u"--non-interactive"_s},
+                HostExecutable, {}, runner);
+        QFile::setPermissions(folder, folderRw);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        const QString said = QString(c.said).replace(u"<db>"_s, database).replace(u"<folder>"_s, folder);
+        EXPECT_TRUE(result.err.contains(said)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(u"[头寸表科目设置] "_s)) << "said in a message box too";
+        EXPECT_EQ(folderEntries(folder), before) << "nothing created, nothing left behind";
+        EXPECT_TRUE(result.report.isEmpty()); // the module was never loaded
+    }
+}
+
+TEST_F(QeHostProcess, OnlyInitAndDemoOfTheAdministrationToolCreateADatabase)
+{
+    struct Case {
+        const char* name;
+        QStringList command;
+        int exitCode;
+        bool created;
+    };
+    const Case cases[] = {
+        {"grant", {u"grant"_s, u"maker"_s, u"101"_s, u"1"_s}, 1, false},
+        {"audit", {u"audit"_s}, 1, false},
+        {"init", {u"init"_s}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString database = path(QString::fromLatin1(c.name) + u".sqlite"_s);
+        const HostResult result = run(QStringList{u"--database"_s, database} + c.command, AdminExecutable);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(database), c.created);
+        if (!c.created) {
+            EXPECT_TRUE(result.err.contains(u"数据库文件 %1 不存在"_s.arg(database)))
+                << result.err.toStdString();
+        }
     }
 }
 

@@ -198,6 +198,9 @@ TEST_P(Administration, DemoDatabaseHasThreeFundsAndThreeOperators)
     ASSERT_EQ(service.call(u"qeHost_BookList"_s, u"<Param/>"_s, result, error), 0) << error.toStdString();
     EXPECT_EQ(recordsetRows(result.toString(), {u"L_FUNDID"_s, u"L_GRANT"_s}),
               (QStringList{u"101|0"_s, u"102|0"_s, u"103|0"_s}));
+    ASSERT_TRUE(service.login(u"maker"_s, credentials.operators.front().password, error))
+        << error.toStdString();
+    const QString makerId = QString::number(*service.operatorId());
     for (int fundId : {101, 102, 103}) {
         SCOPED_TRACE(fundId);
         ASSERT_EQ(service.call(u"qeZEPLO_PLUS_CashAccount_List"_s, listParams(fundId, u"1"_s), result, error),
@@ -209,7 +212,13 @@ TEST_P(Administration, DemoDatabaseHasThreeFundsAndThreeOperators)
         EXPECT_TRUE(rows.filter(QRegularExpression(u"^\\d\\|0\\|1\\|"_s)).size() > 0);
         ASSERT_EQ(service.call(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, fundParams(fundId), result, error),
                   0);
-        EXPECT_EQ(recordsetRows(result.toString(), {u"CC"_s}), QStringList{u"0"_s});
+        // The first set holds the maker's edits waiting for the checker; the others are verified.
+        const bool pending = fundId == 101;
+        EXPECT_EQ(recordsetRows(result.toString(), {u"CC"_s}), QStringList{pending ? u"1"_s : u"0"_s});
+        ASSERT_EQ(
+            service.call(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s, fundParams(fundId), result, error), 0);
+        EXPECT_EQ(recordsetRows(result.toString(), {u"vc_llr"_s}),
+                  pending ? QStringList{makerId} : QStringList{});
     }
     EXPECT_THROW(fillDemoDatabase(db, credentialsPath, TestIterations), ServiceError);
 }

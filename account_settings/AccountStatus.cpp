@@ -1,0 +1,50 @@
+#include "account_settings/AccountDifferences.h"
+#include "account_settings/QeZEPLO_PLUS_List.h"
+#include "data/TADODataSet.h"
+#include "data/TDataSource.h"
+#include "ui/TPageControl.h"
+
+WorkStatus TFramZEPLO_PLUS_List::status()
+{
+    const TAccountTable table =
+        pagecontrol1->ActivePageIndex() == 1 ? TAccountTable::Unverified : TAccountTable::Verified;
+    const RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
+    const TADODataSet* shown = DataSetOf(table);
+    WorkStatus status;
+    status.accountSetId = FFundID;
+    status.grant = FGrant;
+    status.tabCaption = pagecontrol1->ActivePage() ? pagecontrol1->ActivePage()->Caption() : QString();
+    status.rowsShown = shown->Active() ? shown->RecordCount() : 0;
+    status.accountCount = allRows ? allRows->recordCount() : 0;
+    status.differingAccounts = m_differingAccounts;
+    status.lastRefresh = m_lastRefresh;
+    return status;
+}
+
+void TFramZEPLO_PLUS_List::setStatusListener(std::function<void()> listener)
+{
+    m_statusListener = std::move(listener);
+}
+
+void TFramZEPLO_PLUS_List::watchStatus()
+{
+    connect(pagecontrol1, &QTabWidget::currentChanged, this, [this] { notifyStatus(); });
+    for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
+        connect(items->dsData, &TDataSource::dataSetChanged, this, [this] { notifyStatus(); });
+        connect(items->dsData, &TDataSource::activeChanged, this, [this] { notifyStatus(); });
+    }
+}
+
+void TFramZEPLO_PLUS_List::noteLoad()
+{
+    m_differingAccounts =
+        m_allRows_yfh && m_allRows_wfh ? countDifferingAccounts(*m_allRows_yfh, *m_allRows_wfh) : 0;
+    m_lastRefresh = QDateTime::currentDateTime();
+    notifyStatus();
+}
+
+void TFramZEPLO_PLUS_List::notifyStatus() const
+{
+    if (m_statusListener)
+        m_statusListener();
+}
