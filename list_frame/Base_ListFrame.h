@@ -225,8 +225,6 @@ public:
     void acVerifyExecute(QObject* Sender);
     void acUndoExecute(QObject* Sender);
     void acUnVerifyExecute(QObject* Sender);
-    // The find action's handler: its presence is what FindEnabled reads.
-    void acFindExecute(QObject* Sender);
     // Closes the form the frame is in; nothing without one.
     void acCloseExecute(QObject* Sender);
     // View, edit and delete are enabled exactly when the dataset is open and not empty, the
@@ -237,6 +235,19 @@ public:
     // A double click on a cell below the title row runs the popup menu's default item as a click
     // on it would: NacEdit falls back to acEdit, NacOpen to acOpen. As laid out that is view.
     void GridListDblClick(QObject* Sender);
+
+    // --- Filtering.
+    // The find action's handler (its presence is what FindEnabled reads): asks for up to ten
+    // conditions on the visible data columns (TSelectForm) and, after OK, deletes every loaded
+    // row that fails one from the dataset, under the host's wait window; the next reload brings
+    // them back. A row of a column with a pick list passes when its stored value is one of the
+    // keys MatchPickListKeys gives. Errors of the walk end it with the rows removed so far gone,
+    // controls resumed and the wait window closed, and go on to the caller.
+    void acFindExecute(QObject* Sender);
+    // The keys of the column's pick-list entries whose text passes the condition against A, each
+    // followed by ";" (FilterConditions.h); "" for a column index outside the grid's columns.
+    static QString MatchPickListKeys(const TDBGridEh& grid, int columnIndex, const QString& A,
+                                     const QString& code);
 
     // --- Verification.
     // Verification on adds the state, modifier and verifier columns (the state column first

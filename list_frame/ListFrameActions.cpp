@@ -99,8 +99,6 @@ void TBaseListFrame::acUnVerifyExecute(QObject*)
     editNode(m_OnUnVerifyNode, selectedRowNodeID());
 }
 
-void TBaseListFrame::acFindExecute(QObject*) {}
-
 void TBaseListFrame::acCloseExecute(QObject*)
 {
     if (TForm* form = GetParentForm(this))

@@ -2,9 +2,12 @@
 target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/FilterConditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilterConditions.h
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameColumnMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameColumns.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListFrameFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFrameNodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFramePainting.cpp

@@ -133,6 +133,8 @@ QString numberToText(const Decimal& value, const QLocale& locale)
 std::optional<Decimal> textToNumber(QStringView text, const QLocale& locale)
 {
     const QString point = locale.decimalPoint();
+    if (point == u'.')
+        return Decimal::parse(text); // no copy where the text is already in that form
     QString plain = text.trimmed().toString();
     // '.' itself is no decimal point where the locale's is another character.
     if (point != u"."_s && plain.contains(u'.'))

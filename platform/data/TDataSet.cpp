@@ -420,11 +420,11 @@ Variant TDataSet::activeValue(int column) const
 {
     if (!Active())
         return {};
-    const int position = sourcePosition();
-    // A painted row other than the current one, or any painted row while a new record is
-    // being appended (the new record is not among the visible rows yet).
-    if (m_scopeRecNo > 0 && (m_scopeRecNo != position || m_state == dsInsert))
+    // A painted row without an edit buffer to show, a painted row other than the current one, or
+    // any painted row while a new record is being appended (not among the visible rows yet).
+    if (m_scopeRecNo > 0 && (m_state != dsEdit || m_scopeRecNo != sourcePosition()))
         return sourceValue(m_scopeRecNo, column);
+    const int position = sourcePosition();
     if (m_state == dsEdit || m_state == dsInsert) {
         for (const auto& [bufferedColumn, value] : m_editBuffer) {
             if (bufferedColumn == column)
