@@ -1,6 +1,6 @@
 #include "account_settings/AccountCellGeometry.h"
-#include "account_settings/CopyComparison.h"
 #include "account_settings/AccountView.h"
+#include "account_settings/CopyComparison.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"

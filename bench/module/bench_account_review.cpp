@@ -43,10 +43,11 @@ struct ReviewedSet {
                                                                     : u"qeZEPLO_PLUS_CashAccount_Edt"_s;
             Variant result;
             QString error;
-            BussinessMethod(method,
-                            uR"(<Param FundID="%1" code="%2" jllx="%3" vc_fhbz="0"/>)"_s.arg(AccountSetBench::FundId)
-                                .arg(rows->valueAt(position, code).toString(), available && shown ? u"2"_s : u"1"_s),
-                            result, error);
+            BussinessMethod(
+                method,
+                uR"(<Param FundID="%1" code="%2" jllx="%3" vc_fhbz="0"/>)"_s.arg(AccountSetBench::FundId)
+                    .arg(rows->valueAt(position, code).toString(), available && shown ? u"2"_s : u"1"_s),
+                result, error);
         }
         frame.RefreshData();
     }
@@ -132,7 +133,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("review", reporter.ratio("BM_ReviewList", "BM_SwitchColumnsPass"), 3.0);
-    RatioReporter::printTarget("changesonly", reporter.ratio("BM_ChangesOnlyOn", "BM_ExpandOneAccount"), 20.0);
+    RatioReporter::printTarget("changesonly", reporter.ratio("BM_ChangesOnlyOn", "BM_ExpandOneAccount"),
+                               20.0);
     registerBusinessService(nullptr);
     return 0;
 }

@@ -3,7 +3,9 @@
 class Database;
 
 // The tables of the business data, the same on every backend:
-// - qe_operator: operators (id, name, salted password hash or NULL for "cannot log in").
+// - qe_operator: operators (id, name, and on SQLite the salted password hash or NULL for "cannot
+//   log in"; on PostgreSQL the server checks the passwords of the operators' roles, and
+//   has_password tells whether one has been set).
 // - qe_account_set: account sets (id, code, name) and the operator holding pending edits of the
 //   unverified copy (NULL when the two copies are equal).
 // - qe_grant: right bits of an operator on an account set (1 change, 4 verify, 8 reject); a row,
@@ -16,7 +18,8 @@ class Database;
 // Codes compare byte-wise on both backends, so lists come back in the same order everywhere.
 inline constexpr int SchemaVersion = 1;
 
-// Creates the tables of a new database or upgrades an older one to SchemaVersion, in one write
-// transaction; a database already at SchemaVersion is only read. A database written by a newer
+// Creates the tables of a new database or upgrades an older one to SchemaVersion, and on
+// PostgreSQL installs the server's rules (ServerRules.h), in one write transaction; a database
+// already at both versions is only read. A database written by a newer
 // program raises ServiceError and is left alone.
 void ensureSchema(Database& db);
