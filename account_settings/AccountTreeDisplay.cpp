@@ -1,5 +1,6 @@
 #include "account_settings/AccountCellGeometry.h"
 #include "account_settings/AccountView.h"
+#include "account_settings/CopyComparison.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
@@ -95,7 +96,8 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
         dataSet.FieldByName(u"VC_CODE")->AsString() + u'_' + dataSet.FieldByName(u"VC_Name")->AsString();
     const int level = dataSet.FieldByName(u"L_Level")->AsInteger();
     const int leaf = dataSet.FieldByName(u"L_Leaf")->AsInteger();
-    const bool expanded = dataSet.FieldByName(u"B_Expand")->AsBoolean();
+    // The changes-only view shows the children that differ under every account it shows.
+    const bool expanded = m_changesOnly || dataSet.FieldByName(u"B_Expand")->AsBoolean();
     const bool marked = (table == TAccountTable::Unverified || FVerify == 1) && differsFromOther(table);
     const AccountCellGeometry geometry(rect, level);
 
@@ -121,16 +123,10 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
 bool TFramZEPLO_PLUS_List::differsFromOther(TAccountTable table) const
 {
     const RecordsetPtr& other = table == TAccountTable::Verified ? m_allRows_wfh : m_allRows_yfh;
-    if (!other)
-        return true;
     const TADODataSet& dataSet = *DataSetOf(table);
-    const int code = other->requireField(u"VC_CODE");
-    const int xz = other->requireField(u"XZTMP");
-    const int xs = other->requireField(u"XSTMP");
-    return other->find({code, xz, xs},
-                       {dataSet.FieldByName(u"VC_CODE")->Value(), dataSet.FieldByName(u"XZTMP")->Value(),
-                        dataSet.FieldByName(u"XSTMP")->Value()},
-                       {}) == 0;
+    return CopyComparison::differs(other.get(), dataSet.FieldByName(u"VC_CODE")->Value(),
+                                   dataSet.FieldByName(u"XZTMP")->Value(),
+                                   dataSet.FieldByName(u"XSTMP")->Value());
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh*)
@@ -165,7 +161,7 @@ TFramZEPLO_PLUS_List::ClickedCell TFramZEPLO_PLUS_List::clickedCell(TAccountTabl
 
 void TFramZEPLO_PLUS_List::clickExpander(TAccountTable table, const ClickedCell& clicked)
 {
-    if (clicked.cell.X < 0 || clicked.cell.Y <= 0 || clicked.title != AccountTitle)
+    if (m_changesOnly || clicked.cell.X < 0 || clicked.cell.Y <= 0 || clicked.title != AccountTitle)
         return;
     const TADODataSet* dataSet = DataSetOf(table);
     // The click area follows the box as drawn at the row's height (AccountCellGeometry).

@@ -27,6 +27,7 @@ TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOw
     NacUndo->SetCaption(u"拒绝复核"_s);
     NacFind->SetVisible(false);
     NacFind->SetEnabled(false);
+    buildReviewActions();
     buildAccountSearch();
 }
 
