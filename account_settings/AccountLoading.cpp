@@ -23,7 +23,8 @@ FieldDef treeColumn(const QString& name)
 }
 
 // The host's columns (same name, type, size, attributes, precision and scale) followed by the
-// four Boolean columns of the tree, holding a copy of the host's rows.
+// four Boolean columns of the tree and B_DiffView, the mark of the changes-only view, holding a
+// copy of the host's rows.
 RecordsetPtr copyWithTreeColumns(const Recordset& source)
 {
     RecordsetPtr copy = Recordset::create();
@@ -35,7 +36,7 @@ RecordsetPtr copyWithTreeColumns(const Recordset& source)
         }
         copy->appendField(def);
     }
-    for (const QString& name : {u"B_Expand"_s, u"B_Visible"_s, u"XZTMP"_s, u"XSTMP"_s})
+    for (const QString& name : {u"B_Expand"_s, u"B_Visible"_s, u"XZTMP"_s, u"XSTMP"_s, u"B_DiffView"_s})
         copy->appendField(treeColumn(name));
     copy->open();
     copy->appendRowsFrom(source);
@@ -81,6 +82,8 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
         m_loadToNote = true;
     else if (fetched)
         noteLoad();
+    if (m_changesOnly)
+        applyChangesOnly();
 }
 
 RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetched)

@@ -1,5 +1,4 @@
 #include "account_settings/QeZEPLO_PLUS_List.h"
-#include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
 #include "list_frame/TqeFindDialog.h"
 #include "ui/TPageControl.h"
@@ -17,48 +16,6 @@ bool hasRows(const TDataSet* dataSet)
 {
     return dataSet->Active() && !dataSet->IsEmpty();
 }
-
-// Clears a dataset's filter for its lifetime, so that every row can be reached; at its end puts
-// the filter back and makes the found account current among the rows shown, also after an
-// error. When there is none to show (an error came first), the account current before stays
-// current. finish() does it early and lets its own errors through.
-class SearchViewScope {
-public:
-    explicit SearchViewScope(TDataSet& dataSet)
-        : m_dataSet(dataSet), m_filter(dataSet.Filter()),
-          m_previousCode(dataSet.FieldByName(CodeField)->AsString())
-    {
-        m_dataSet.SetFilter(QString());
-    }
-    ~SearchViewScope()
-    {
-        if (m_pending) {
-            try {
-                finish();
-            } catch (...) { // the error that ends the scope is the one to report
-            }
-        }
-    }
-    SearchViewScope(const SearchViewScope&) = delete;
-    SearchViewScope& operator=(const SearchViewScope&) = delete;
-
-    void setFoundCode(const QString& code) { m_foundCode = code; }
-
-    void finish()
-    {
-        m_pending = false;
-        m_dataSet.SetFilter(m_filter);
-        if (m_foundCode.isNull() || !m_dataSet.Locate(CodeField, m_foundCode, {}))
-            m_dataSet.Locate(CodeField, m_previousCode, {});
-    }
-
-private:
-    TDataSet& m_dataSet;
-    QString m_filter;
-    QString m_previousCode;
-    QString m_foundCode;
-    bool m_pending = true;
-};
 
 } // namespace
 
@@ -78,8 +35,7 @@ void TFramZEPLO_PLUS_List::buildAccountSearch()
 
 void TFramZEPLO_PLUS_List::NacFindClick(QObject*)
 {
-    const TAccountTable table =
-        pagecontrol1->ActivePageIndex() != 0 ? TAccountTable::Unverified : TAccountTable::Verified;
+    const TAccountTable table = ActiveTable();
     if (!hasRows(DataSetOf(table)))
         return;
     const auto dialog = std::make_unique<TqeFindDialog>(this);
@@ -107,12 +63,5 @@ void TFramZEPLO_PLUS_List::FindAccount(TAccountTable table, QObject* Sender)
     if (match == 0)
         return;
 
-    const DisableControlsScope suspended(dataSet);
-    SearchViewScope view(*dataSet);
-    if (dataSet->Locate(CodeField, accounts->valueAt(match, code), {})) {
-        view.setFoundCode(dataSet->FieldByName(CodeField)->AsString());
-        if (!dataSet->FieldByName(u"B_Visible")->AsBoolean())
-            ExpandAncestors(table, dataSet->FieldByName(u"vc_parent")->AsString());
-    }
-    view.finish();
+    MakeAccountCurrent(table, accounts->valueAt(match, code).toString());
 }

@@ -90,7 +90,15 @@ void TFramZEPLO_PLUS_List::setUpItemsFrame(TBaseListFrame* frame, TAccountTable 
     frame->NacDel->SetVisible(false);
     frame->Nac_Sep2->SetVisible(false);
 
+    addTreeMenuItems(frame, table);
+
     TDBGridEh* grid = frame->DBGridEh1;
+    grid->OnKeyDown = [this, table, listKeys = grid->OnKeyDown](QObject* sender, int& key,
+                                                                Qt::KeyboardModifiers shift) {
+        treeKeyDown(table, key, shift);
+        if (key != 0 && listKeys)
+            listKeys(sender, key, shift);
+    };
     grid->SetOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgConfirmDelete |
                      dgCancelOnExit);
     // The account column is drawn by the frame; the other columns are drawn their default way

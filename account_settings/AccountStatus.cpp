@@ -1,4 +1,3 @@
-#include "account_settings/AccountDifferences.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
@@ -37,8 +36,8 @@ void TFramZEPLO_PLUS_List::watchStatus()
 
 void TFramZEPLO_PLUS_List::noteLoad()
 {
-    m_differingAccounts =
-        m_allRows_yfh && m_allRows_wfh ? countDifferingAccounts(*m_allRows_yfh, *m_allRows_wfh) : 0;
+    m_differences = Comparison().differences();
+    m_differingAccounts = m_allRows_yfh && m_allRows_wfh ? static_cast<int>(m_differences.size()) : 0;
     m_lastRefresh = QDateTime::currentDateTime();
     notifyStatus();
 }

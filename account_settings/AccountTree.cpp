@@ -3,6 +3,8 @@
 #include "account_settings/FilterLiteral.h"
 
 #include <QSet>
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -29,8 +31,19 @@ bool AccountTree::select(const QString& code) const
     return true;
 }
 
+bool AccountTree::hasChildren() const
+{
+    return (m_accounts->isNull(m_leaf) ? 0 : m_accounts->value(m_leaf).toInt()) == 0;
+}
+
 void AccountTree::setInitialState()
 {
+    showLevels(3);
+}
+
+void AccountTree::showLevels(int levels)
+{
+    const int deepestShown = std::max(levels, 1) - 1;
     Recordset& rows = *m_accounts;
     // Field by field: the levels first, then each flag of every row at once. A NULL level, or one
     // that is no integer, ends the work there, the rows before it having their state.
@@ -39,9 +52,9 @@ void AccountTree::setInitialState()
         rows.setBooleans(m_expand, expanded);
         rows.setBooleans(m_visible, visible);
     };
-    auto take = [&](std::int64_t level) {
-        expanded.push_back(level <= 1 ? 1 : 0);
-        visible.push_back(level <= 2 ? 1 : 0);
+    auto take = [&](int level) {
+        expanded.push_back(level < deepestShown ? 1 : 0);
+        visible.push_back(level <= deepestShown ? 1 : 0);
     };
     try {
         if (storageKindOf(rows.fieldDef(m_level).type) == StorageKind::Integer) {
@@ -58,10 +71,53 @@ void AccountTree::setInitialState()
     writeFlags();
 }
 
+void AccountTree::expandAll()
+{
+    showLevels(std::numeric_limits<int>::max());
+}
+
+bool AccountTree::expandBranch(const QString& code)
+{
+    if (!select(code) || !hasChildren())
+        return false;
+    m_accounts->setValue(m_expand, true);
+    // Below a hidden account the branch is only marked expanded: it shows once the account does.
+    const bool shown = flag(*m_accounts, m_visible);
+    QStringList pending{code};
+    QSet<QString> reached{code};
+    Recordset& children = *m_children;
+    while (!pending.isEmpty()) {
+        children.setFilter(u"vc_parent="_s + filterLiteral(pending.takeLast()));
+        for (; !children.eof(); children.moveNext()) {
+            const bool inner = (children.isNull(m_leaf) ? 0 : children.value(m_leaf).toInt()) == 0;
+            children.setValues({{m_visible, shown || flag(children, m_visible)},
+                                {m_expand, inner || flag(children, m_expand)}});
+            const QString child = children.value(m_code).toString();
+            if (inner && !reached.contains(child)) {
+                reached.insert(child);
+                pending << child;
+            }
+        }
+    }
+    return true;
+}
+
+QString AccountTree::nearestVisible(const QString& code) const
+{
+    QSet<QString> reached;
+    QString account = code;
+    while (!reached.contains(account) && select(account)) {
+        if (flag(*m_accounts, m_visible))
+            return account;
+        reached.insert(account);
+        account = m_accounts->value(m_parent).toString();
+    }
+    return QString();
+}
+
 bool AccountTree::setExpanded(const QString& code, bool expanded)
 {
-    if (!select(code) || (m_accounts->isNull(m_leaf) ? 0 : m_accounts->value(m_leaf).toInt()) != 0 ||
-        flag(*m_accounts, m_expand) == expanded)
+    if (!select(code) || !hasChildren() || flag(*m_accounts, m_expand) == expanded)
         return false;
     m_accounts->setValue(m_expand, expanded);
     setChildrenVisible(code, expanded);

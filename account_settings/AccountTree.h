@@ -41,6 +41,23 @@ public:
     // raises EVariantError (rows before it have their state).
     void setInitialState();
 
+    // The tree opened down to the `levels`-th level of accounts, counted from 1 for the top
+    // (L_Level 0): those levels shown, all but the last of them expanded, deeper accounts hidden and
+    // collapsed. One pass over the rows, whatever was expanded before; a NULL level raises
+    // EVariantError as in setInitialState, which is showLevels(3). Levels below 1 count as 1.
+    void showLevels(int levels);
+    // Every account shown and expanded; only the top level shown, nothing expanded.
+    void expandAll();
+    void collapseAll() { showLevels(1); }
+    // Expands the account and every account below it that has children, showing the whole
+    // branch when the account is shown (a hidden one's branch shows once it does). Answers false and changes
+    // nothing when no account has the code or it has no children.
+    bool expandBranch(const QString& code);
+
+    // The account itself when visible, else its nearest visible ancestor; empty when neither the
+    // account nor any ancestor is shown (or no account has the code).
+    QString nearestVisible(const QString& code) const;
+
     // Expands (true) or collapses (false) the account: sets its B_Expand and shows or hides its
     // children as setChildrenVisible does (the frame's SetNodeExpanded). Answers false and changes
     // nothing when no account has the code, the account has no children, or it already is so.
@@ -84,6 +101,8 @@ private:
     bool select(const QString& code) const;
     // The current row's flag, NULL as false.
     static bool flag(const Recordset& rows, int field);
+    // Whether the current row of m_accounts has children (L_Leaf 0, NULL counting as 0).
+    bool hasChildren() const;
     // Shows or hides the children of the account and answers the codes of those expanded.
     QStringList setChildren(const QString& code, bool visible);
 

@@ -1,4 +1,6 @@
 #include "account_settings/AccountCellGeometry.h"
+#include "account_settings/AccountView.h"
+#include "account_settings/CopyComparison.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
@@ -22,11 +24,6 @@ constexpr int GlyphLeaf = 2;
 constexpr int GlyphCollapsed = 3;
 constexpr int GlyphTopLevel = 4;
 
-bool hasRows(const TDataSet* dataSet)
-{
-    return dataSet != nullptr && dataSet->Active() && !dataSet->IsEmpty();
-}
-
 int glyphIndex(int leaf, int level, bool expanded, bool selected)
 {
     if (leaf == 0) {
@@ -41,8 +38,9 @@ int glyphIndex(int leaf, int level, bool expanded, bool selected)
 
 void drawExpander(QPainter& painter, const QRect& box, bool expanded)
 {
+    // A white box, so that the sign stays readable on the highlight of the selected row.
     painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.setBrush(Qt::NoBrush);
+    painter.setBrush(Qt::white);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
     const int middleY = box.top() + box.height() / 2;
@@ -52,42 +50,14 @@ void drawExpander(QPainter& painter, const QRect& box, bool expanded)
         painter.drawLine(middleX, box.top() + 2, middleX, box.bottom() - 2);
 }
 
-// Puts a dataset's filter text and record number back when the scope ends, also after an error;
-// restore() does it early and lets its own errors through.
-class ViewRestoreScope {
-public:
-    explicit ViewRestoreScope(TDataSet& dataSet)
-        : m_dataSet(dataSet), m_filter(dataSet.Filter()), m_recNo(dataSet.RecNo())
-    {
-    }
-    ~ViewRestoreScope()
-    {
-        if (m_pending) {
-            try {
-                restore();
-            } catch (...) { // the error that ends the scope is the one to report
-            }
-        }
-    }
-    ViewRestoreScope(const ViewRestoreScope&) = delete;
-    ViewRestoreScope& operator=(const ViewRestoreScope&) = delete;
-
-    // Sets the filter text again even when unchanged, so that rows edited behind the dataset's
-    // back join or leave its view.
-    void restore()
-    {
-        m_pending = false;
-        m_dataSet.SetFilter(m_filter);
-        if (m_recNo > 0 && m_recNo <= m_dataSet.RecordCount())
-            m_dataSet.SetRecNo(m_recNo);
-    }
-
-private:
-    TDataSet& m_dataSet;
-    QString m_filter;
-    int m_recNo;
-    bool m_pending = true;
-};
+// The current cell's frame while the grid has the focus, where the keys act: dotted in the
+// text's colour, so that it shows on the highlight and on a plain cell alike.
+void drawFocusFrame(QPainter& painter, const QRect& cell, const QColor& textColor)
+{
+    painter.setPen(QPen(textColor, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+}
 
 } // namespace
 
@@ -95,20 +65,27 @@ void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1DrawColumnCell(QObject*
                                                                         int DataCol, TColumnEh* Column,
                                                                         TGridDrawState State)
 {
-    if (Column->Title().Caption() != AccountTitle || !hasRows(FDataSet_yfh))
-        CrashAccountItems_yfh->DBGridEh1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
-    else
-        drawAccountCell(TAccountTable::Verified, Rect, State);
+    drawCell(TAccountTable::Verified, Rect, DataCol, Column, State);
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_wfhDBGridEh1DrawColumnCell(QObject*, const QRect& Rect,
                                                                         int DataCol, TColumnEh* Column,
                                                                         TGridDrawState State)
 {
-    if (Column->Title().Caption() != AccountTitle || !hasRows(FDataSet_wfh))
-        CrashAccountItems_wfh->DBGridEh1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    drawCell(TAccountTable::Unverified, Rect, DataCol, Column, State);
+}
+
+void TFramZEPLO_PLUS_List::drawCell(TAccountTable table, const QRect& rect, int dataCol, TColumnEh* column,
+                                    TGridDrawState state)
+{
+    TDBGridEh& grid = *ItemsFrame(table)->DBGridEh1;
+    const QColor textColor = grid.Canvas()->pen().color(); // the cell's, before drawing changes it
+    if (column->Title().Caption() != AccountTitle || !hasRows(DataSetOf(table)))
+        grid.DefaultDrawColumnCell(rect, dataCol, column, state);
     else
-        drawAccountCell(TAccountTable::Unverified, Rect, State);
+        drawAccountCell(table, rect, state);
+    if (state.testFlag(gdFocused))
+        drawFocusFrame(*grid.Canvas(), rect, textColor);
 }
 
 void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state)
@@ -119,7 +96,8 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
         dataSet.FieldByName(u"VC_CODE")->AsString() + u'_' + dataSet.FieldByName(u"VC_Name")->AsString();
     const int level = dataSet.FieldByName(u"L_Level")->AsInteger();
     const int leaf = dataSet.FieldByName(u"L_Leaf")->AsInteger();
-    const bool expanded = dataSet.FieldByName(u"B_Expand")->AsBoolean();
+    // The changes-only view shows the children that differ under every account it shows.
+    const bool expanded = m_changesOnly || dataSet.FieldByName(u"B_Expand")->AsBoolean();
     const bool marked = (table == TAccountTable::Unverified || FVerify == 1) && differsFromOther(table);
     const AccountCellGeometry geometry(rect, level);
 
@@ -145,16 +123,10 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
 bool TFramZEPLO_PLUS_List::differsFromOther(TAccountTable table) const
 {
     const RecordsetPtr& other = table == TAccountTable::Verified ? m_allRows_wfh : m_allRows_yfh;
-    if (!other)
-        return true;
     const TADODataSet& dataSet = *DataSetOf(table);
-    const int code = other->requireField(u"VC_CODE");
-    const int xz = other->requireField(u"XZTMP");
-    const int xs = other->requireField(u"XSTMP");
-    return other->find({code, xz, xs},
-                       {dataSet.FieldByName(u"VC_CODE")->Value(), dataSet.FieldByName(u"XZTMP")->Value(),
-                        dataSet.FieldByName(u"XSTMP")->Value()},
-                       {}) == 0;
+    return CopyComparison::differs(other.get(), dataSet.FieldByName(u"VC_CODE")->Value(),
+                                   dataSet.FieldByName(u"XZTMP")->Value(),
+                                   dataSet.FieldByName(u"XSTMP")->Value());
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_yfhDBGridEh1CellClick(TColumnEh*)
@@ -189,7 +161,7 @@ TFramZEPLO_PLUS_List::ClickedCell TFramZEPLO_PLUS_List::clickedCell(TAccountTabl
 
 void TFramZEPLO_PLUS_List::clickExpander(TAccountTable table, const ClickedCell& clicked)
 {
-    if (clicked.cell.X < 0 || clicked.cell.Y <= 0 || clicked.title != AccountTitle)
+    if (m_changesOnly || clicked.cell.X < 0 || clicked.cell.Y <= 0 || clicked.title != AccountTitle)
         return;
     const TADODataSet* dataSet = DataSetOf(table);
     // The click area follows the box as drawn at the row's height (AccountCellGeometry).
@@ -205,12 +177,21 @@ void TFramZEPLO_PLUS_List::SetNodeExpanded(TAccountTable table, bool Value)
     if (!hasRows(dataSet) || dataSet->FieldByName(u"L_Leaf")->AsInteger() != 0 ||
         dataSet->FieldByName(u"B_Expand")->AsBoolean() == Value)
         return;
-    const MouseCaptureScope capture(ItemsFrame(table)->DBGridEh1);
-    const DisableControlsScope suspended(dataSet);
-    ViewRestoreScope view(*dataSet);
-    // Written behind the dataset (AccountTree), which shows the change when its view is restored.
-    treeOf(table)->setExpanded(dataSet->FieldByName(u"vc_code")->AsString(), Value);
-    view.restore();
+    TDBGridEh* grid = ItemsFrame(table)->DBGridEh1;
+    const int shownBefore = dataSet->RecordCount();
+    {
+        const MouseCaptureScope capture(grid);
+        const DisableControlsScope suspended(dataSet);
+        ViewRestoreScope view(*dataSet);
+        // Written behind the dataset (AccountTree), which shows the change when its view is restored.
+        treeOf(table)->setExpanded(dataSet->FieldByName(u"vc_code")->AsString(), Value);
+        view.restore();
+    }
+    // The children follow their account in code order: an account expanded at the bottom of the
+    // view brings them into it.
+    if (Value && dataSet->RecordCount() > shownBefore)
+        grid->scrollRecordsIntoView(dataSet->RecNo(),
+                                    dataSet->RecNo() + dataSet->RecordCount() - shownBefore);
 }
 
 void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString& Code, bool Value)

@@ -3,6 +3,7 @@
 #include "Dllinterface.h"
 #include "Qexmloperate.h"
 #include "data/TADODataSet.h"
+#include "grid/TDBGridEh.h"
 #include "shared/BusinessCall.h"
 #include "shared/ParamText.h"
 #include "ui/TAction.h"
@@ -29,6 +30,7 @@ TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOw
     NacUndo->SetCaption(u"拒绝复核"_s);
     NacFind->SetVisible(false);
     NacFind->SetEnabled(false);
+    buildReviewActions();
     buildAccountSearch();
 }
 
@@ -64,6 +66,7 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
     QString context;
     if (FContextCallback == nullptr || !FContextCallback(FCallbackData, context))
         return;
+    const QString previousFundId = FFundID;
     {
         const TXMLOperator document(context);
         FFundID = document.GetElementAttr(QString(), u"FundID"_s).toString();
@@ -78,7 +81,20 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
     }
     if (std::exchange(m_loadToNote, false))
         noteLoad(); // compares the two copies once, now that both are new
+    if (FFundID != previousFundId)
+        showFirstRows();
     CheckPendingEdit();
+}
+
+void TFramZEPLO_PLUS_List::showFirstRows()
+{
+    for (const TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
+        TADODataSet* dataSet = DataSetOf(table);
+        if (dataSet->Active() && !dataSet->IsEmpty()) {
+            dataSet->First();
+            ItemsFrame(table)->DBGridEh1->scrollToTop();
+        }
+    }
 }
 
 void TFramZEPLO_PLUS_List::CrashAccountItems_yfhRefresh(TDataSet*& ADataSet)

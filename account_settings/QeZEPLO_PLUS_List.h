@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_settings/AccountTree.h"
+#include "account_settings/CopyComparison.h"
 #include "contract/PlugInContract.h"
 #include "contract/WorkStatus.h"
 #include "data/Recordset.h"
@@ -31,7 +32,8 @@ enum class TAccountTable { Verified, Unverified };
 // "已复核" (CrashAccountItems_yfh over FDataSet_yfh) and "未复核" (CrashAccountItems_wfh over
 // FDataSet_wfh); ImageList_PortType holds the four tree glyphs. The frame owns all of them.
 //
-// Tree model of a table's dataset: the host's columns plus B_Expand, B_Visible, XZTMP and XSTMP;
+// Tree model of a table's dataset: the host's columns plus B_Expand, B_Visible, XZTMP, XSTMP and
+// B_DiffView (what the changes-only view shows);
 // rows in VC_CODE order, the grid showing those with B_Visible true. The tree's state and its
 // operations are AccountTree's, written behind the dataset, whose filter is then set once; the
 // account cell's parts are placed by AccountCellGeometry, for drawing and clicking alike.
@@ -109,6 +111,52 @@ public:
     // and view stay as they were: the caller sets the filter again to show the change.
     void SetChildrenVisible(TAccountTable table, const QString& Code, bool Value);
 
+    // --- Reviewing the pending changes. The actions are the frame's, so that a window hosting
+    // the frame can bind them to its toolbar; each embedded grid's popup menu offers them.
+    // The two copies as last loaded, compared account by account (the blue marking's comparison),
+    // and the differences found when a table was last loaded: worked out once per load.
+    CopyComparison Comparison() const;
+    const std::vector<CopyComparison::Difference>& Differences() const { return m_differences; }
+    // "查看变更": the review of the pending changes (TFrmReviewChanges), shown modally.
+    TAction* acReviewChanges = nullptr;
+    // "只看差异", checked while on: both tabs show only the accounts that differ and their
+    // ancestors, as a tree; switching off shows the tree with the expansion it had. Reloads keep
+    // the view. Expander boxes do nothing while it is on.
+    TAction* acChangesOnly = nullptr;
+    // "下一处差异" (F8) and "上一处差异" (Shift+F8): the next or previous differing account in code
+    // order on the active tab, wrapping at the ends, shown and made current.
+    TAction* acNextDifference = nullptr;
+    TAction* acPriorDifference = nullptr;
+    void ReviewChanges();
+    bool ChangesOnly() const { return m_changesOnly; }
+    void SetChangesOnly(bool value);
+    void GoToDifference(bool forward);
+    // The table of the active tab: the verified one on the first tab.
+    TAccountTable ActiveTable() const;
+    // Shows the table's tab and makes the account current, expanding its ancestors when it is
+    // hidden in a collapsed branch (the search, the review and the walk over the differences go
+    // there this way). False, with the current account unchanged, when the table lacks the code
+    // or does not show it (the changes-only view shows only what differs). The dataset's filter
+    // is cleared meanwhile and put back in every case, also when an error goes on to the caller.
+    bool MakeAccountCurrent(TAccountTable table, const QString& code);
+    // --- The whole tree at once (both grids' popup menus) and the keyboard.
+    // Every account shown and expanded; only the top level shown; the tree opened down to the
+    // given level of accounts (1 the top level, as AccountTree::showLevels). The current account
+    // stays current while shown, else its nearest shown ancestor becomes current. One pass over
+    // the table and one re-filter; nothing is sent to the host.
+    void expandAll(TAccountTable table);
+    void collapseAll(TAccountTable table);
+    void expandToLevel(TAccountTable table, int levels);
+    // The current account and every account below it expanded.
+    void expandBranch(TAccountTable table);
+    // The keys of a table's grid, ahead of the grid's own handling; a key acted on is set to 0.
+    // In the account column Right expands the current account or moves to its first child, Left
+    // collapses it or moves to its parent. Anywhere keypad + and - expand and collapse, keypad *
+    // expands the whole branch, Home and End go to the first and the last shown row, Space on a
+    // switch cell is a click on its box (the same rules and calls), and Ctrl+Tab or
+    // Ctrl+PageDown (Ctrl+Shift+Tab or Ctrl+PageUp) go to the next (previous) tab.
+    void treeKeyDown(TAccountTable table, int& key, Qt::KeyboardModifiers shift);
+
     // --- The search by the beginning of an account code.
     // Opens the find dialog on the table of the active tab (the verified one on the first tab,
     // the unverified one otherwise); nothing happens while that table is closed or empty.
@@ -166,6 +214,8 @@ private:
     void replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode);
     void restoreExpansion(const Recordset& previous, const RecordsetPtr& accounts) const;
     void checkDifference();
+    void drawCell(TAccountTable table, const QRect& rect, int dataCol, TColumnEh* column,
+                  TGridDrawState state);
     void drawAccountCell(TAccountTable table, const QRect& rect, TGridDrawState state);
     bool differsFromOther(TAccountTable table) const;
     // The cell under the mouse at the grid's last mouse event, and its column's title.
@@ -176,6 +226,17 @@ private:
     };
     ClickedCell clickedCell(TAccountTable table) const;
     void cellClick(TAccountTable table);
+    // The current cell of the table's grid, as a click on its middle would find it.
+    ClickedCell currentCell(TAccountTable table) const;
+    void expandOrEnter(TAccountTable table);
+    void collapseOrLeave(TAccountTable table);
+    bool switchTab(int key, Qt::KeyboardModifiers modifiers);
+    // Runs a change of the whole tree behind the dataset, then sets its filter once and keeps
+    // the current account, or its nearest shown ancestor, current.
+    void changeWholeTree(TAccountTable table, const std::function<void(AccountTree&)>& change);
+    void addTreeMenuItems(TBaseListFrame* frame, TAccountTable table);
+    // A load of another account set than the last one starts both grids at their first row.
+    void showFirstRows();
     void clickExpander(TAccountTable table, const ClickedCell& clicked);
     void clickSwitches(TAccountTable table, const ClickedCell& clicked);
     // Whether a click may change the table now: the verified one while verification is off, the
@@ -216,8 +277,14 @@ private:
     };
     TableTree m_tree_yfh;
     TableTree m_tree_wfh;
+
+    void buildReviewActions();
+    // Marks what the changes-only view shows in both tables and shows it.
+    void applyChangesOnly();
+    bool m_changesOnly = false;
     std::function<void()> m_statusListener;
     int m_differingAccounts = 0;
+    std::vector<CopyComparison::Difference> m_differences;
     QDateTime m_lastRefresh;
     // While RefreshAll loads both tables, their loads are noted once, after the second.
     bool m_refreshingAll = false;

@@ -19,6 +19,10 @@
 // OnChange runs whenever the selection changes after the first fetch: by the operator, by
 // SelectByID or by a reload that loses the selected set. A failed fetch leaves the list empty;
 // loadError() then says why and the control shows it.
+//
+// The control is never lower than its text needs; a caption too long for its width is elided,
+// the tooltip holding it whole. The mouse wheel changes the selection only while the control has
+// the keyboard focus.
 class TqeComboBook : public QWidget {
     Q_OBJECT
 
@@ -55,8 +59,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitHeightToText();
     void settingsChanged();
     void ensureLoaded();
     void select(const QStringList& ids);

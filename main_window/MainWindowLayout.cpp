@@ -60,6 +60,7 @@ void TFrmZEPLO_PLUS::buildLayout()
     ToolBar1->SetImages(ImageList);
     ToolBar1->SetEdgeBorders(ebBottom);
     const ButtonLayout buttons[] = {
+        {&TFrmZEPLO_PLUS::btnReview, u"btnReview"_s, u"查看变更"_s, 21},
         {&TFrmZEPLO_PLUS::btnVerify, u"btnVerify"_s, u"复核"_s, 1},
         {&TFrmZEPLO_PLUS::btnUndo, u"btnUndo"_s, u"拒绝复核"_s, 2},
         {&TFrmZEPLO_PLUS::btn3, u"btn3"_s, QString(), -1},

@@ -127,9 +127,11 @@ void TFrmZEPLO_PLUS::bindToolbar(TFramZEPLO_PLUS_List& frame)
     btnRefresh->SetAction(frame.acRefresh);
     btnClose->SetAction(frame.acClose);
     if (frame.VerifyEnabled()) {
+        btnReview->SetAction(frame.acReviewChanges);
         btnVerify->SetAction(frame.acVerify);
         btnUndo->SetAction(frame.acUndo);
     } else {
+        btnReview->SetVisible(false);
         btnVerify->SetVisible(false);
         btnUndo->SetVisible(false);
     }

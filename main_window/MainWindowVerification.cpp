@@ -1,8 +1,8 @@
 #include "Dllinterface.h"
 #include "Qepubedit.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
-#include "main_window/PendingEditNote.h"
 #include "main_window/QeZEPLO_PLUSFrm.h"
+#include "shared/PendingEditNote.h"
 #include "ui/TAction.h"
 #include "ui/TLabel.h"
 

@@ -33,7 +33,7 @@ void TFrmZEPLO_PLUS::FormCreate(QObject*)
 void TFrmZEPLO_PLUS::AdjustLayout()
 {
     Panel3->SetHeight(ToolBar1->Height() - 2);
-    for (TToolButton* button : {btnVerify, btnUndo, btn3})
+    for (TToolButton* button : {btnReview, btnVerify, btnUndo, btn3})
         button->SetVisible(IsVerifyEnabled());
 }
 

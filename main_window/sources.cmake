@@ -6,8 +6,6 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowVerification.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavigationImages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavigationImages.h
-  ${CMAKE_CURRENT_LIST_DIR}/PendingEditNote.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PendingEditNote.h
   ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUSFrm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUSFrm.h
 )

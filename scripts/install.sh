@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config clang-format clang-tidy
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-svg-dev
-  libpugixml-dev libssl-dev
+  libpugixml-dev libssl-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-qpa-plugins qt6-translations-l10n
   fonts-noto-cjk

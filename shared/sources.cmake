@@ -6,6 +6,7 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BusinessCategories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDictionaries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PendingEditNote.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SharedSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Skinning.cpp
 )

@@ -1,13 +1,16 @@
-// "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts on SQLite, from the call
-// to the recordset text, against the floor of any list: one bare select of the set's chart rows
-// (code, name, parent, level, leaf) read into memory. The entries of both copies, the states and
-// the text come on top of that floor.
+// "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts, from the call to the
+// recordset text, against the floor of any list: one bare select of the set's chart rows (code,
+// name, parent, level, leaf) read into memory; the entries of both copies, the states and the
+// text come on top of it. On SQLite, and on a throw-away PostgreSQL server (skipped where none is
+// installed), where the call goes through the server's function as the operator's role and the
+// floor is the owner's select.
 #include "bench/support/RatioReporter.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "service/SyntheticChart.h"
 #include "service/Transaction.h"
+#include "tests/host/service/PostgresTestServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -22,10 +25,18 @@ constexpr int FundId = 1;
 
 struct BenchDatabase {
     QTemporaryDir folder;
-    DatabaseLocation location = DatabaseLocation::sqliteFile(folder.filePath(u"bench.sqlite"_s));
+    DatabaseLocation location;
 
-    BenchDatabase()
+    explicit BenchDatabase(Backend backend)
     {
+        if (backend == Backend::Sqlite) {
+            location = DatabaseLocation::sqliteFile(folder.filePath(u"bench.sqlite"_s));
+        } else {
+            PostgresTestServer* server = PostgresTestServer::instance();
+            if (!server)
+                return;
+            location = DatabaseLocation::postgresUrl(server->createDatabase());
+        }
         Database db(location);
         generateSyntheticAccountSet(db, FundId, AccountCount);
         Transaction transaction(db, Transaction::Kind::Write);
@@ -35,15 +46,30 @@ struct BenchDatabase {
     }
 };
 
-BenchDatabase& benchDatabase()
+BenchDatabase& benchDatabase(Backend backend)
 {
-    static BenchDatabase database;
-    return database;
+    static BenchDatabase sqlite(Backend::Sqlite);
+    static BenchDatabase postgres(Backend::Postgres);
+    return backend == Backend::Sqlite ? sqlite : postgres;
 }
 
-void BM_ServiceList(benchmark::State& state)
+// The database of the backend, or none when the backend cannot be had here.
+const DatabaseLocation* benchLocation(benchmark::State& state, Backend backend)
 {
-    SqlBusinessService service(std::make_unique<Database>(benchDatabase().location));
+    const BenchDatabase& database = benchDatabase(backend);
+    if (database.location.target.isEmpty()) {
+        state.SkipWithError(PostgresTestServer::skipReason().toStdString().c_str());
+        return nullptr;
+    }
+    return &database.location;
+}
+
+void serviceList(benchmark::State& state, Backend backend)
+{
+    const DatabaseLocation* location = benchLocation(state, backend);
+    if (!location)
+        return;
+    SqlBusinessService service(std::make_unique<Database>(*location));
     QString error;
     if (!service.login(u"bench"_s, u"bench-pw"_s, error)) {
         state.SkipWithError(error.toStdString().c_str());
@@ -65,9 +91,12 @@ struct ChartRow {
     int level, leaf;
 };
 
-void BM_BareChartSelect(benchmark::State& state)
+void bareChartSelect(benchmark::State& state, Backend backend)
 {
-    Database db(benchDatabase().location);
+    const DatabaseLocation* location = benchLocation(state, backend);
+    if (!location)
+        return;
+    Database db(*location);
     for (auto _ : state) {
         std::vector<ChartRow> rows;
         QSqlQuery query = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
@@ -81,12 +110,39 @@ void BM_BareChartSelect(benchmark::State& state)
     }
 }
 
+void BM_ServiceList(benchmark::State& state)
+{
+    serviceList(state, Backend::Sqlite);
+}
+void BM_BareChartSelect(benchmark::State& state)
+{
+    bareChartSelect(state, Backend::Sqlite);
+}
+void BM_ServiceListPostgres(benchmark::State& state)
+{
+    serviceList(state, Backend::Postgres);
+}
+void BM_BareChartSelectPostgres(benchmark::State& state)
+{
+    bareChartSelect(state, Backend::Postgres);
+}
+
 BENCHMARK(BM_ServiceList)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareChartSelect)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ServiceListPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareChartSelectPostgres)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(5)
@@ -98,10 +154,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchDatabase();
+    benchDatabase(Backend::Sqlite);
+    benchDatabase(Backend::Postgres);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareChartSelect"), 1.5);
+    RatioReporter::printTarget("list-postgres",
+                               reporter.ratio("BM_ServiceListPostgres", "BM_BareChartSelectPostgres"), 3.0);
+    PostgresTestServer::shutdown();
     benchmark::Shutdown();
     return 0;
 }

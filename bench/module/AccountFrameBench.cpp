@@ -9,6 +9,7 @@
 #include "service/Operators.h"
 #include "service/SyntheticChart.h"
 #include "service/Transaction.h"
+#include "tests/host/service/PostgresTestServer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,9 +41,15 @@ const QString& AccountSetBench::wideParent()
     return code;
 }
 
-AccountSetBench::AccountSetBench(int accounts)
+AccountSetBench::AccountSetBench(int accounts, Backend backend)
     : m_location(DatabaseLocation::sqliteFile(m_folder.filePath(u"bench.sqlite"_s)))
 {
+    if (backend == Backend::Postgres) {
+        PostgresTestServer* server = PostgresTestServer::instance();
+        if (!server)
+            return;
+        m_location = DatabaseLocation::postgresUrl(server->createDatabase());
+    }
     {
         Database db(m_location);
         generateSyntheticAccountSet(db, FundId, accounts);
@@ -69,6 +76,8 @@ void AccountSetBench::setVerificationParameter(const QString& value)
 
 void AccountSetBench::use()
 {
+    if (!m_service)
+        return;
     registerBusinessService(m_service.get());
     setCurrentUserID(m_service->operatorId().value_or(0));
 }

@@ -9,16 +9,20 @@
 
 class TFramZEPLO_PLUS_List;
 
-// A synthetic account set of `accounts` accounts in its own SQLite file, served by a logged-in
-// SqlBusinessService. Beside the generated tree it holds the branch 9999 > 999901 > 99990101
-// whose last account (level 2, so shown collapsed by a first load) has 100 leaf children.
+// A synthetic account set of `accounts` accounts in its own SQLite file, or its own database on a
+// throw-away PostgreSQL server, served by a logged-in SqlBusinessService. Beside the generated tree it holds
+// the branch 9999 > 999901 > 99990101 whose last account (level 2, so shown collapsed by a first load) has
+// 100 leaf children.
 class AccountSetBench {
 public:
     static constexpr int FundId = 1;
     static const QString& wideParent();
 
-    explicit AccountSetBench(int accounts);
+    explicit AccountSetBench(int accounts, Backend backend = Backend::Sqlite);
     ~AccountSetBench();
+
+    // False when the backend cannot be had here (no PostgreSQL server installed).
+    bool available() const { return m_service != nullptr; }
 
     // Makes this set's service the one business calls reach, and its operator the current one.
     void use();

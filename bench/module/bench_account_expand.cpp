@@ -1,7 +1,8 @@
 // Expanding and collapsing an account with 100 children through the frame's SetNodeExpanded, on a
 // loaded table of 100,000 accounts against one of 1,000: the cost should follow the children,
 // not the table. Beside it the same through the account tree alone, on the table's rows: what the
-// frame adds is one refresh of the dataset's view.
+// frame adds is one refresh of the dataset's view. And expanding every account at 100,000, which
+// should cost one pass over the chart, not one re-filter per account.
 #include "AccountFrameBench.h"
 #include "account_settings/AccountTree.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
@@ -52,9 +53,29 @@ void treeExpandAndCollapse(benchmark::State& state, int accounts)
         state.SkipWithError("expanding did not show the 100 children");
 }
 
+// Expanding every account and going back to the first load's state, through the frame on the
+// same loaded table: two passes over the chart and two re-filters, against the two re-filters of
+// expanding and collapsing one account above.
+void expandAllAndBack(benchmark::State& state, int accounts)
+{
+    AccountSetBench set(accounts);
+    LoadedFrame loaded(set);
+    TFramZEPLO_PLUS_List& frame = loaded.frame();
+    TADODataSet& table = *frame.FDataSet_wfh;
+    const int shown = table.RecordCount();
+    for (auto _ : state) {
+        frame.expandAll(TAccountTable::Unverified);
+        frame.expandToLevel(TAccountTable::Unverified, 3);
+    }
+    frame.expandAll(TAccountTable::Unverified);
+    if (table.RecordCount() != table.Recordset()->clone(true)->recordCount() || shown >= table.RecordCount())
+        state.SkipWithError("expanding all did not show every account");
+}
+
 BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(treeExpandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(treeExpandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(expandAllAndBack, 100k, 100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 // The account-settings frame's benchmarks and their targets. Here: a full RefreshAll on 100,000
 // accounts against the floor of any refresh, one bare select of the set's chart rows into memory
-// and one XML parse of each table's text; and the peak memory of full refreshes against the
-// bytes of the two tables' values.
+// and one XML parse of each table's text, over SQLite and over a throw-away PostgreSQL server
+// (skipped where none is installed); and the peak memory of full refreshes against the bytes of
+// the two tables' values.
 #include "AccountFrameBench.h"
 #include "Dllinterface.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
@@ -10,6 +11,7 @@
 #include "core/LargeAllocations.h"
 #include "data/TADODataSet.h"
 #include "qefaLib/BusinessService.h"
+#include "tests/host/service/PostgresTestServer.h"
 #include "ui/ModalHook.h"
 
 #include <QApplication>
@@ -21,37 +23,43 @@ namespace {
 
 constexpr int AccountCount = 100000;
 
-AccountSetBench& benchService()
+AccountSetBench& benchService(Backend backend)
 {
-    static AccountSetBench set(AccountCount);
-    set.use();
-    return set;
+    if (backend == Backend::Postgres) {
+        static AccountSetBench postgres(AccountCount, Backend::Postgres);
+        postgres.use();
+        return postgres;
+    }
+    static AccountSetBench sqlite(AccountCount);
+    sqlite.use();
+    return sqlite;
 }
 
 // Each table's list text as the host returns it, in UTF-8 for the parser.
-const std::vector<QByteArray>& tableTexts()
+std::vector<QByteArray> tableTexts(Backend backend)
 {
-    static const std::vector<QByteArray> texts = [] {
-        benchService();
-        std::vector<QByteArray> lists;
-        for (const QString& flag : {u"1"_s, u"0"_s}) {
-            Variant result;
-            QString error;
-            BussinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s,
-                            u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(AccountSetBench::FundId).arg(flag),
-                            result, error);
-            lists.push_back(result.toString().toUtf8());
-        }
-        return lists;
-    }();
-    return texts;
+    benchService(backend);
+    std::vector<QByteArray> lists;
+    for (const QString& flag : {u"1"_s, u"0"_s}) {
+        Variant result;
+        QString error;
+        BussinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s,
+                        u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(AccountSetBench::FundId).arg(flag),
+                        result, error);
+        lists.push_back(result.toString().toUtf8());
+    }
+    return lists;
 }
 
-void BM_RefreshFloor(benchmark::State& state)
+void refreshFloor(benchmark::State& state, Backend backend)
 {
-    const std::vector<QByteArray>& texts = tableTexts();
+    if (!benchService(backend).available()) {
+        state.SkipWithError("no PostgreSQL server installed");
+        return;
+    }
+    const std::vector<QByteArray> texts = tableTexts(backend);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(benchService().chartRows());
+        benchmark::DoNotOptimize(benchService(backend).chartRows());
         for (const QByteArray& text : texts) {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document
@@ -62,11 +70,32 @@ void BM_RefreshFloor(benchmark::State& state)
     }
 }
 
-void BM_RefreshAll(benchmark::State& state)
+void refreshAll(benchmark::State& state, Backend backend)
 {
-    LoadedFrame loaded(benchService()); // the first load has no previous state to carry over
+    if (!benchService(backend).available()) {
+        state.SkipWithError("no PostgreSQL server installed");
+        return;
+    }
+    LoadedFrame loaded(benchService(backend)); // the first load has no previous state to carry over
     for (auto _ : state)
         loaded.frame().RefreshData();
+}
+
+void BM_RefreshFloor(benchmark::State& state)
+{
+    refreshFloor(state, Backend::Sqlite);
+}
+void BM_RefreshAll(benchmark::State& state)
+{
+    refreshAll(state, Backend::Sqlite);
+}
+void BM_RefreshFloorPostgres(benchmark::State& state)
+{
+    refreshFloor(state, Backend::Postgres);
+}
+void BM_RefreshAllPostgres(benchmark::State& state)
+{
+    refreshAll(state, Backend::Postgres);
 }
 
 BENCHMARK(BM_RefreshAll)
@@ -79,13 +108,23 @@ BENCHMARK(BM_RefreshFloor)
     ->MinTime(2.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshAllPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshFloorPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The most the process holds above what it held with the frame still empty, during a first full
 // refresh and a second one (which holds both tables' previous rows while it loads), against the
 // bytes of the two tables' values.
 double peakRatio()
 {
-    AccountSetBench& set = benchService();
+    AccountSetBench& set = benchService(Backend::Sqlite);
     LoadedFrame frame(set, false);
     ProcessMemory::releaseFreeMemory();
     const std::size_t before = ProcessMemory::resident();
@@ -115,14 +154,19 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("refresh", reporter.ratio("BM_RefreshAll", "BM_RefreshFloor"), 2.0);
+    RatioReporter::printTarget("refresh-postgres",
+                               reporter.ratio("BM_RefreshAllPostgres", "BM_RefreshFloorPostgres"), 2.0);
     RatioReporter::printTarget("peak", peak, 4.0);
     RatioReporter::printTarget("expand", reporter.ratio("expandAndCollapse/100k", "expandAndCollapse/1k"),
                                2.0);
+    RatioReporter::printTarget("expandall", reporter.ratio("expandAllAndBack/100k", "expandAndCollapse/100k"),
+                               20.0);
     RatioReporter::printTarget("diffpaint", reporter.ratio("paintVisibleRows/100k", "paintVisibleRows/1k"),
                                1.5);
     RatioReporter::printTarget("click", reporter.ratio("BM_ClickAvailable", "BM_ChangeListAndXml"), 1.5);
     RatioReporter::printTarget("search", reporter.ratio("findHiddenAccount/100k", "findHiddenAccount/1k"),
                                3.0);
     registerBusinessService(nullptr);
+    PostgresTestServer::shutdown();
     return 0;
 }

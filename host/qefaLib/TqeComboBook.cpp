@@ -2,10 +2,12 @@
 #include "core/HandlerErrors.h"
 #include "qefaLib/AccountBook.h"
 #include "qefaLib/BookChooserDialog.h"
+#include "qefaLib/BookListBox.h"
 #include "ui/ModalHook.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -31,7 +33,7 @@ public:
 } // namespace
 
 struct TqeComboBook::Private {
-    QComboBox* list = nullptr;
+    BookListBox* list = nullptr;
     QToolButton* editButton = nullptr;
     RowHeightDelegate* rowHeight = nullptr;
 
@@ -91,7 +93,7 @@ struct TqeComboBook::Private {
 
 TqeComboBook::TqeComboBook(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
 {
-    d->list = new QComboBox(this);
+    d->list = new BookListBox(this);
     d->list->setObjectName(u"cbBookList"_s);
     d->list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     d->rowHeight = new RowHeightDelegate(d->list);
@@ -108,6 +110,7 @@ TqeComboBook::TqeComboBook(QWidget* parent) : QWidget(parent), d(std::make_uniqu
     layout->addWidget(d->list);
     layout->addWidget(d->editButton);
 
+    fitHeightToText();
     connect(d->list, &QComboBox::activated, this, [this](int index) {
         runHandler([&] { select({d->books.at(static_cast<std::size_t>(index)).id}); });
     });
@@ -240,6 +243,20 @@ bool TqeComboBook::reload()
 const QString& TqeComboBook::loadError() const
 {
     return d->loadError;
+}
+
+void TqeComboBook::fitHeightToText()
+{
+    // Never lower than the list needs for its font: a fixed height from a layout cut the
+    // captions' lower part (the "_" between code and name) off.
+    setMinimumHeight(d->list->sizeHint().height());
+}
+
+void TqeComboBook::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitHeightToText();
 }
 
 void TqeComboBook::showEvent(QShowEvent* event)

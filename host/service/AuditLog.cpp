@@ -30,6 +30,12 @@ void writeAudit(Database& db, const AuditEntry& entry)
             entry.outcome == AuditOutcome::Accepted ? AcceptedText : RefusedText, entry.detail});
 }
 
+void recordRefusalOnServer(Database& db, const AuditEntry& entry)
+{
+    db.run(u"SELECT qe_api.record_refusal(?, ?, ?, ?)"_s,
+           {entry.method, optionalInt(entry.fundId), entry.code, entry.detail});
+}
+
 std::vector<AuditEntry> readAudit(Database& db, std::optional<int> fundId, int limit)
 {
     const QString columns =

@@ -23,5 +23,8 @@ struct AuditEntry {
 
 // Writes one row inside the caller's transaction.
 void writeAudit(Database& db, const AuditEntry& entry);
+// PostgreSQL: a refused call's row, through the server's rules, which write it in the name of the
+// logged-in operator.
+void recordRefusalOnServer(Database& db, const AuditEntry& entry);
 // The newest rows first, at most `limit`, optionally of one account set.
 std::vector<AuditEntry> readAudit(Database& db, std::optional<int> fundId, int limit);

@@ -1,5 +1,6 @@
 // Add, Del, Edt and Verify: the checks the screen makes, made again here inside the write
-// transaction, so that no desktop gets past them and two desktops cannot both win a race.
+// transaction, so that no desktop gets past them and two desktops cannot both win a race. On
+// PostgreSQL the server's functions make the same checks (sql/postgres_rules.sql).
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
 #include "service/Database.h"
@@ -16,6 +17,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class EntryChange { Add, Delete, Change };
+
+QString serverChangeName(EntryChange change)
+{
+    switch (change) {
+    case EntryChange::Add:
+        return u"add"_s;
+    case EntryChange::Delete:
+        return u"delete"_s;
+    case EntryChange::Change:
+        break;
+    }
+    return u"change"_s;
+}
 
 QString copyName(bool verified)
 {
@@ -95,6 +109,13 @@ void changeEntry(MethodCall& call, EntryChange change)
     const bool verified = call.params.verifiedFlag();
 
     Transaction transaction(call.db, Transaction::Kind::Write);
+    if (call.db.backend() == Backend::Postgres) {
+        // The server makes the checks below itself and writes the audit row.
+        call.db.run(u"SELECT qe_api.change_entry(?, ?, ?, ?, ?)"_s,
+                    {serverChangeName(change), fundId, code, type, verified});
+        transaction.commit();
+        return;
+    }
     const AccountSetState set = loadAccountSet(call.db, fundId, true);
     const int rights = requireAccess(call.db, call.operatorId, fundId);
     checkChangeAllowed(call, set, verified, rights);
@@ -160,6 +181,11 @@ void verifyOrReject(MethodCall& call)
     const bool verify = call.params.verifiedFlag();
 
     Transaction transaction(call.db, Transaction::Kind::Write);
+    if (call.db.backend() == Backend::Postgres) {
+        call.db.run(u"SELECT qe_api.verify(?, ?)"_s, {fundId, verify});
+        transaction.commit();
+        return;
+    }
     const AccountSetState set = loadAccountSet(call.db, fundId, true);
     const int rights = requireAccess(call.db, call.operatorId, fundId);
     const bool work = checkVerificationAllowed(call, set, verify, rights);

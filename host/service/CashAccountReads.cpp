@@ -34,6 +34,11 @@ void addOptionalId(RecordsetXmlWriter& writer, const std::optional<std::int64_t>
         writer.addNull();
 }
 
+std::optional<std::int64_t> idOf(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<std::int64_t>(value.toLongLong());
+}
+
 std::vector<FieldDef> accountFields()
 {
     return {textField("VC_CODE", MaxCodeLength),
@@ -49,12 +54,41 @@ std::vector<FieldDef> accountFields()
             integerField("VC_FHR", true)};
 }
 
+// The server computes the switches, the state and the operators of each row itself.
+void listOnServer(MethodCall& call, int fundId, bool verified)
+{
+    Transaction transaction(call.db, Transaction::Kind::Read);
+    RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
+    {
+        QSqlQuery rows = call.db.run(u"SELECT code, name, parent_code, level, leaf, xz, xs, state,"
+                                     " modifier_id, verifier_id FROM qe_api.list_accounts(?, ?)"_s,
+                                     {fundId, verified});
+        while (rows.next()) {
+            writer.beginRow();
+            for (int column = 0; column < 3; ++column)
+                writer.addText(rows.value(column).toString());
+            writer.addInt64(rows.value(3).toInt());
+            writer.addInt64(rows.value(4).toInt());
+            writer.addInt64(fundId);
+            for (int column = 5; column < 8; ++column)
+                writer.addInt64(rows.value(column).toInt());
+            addOptionalId(writer, idOf(rows.value(8)));
+            addOptionalId(writer, idOf(rows.value(9)));
+            writer.endRow();
+        }
+    }
+    transaction.commit();
+    call.result = resultText(writer);
+}
+
 } // namespace
 
 void listCashAccounts(MethodCall& call)
 {
     const int fundId = call.params.fundId();
     const bool verified = call.params.verifiedFlag();
+    if (call.db.backend() == Backend::Postgres)
+        return listOnServer(call, fundId, verified);
     Transaction transaction(call.db, Transaction::Kind::Snapshot);
     const AccountSetState set = loadAccountSet(call.db, fundId, false);
     requireAccess(call.db, call.operatorId, fundId);
@@ -95,9 +129,14 @@ void compareCopies(MethodCall& call)
 {
     const int fundId = call.params.fundId();
     Transaction transaction(call.db, Transaction::Kind::Read);
-    loadAccountSet(call.db, fundId, false);
-    requireAccess(call.db, call.operatorId, fundId);
-    const bool equal = copiesEqual(call.db, fundId);
+    bool equal = false;
+    if (call.db.backend() == Backend::Postgres) {
+        equal = call.db.scalar(u"SELECT qe_api.copies_differ(?)"_s, {fundId}).toInt() == 0;
+    } else {
+        loadAccountSet(call.db, fundId, false);
+        requireAccess(call.db, call.operatorId, fundId);
+        equal = copiesEqual(call.db, fundId);
+    }
     transaction.commit();
 
     RecordsetXmlWriter writer({integerField("CC")});
@@ -114,12 +153,19 @@ void pendingEditor(MethodCall& call)
     if (!call.params.required("FundID").trimmed().isEmpty()) {
         const int fundId = call.params.fundId();
         Transaction transaction(call.db, Transaction::Kind::Read);
-        const AccountSetState set = loadAccountSet(call.db, fundId, false);
-        requireAccess(call.db, call.operatorId, fundId);
+        std::optional<int> editor;
+        if (call.db.backend() == Backend::Postgres) {
+            const QVariant id = call.db.scalar(u"SELECT qe_api.pending_editor(?)"_s, {fundId});
+            if (!id.isNull())
+                editor = id.toInt();
+        } else {
+            editor = loadAccountSet(call.db, fundId, false).pendingEditor;
+            requireAccess(call.db, call.operatorId, fundId);
+        }
         transaction.commit();
-        if (set.pendingEditor) {
+        if (editor) {
             writer.beginRow();
-            writer.addInt64(*set.pendingEditor);
+            writer.addInt64(*editor);
             writer.endRow();
         }
     }

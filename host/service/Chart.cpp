@@ -176,5 +176,6 @@ std::vector<ChartProblem> addAccounts(Database& db, int fundId, const std::vecto
         if (chart.existingLevels.contains(parent))
             db.execute(parentUpdate, {fundId, parent});
     }
+    db.refreshStatistics();
     return {};
 }

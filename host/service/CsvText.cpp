@@ -94,20 +94,3 @@ CsvParse parseCsv(QByteArrayView utf8)
 {
     return CsvReader(utf8).readAll();
 }
-
-QByteArray csvLine(const QStringList& fields)
-{
-    QByteArray line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line.append(',');
-        QByteArray field = fields[i].toUtf8();
-        if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
-            field.replace("\"", "\"\"");
-            field = '"' + field + '"';
-        }
-        line.append(field);
-    }
-    line.append('\n');
-    return line;
-}

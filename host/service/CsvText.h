@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CsvLine.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -26,6 +28,3 @@ struct CsvParse {
 };
 
 CsvParse parseCsv(QByteArrayView utf8);
-
-// One line with its line end; fields with ',', '"' or line ends are quoted.
-QByteArray csvLine(const QStringList& fields);

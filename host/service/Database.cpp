@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <libpq-fe.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,19 @@ QString driverText(const QSqlError& error)
 {
     const QString text = error.text().trimmed();
     return text.isEmpty() ? u"驱动未给出原因（连接可能已断开）"_s : text;
+}
+
+// What the server's rules raise for a refusal: its message is the text for the operator.
+const QString RefusalCode = u"QE001"_s;
+
+// The first line of the server's message, without libpq's severity prefix ("ERROR:  ").
+QString serverMessage(const QSqlError& error)
+{
+    QString text = error.databaseText();
+    const qsizetype prefix = text.indexOf(u":  "_s);
+    if (prefix >= 0)
+        text = text.mid(prefix + 3);
+    return text.section(u'\n', 0, 0).trimmed();
 }
 
 // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
@@ -47,11 +61,13 @@ Database::Database(const DatabaseLocation& location, std::chrono::milliseconds b
         openSqlite();
     else
         openPostgres();
-    ensureSchema(*this);
+    if (connection().isOpen())
+        ensureSchema(*this);
 }
 
 Database::~Database()
 {
+    m_failedStatements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isValid())
@@ -111,7 +127,34 @@ void Database::openPostgres()
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
+    if (!url.userName().isEmpty())
+        connectPostgres();
+}
+
+QString Database::databaseName() const
+{
+    return connection().databaseName();
+}
+
+void Database::connectAs(const QString& user, const QString& password)
+{
+    m_failedStatements.clear();
+    QSqlDatabase db = connection();
+    db.close();
+    db.setUserName(user);
+    db.setPassword(password);
     connectPostgres();
+}
+
+bool Database::serverAnswers() const
+{
+    const QSqlDatabase db = connection();
+    const QByteArray host = db.hostName().toUtf8();
+    const QByteArray port = QByteArray::number(db.port() > 0 ? db.port() : 5432);
+    const QByteArray name = db.databaseName().toUtf8();
+    const char* keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* values[] = {host.constData(), port.constData(), name.constData(), "10", nullptr};
+    return PQpingParams(keywords, values, 0) == PQPING_OK;
 }
 
 void Database::connectPostgres()
@@ -127,6 +170,8 @@ bool Database::reopenIfLost()
 {
     if (m_backend != Backend::Postgres)
         return false;
+    if (connection().userName().isEmpty())
+        return false; // nobody has logged in yet
     if (connection().isOpen() && QSqlQuery(connection()).exec(u"SELECT 1"_s))
         return false;
     connection().close();
@@ -151,6 +196,8 @@ void Database::retryWhileBusy(const std::function<void()>& work) const
 
 void Database::fail(const QSqlError& error) const
 {
+    if (m_backend == Backend::Postgres && error.nativeErrorCode() == RefusalCode)
+        throw RefusedByServer(serverMessage(error));
     const QString text = u"数据库错误：%1"_s.arg(driverText(error));
     if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))
         throw DatabaseBusy(text);
@@ -167,7 +214,9 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const
     // Without values the text goes as it is: PostgreSQL cannot prepare BEGIN, COMMIT or SET.
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.exec(sql))
+    const bool done = query.exec(sql);
+    m_failedStatements.clear();
+    if (!done)
         fail(query.lastError());
     return query;
 }
@@ -185,14 +234,23 @@ void Database::execute(QSqlQuery& query, const QVariantList& values) const
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
-    if (!query.exec())
+    if (!query.exec()) {
+        if (m_backend == Backend::Postgres)
+            m_failedStatements.push_back(query);
         fail(query.lastError());
+    }
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const
 {
     QSqlQuery query = run(sql, values);
     return query.next() ? query.value(0) : QVariant();
+}
+
+void Database::refreshStatistics() const
+{
+    if (m_backend == Backend::Postgres)
+        run(u"ANALYZE qe_account, qe_cash_entry"_s);
 }
 
 QString Database::nowExpression() const

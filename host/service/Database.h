@@ -10,13 +10,16 @@
 #include <QVariantList>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
 // (Schema.h). SQLite files run in WAL mode with a busy timeout, so that several processes share
 // one file; a missing file and its missing folders are created, a read-only file or folder is
-// refused before anything is written (SqliteFileAccess.h). Failures raise ServiceError with the driver's text
-// (never the password); SQLite's "busy" or "locked" raise DatabaseBusy. Use a Database only on the
-// thread that created it.
+// refused before anything is written (SqliteFileAccess.h). A PostgreSQL URL without a user name
+// opens nothing yet: an operator's login connects with the operator's own role (connectAs), which
+// may not change the schema. Failures raise ServiceError with the driver's text (never the
+// password); SQLite's "busy" or "locked" raise DatabaseBusy. Use a Database only on the thread
+// that created it.
 inline constexpr std::chrono::milliseconds DefaultBusyTimeout{10000};
 
 class Database {
@@ -32,6 +35,12 @@ public:
     Backend backend() const { return m_backend; }
     const DatabaseLocation& location() const { return m_location; }
     QSqlDatabase connection() const;
+
+    // PostgreSQL: the database's name; connects (again) as another role, whose password the server
+    // checks; whether the server answers at all, without logging in.
+    QString databaseName() const;
+    void connectAs(const QString& user, const QString& password);
+    bool serverAnswers() const;
 
     // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
     // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
@@ -51,6 +60,11 @@ public:
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
 
+    // After a bulk load: on PostgreSQL renews the planner's statistics, which autovacuum would
+    // renew only later; a list planned on the empty tables' statistics takes minutes. Nothing on
+    // SQLite.
+    void refreshStatistics() const;
+
     // SQL for the database clock as text "YYYY-MM-DDTHH:MM:SS.zzz" (local time).
     QString nowExpression() const;
     // Appended to a SELECT that reads a row the transaction is about to change: the row lock on
@@ -65,8 +79,18 @@ private:
 
     DatabaseLocation m_location;
     Backend m_backend;
+    // Prepared statements that failed inside a PostgreSQL transaction: the server releases them
+    // only once the transaction is over, so they are kept until the next statement without values
+    // (COMMIT or ROLLBACK) has run.
+    mutable std::vector<QSqlQuery> m_failedStatements;
     std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
+};
+
+// The server's rules refused the call (PostgreSQL); the message is their text for the operator.
+class RefusedByServer : public ServiceError {
+public:
+    using ServiceError::ServiceError;
 };
 
 // SQLite could not get a lock within the busy timeout, or refused to wait for it.

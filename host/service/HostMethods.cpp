@@ -1,3 +1,4 @@
+#include "core/TextUtils.h"
 #include "service/AccountSets.h"
 #include "service/Database.h"
 #include "service/MethodCall.h"
@@ -30,8 +31,10 @@ struct DictionarySql {
     QVariantList values;
 };
 
-DictionarySql dictionarySql(const QString& name, int operatorId)
+DictionarySql dictionarySql(const QString& name, int operatorId, Backend backend)
 {
+    if (backend == Backend::Postgres)
+        return {u"SELECT key, label FROM qe_api.dictionary(?)"_s, {name}};
     const QString sets = u"SELECT s.id, s.name FROM qe_account_set s"_s;
     const QString granted = u" JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = ?"_s;
     if (name == u"用户列表"_s)
@@ -57,9 +60,11 @@ void bookList(MethodCall& call)
     Transaction transaction(call.db, Transaction::Kind::Read);
     {
         QSqlQuery rows =
-            call.db.run(u"SELECT s.id, s.code, s.name, g.rights FROM qe_account_set s"
-                        " JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = ? ORDER BY s.code"_s,
-                        {call.operatorId});
+            call.db.backend() == Backend::Postgres
+                ? call.db.run(u"SELECT fund_id, code, name, rights FROM qe_api.book_list()"_s)
+                : call.db.run(u"SELECT s.id, s.code, s.name, g.rights FROM qe_account_set s"
+                              " JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = ? ORDER BY s.code"_s,
+                              {call.operatorId});
         while (rows.next()) {
             writer.beginRow();
             writer.addInt64(rows.value(0).toInt());
@@ -75,7 +80,8 @@ void bookList(MethodCall& call)
 
 void dictionary(MethodCall& call)
 {
-    const DictionarySql query = dictionarySql(call.params.required("Name"), call.operatorId);
+    const DictionarySql query =
+        dictionarySql(call.params.required("Name"), call.operatorId, call.db.backend());
     Transaction transaction(call.db, Transaction::Kind::Read);
     {
         QSqlQuery rows = call.db.run(query.sql, query.values);
@@ -104,12 +110,18 @@ void pendingEdit(MethodCall& call)
     RecordsetXmlWriter writer(
         {integerField("L_OPERATOR"), textField("VC_OPERATOR", MaxNameLength), timestampField("D_SINCE")});
     Transaction transaction(call.db, Transaction::Kind::Read);
-    loadAccountSet(call.db, fundId, false);
-    requireAccess(call.db, call.operatorId, fundId);
+    const bool onServer = call.db.backend() == Backend::Postgres;
+    if (!onServer) {
+        loadAccountSet(call.db, fundId, false);
+        requireAccess(call.db, call.operatorId, fundId);
+    }
     {
-        QSqlQuery holder = call.db.run(u"SELECT o.id, o.name, s.pending_since FROM qe_account_set s"
-                                       " JOIN qe_operator o ON o.id = s.pending_editor WHERE s.id = ?"_s,
-                                       {fundId});
+        QSqlQuery holder =
+            onServer ? call.db.run(u"SELECT operator_id, operator_name, since FROM qe_api.pending_edit(?)"_s,
+                                   {fundId})
+                     : call.db.run(u"SELECT o.id, o.name, s.pending_since FROM qe_account_set s"
+                                   " JOIN qe_operator o ON o.id = s.pending_editor WHERE s.id = ?"_s,
+                                   {fundId});
         if (holder.next()) {
             const QString since = holder.value(2).toString();
             const std::optional<TDateTime> value = TDateTime::parseIso(since);
@@ -131,7 +143,15 @@ void accountSysParam(MethodCall& call)
     const int fundId = call.params.fundId();
     const QString name = call.params.required("Param");
     Transaction transaction(call.db, Transaction::Kind::Read);
-    const std::optional<QString> value = systemParameter(call.db, fundId, name);
+    std::optional<QString> value;
+    if (call.db.backend() == Backend::Postgres) {
+        const QVariant text =
+            call.db.scalar(u"SELECT qe_api.system_parameter(?, ?)"_s, {fundId, upperAscii(name)});
+        if (!text.isNull())
+            value = text.toString();
+    } else {
+        value = systemParameter(call.db, fundId, name);
+    }
     transaction.commit();
 
     // An unset parameter gives no row, and the caller keeps its own default.

@@ -1,6 +1,7 @@
 #include "service/Operators.h"
 
 #include "service/Database.h"
+#include "service/OperatorRoles.h"
 #include "service/Rights.h"
 #include "service/ServiceError.h"
 #include "service/TextLimits.h"
@@ -26,6 +27,12 @@ int addOperator(Database& db, const QString& name, const std::optional<QString>&
     if (db.scalar(u"SELECT 1 FROM qe_operator WHERE name = ?"_s, {name}).isValid())
         throw ServiceError(u"操作员 %1 已存在"_s.arg(name));
     const int id = db.scalar(u"SELECT COALESCE(MAX(id), 0) + 1 FROM qe_operator"_s).toInt();
+    if (db.backend() == Backend::Postgres) {
+        db.run(u"INSERT INTO qe_operator (id, name, has_password) VALUES (?, ?, ?)"_s,
+               {id, name, password.has_value()});
+        createOperatorRole(db, name, password);
+        return id;
+    }
     const QVariant hash =
         password ? QVariant(hashPassword(*password, iterations)) : QVariant(QMetaType::fromType<QString>());
     db.run(u"INSERT INTO qe_operator (id, name, password_hash) VALUES (?, ?, ?)"_s, {id, name, hash});
@@ -37,8 +44,24 @@ void setOperatorPassword(Database& db, const QString& name, const QString& passw
     if (password.isEmpty())
         throw ServiceError(u"密码不能为空"_s);
     const int id = requireOperatorId(db, name);
+    if (db.backend() == Backend::Postgres) {
+        setOperatorRolePassword(db, name, password);
+        db.run(u"UPDATE qe_operator SET has_password = TRUE WHERE id = ?"_s, {id});
+        return;
+    }
     db.run(u"UPDATE qe_operator SET password_hash = ? WHERE id = ?"_s,
            {hashPassword(password, iterations), id});
+}
+
+QStringList operatorsWithoutPassword(Database& db)
+{
+    QSqlQuery query = db.run(db.backend() == Backend::Postgres
+                                 ? u"SELECT name FROM qe_operator WHERE NOT has_password ORDER BY id"_s
+                                 : u"SELECT name FROM qe_operator WHERE password_hash IS NULL ORDER BY id"_s);
+    QStringList names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
 }
 
 void grantRights(Database& db, const QString& operatorName, int fundId, int rights)

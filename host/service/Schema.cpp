@@ -1,6 +1,7 @@
 #include "service/Schema.h"
 
 #include "service/Database.h"
+#include "service/ServerRules.h"
 #include "service/ServiceError.h"
 #include "service/Transaction.h"
 
@@ -88,41 +89,48 @@ int storedVersion(Database& db)
     return version.isValid() ? version.toInt() : 0;
 }
 
-void refuseNewer(const Database& db, int version)
+void refuseNewer(const Database& db, int version, int rulesVersion)
 {
     if (version > SchemaVersion)
         throw ServiceError(u"数据库 %1 的结构版本 %2 比本程序支持的版本 %3 新，请升级程序"_s.arg(
             db.location().displayName(), QString::number(version), QString::number(SchemaVersion)));
+    if (rulesVersion > ServerRulesVersion)
+        throw ServiceError(u"数据库 %1 的规则版本 %2 比本程序支持的版本 %3 新，请升级程序"_s.arg(
+            db.location().displayName(), QString::number(rulesVersion), QString::number(ServerRulesVersion)));
 }
 
 } // namespace
 
 void ensureSchema(Database& db)
 {
+    const bool postgres = db.backend() == Backend::Postgres;
     // Most opens find the current version: a read, so that opening never waits for a writer.
     {
         Transaction transaction(db, Transaction::Kind::Read);
         const int version = storedVersion(db);
+        const int rules = postgres ? storedServerRulesVersion(db) : ServerRulesVersion;
         transaction.commit();
-        refuseNewer(db, version);
-        if (version == SchemaVersion)
+        refuseNewer(db, version, rules);
+        if (version == SchemaVersion && rules == ServerRulesVersion)
             return;
     }
     Transaction transaction(db, Transaction::Kind::Write);
-    if (db.backend() == Backend::Postgres) // two programs starting on a new database create it once
+    if (postgres) // two programs starting on a new database create it once
         db.run(u"SELECT pg_advisory_xact_lock(730120)"_s);
     const int version = storedVersion(db); // another program may have upgraded it meanwhile
-    refuseNewer(db, version);
-    if (version == SchemaVersion)
-        return;
-    if (version == 0)
-        db.run(u"CREATE TABLE qe_schema (version INTEGER NOT NULL)"_s);
-    for (std::size_t step = std::size_t(version); step < std::size(UpgradeSteps); ++step) {
-        runScript(db, UpgradeSteps[step].common);
-        runScript(db,
-                  db.backend() == Backend::Sqlite ? UpgradeSteps[step].sqlite : UpgradeSteps[step].postgres);
+    refuseNewer(db, version, postgres ? storedServerRulesVersion(db) : ServerRulesVersion);
+    if (version != SchemaVersion) {
+        if (version == 0)
+            db.run(u"CREATE TABLE qe_schema (version INTEGER NOT NULL)"_s);
+        for (std::size_t step = std::size_t(version); step < std::size(UpgradeSteps); ++step) {
+            runScript(db, UpgradeSteps[step].common);
+            runScript(db, postgres ? UpgradeSteps[step].postgres : UpgradeSteps[step].sqlite);
+        }
+        db.run(u"DELETE FROM qe_schema"_s);
+        db.run(u"INSERT INTO qe_schema (version) VALUES (?)"_s, {SchemaVersion});
     }
-    db.run(u"DELETE FROM qe_schema"_s);
-    db.run(u"INSERT INTO qe_schema (version) VALUES (?)"_s, {SchemaVersion});
+    // The rules come after the tables, so that they are made for the tables as they now are.
+    if (postgres && storedServerRulesVersion(db) != ServerRulesVersion)
+        installServerRules(db);
     transaction.commit();
 }

@@ -1,6 +1,7 @@
 #include "service/SqlBusinessService.h"
 
 #include "service/MethodCall.h"
+#include "service/OperatorRoles.h"
 #include "service/Operators.h"
 #include "service/ParamText.h"
 #include "service/ServiceError.h"
@@ -55,9 +56,13 @@ bool SqlBusinessService::login(const QString& operatorName, const QString& passw
     m_operatorId.reset();
     errorText.clear();
     try {
-        Transaction transaction(*m_database, Transaction::Kind::Read);
-        m_operatorId = authenticateOperator(*m_database, operatorName, password);
-        transaction.commit();
+        if (m_database->backend() == Backend::Postgres) {
+            m_operatorId = logInToServer(*m_database, operatorName, password);
+        } else {
+            Transaction transaction(*m_database, Transaction::Kind::Read);
+            m_operatorId = authenticateOperator(*m_database, operatorName, password);
+            transaction.commit();
+        }
     } catch (const Exception& error) {
         m_operatorId.reset();
         errorText = error.message();
@@ -106,7 +111,10 @@ void SqlBusinessService::recordRefusal(AuditEntry& audit, QString& errorText)
     try {
         m_database->retryWhileBusy([&] {
             Transaction transaction(*m_database, Transaction::Kind::Write);
-            writeAudit(*m_database, audit);
+            if (m_database->backend() == Backend::Postgres)
+                recordRefusalOnServer(*m_database, audit);
+            else
+                writeAudit(*m_database, audit);
             transaction.commit();
         });
     } catch (const Exception& error) {

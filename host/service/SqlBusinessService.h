@@ -25,19 +25,22 @@
 // cannot be written within the busy timeout says so in its error text. A lost PostgreSQL connection
 // is reopened when the next transaction begins (Transaction.h).
 //
-// What the server enforces, as the screen does: the operator's right bits on the account set
+// What the service enforces, as the screen does: the operator's right bits on the account set
 // (1 change, 4 verify, 8 reject; a viewer may read only); one operator at a time holds pending
 // edits of an unverified copy; the maker never verifies or rejects the maker's own edits; the
 // verified copy changes directly only while verification is off (VerificationRule.h). A change
 // whose entry no longer is as the screen showed it (another desktop came first) is refused.
+// On a SQLite file the service applies these rules itself; on PostgreSQL the server does (its
+// functions, ServerRules.h), the service only parsing the parameter texts and writing the answers.
 class SqlBusinessService : public IBusinessService {
 public:
     explicit SqlBusinessService(std::unique_ptr<Database> database);
     ~SqlBusinessService() override;
 
-    // Checks the password against the operator's salted hash. On success the service acts as
-    // that operator; on failure nobody is logged in and errorText says so, with one text for an
-    // unknown name and a wrong password.
+    // Checks the password against the operator's salted hash (SQLite), or logs in to the server
+    // as the operator's role (PostgreSQL). On success the service acts as that operator; on
+    // failure nobody is logged in and errorText says so, with one text for an unknown name and a
+    // wrong password.
     bool login(const QString& operatorName, const QString& password, QString& errorText);
     void logout() { m_operatorId.reset(); }
     std::optional<int> operatorId() const { return m_operatorId; }

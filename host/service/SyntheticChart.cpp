@@ -44,5 +44,6 @@ void generateSyntheticAccountSet(Database& db, int fundId, int count)
         for (int verified = 0; type != 0 && verified <= 1; ++verified)
             db.execute(insert, {fundId, verified, accounts[std::size_t(i)].code, type});
     }
+    db.refreshStatistics();
     transaction.commit();
 }

@@ -20,7 +20,8 @@ enum TDBGridOption {
     dgColumnResize = 0x10,         // titles can be dragged to resize columns
     dgColLines = 0x20,             // a 1-pixel line right of every cell
     dgRowLines = 0x40,             // a 1-pixel line below every cell
-    dgTabs = 0x80,                 // Tab and Shift+Tab move between columns
+    dgTabs = 0x80,                 // Tab and Shift+Tab move between columns, and on out of the
+                                   // grid from the last or the first one
     dgRowSelect = 0x100,           // every cell of the current row is drawn selected
     dgAlwaysShowSelection = 0x200, // the current cell is drawn selected also without the focus
     dgConfirmDelete = 0x400,       // stored only: the grid deletes no records

@@ -102,6 +102,9 @@ public:
     // A cell's rectangle in grid coordinates, without its grid lines; empty for a cell that does
     // not exist or is out of view.
     QRect CellRect(int ACol, int ARow) const;
+    // Scrolls so that the records from firstRecNo to lastRecNo are in view, as many as fit with
+    // firstRecNo always among them (the children of an account just expanded below it).
+    void scrollRecordsIntoView(int firstRecNo, int lastRecNo);
     // Where the mouse was, in grid coordinates, at the last mouse event the grid received (the
     // one being handled, inside the mouse and click events).
     QPoint lastMousePos() const;

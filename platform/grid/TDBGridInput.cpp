@@ -120,6 +120,19 @@ void TDBGridEhPrivate::toggleCheckBox(TColumnEh& column)
     dataSet->Post();
 }
 
+bool TDBGridEhPrivate::tabLeavesGrid(int key, Qt::KeyboardModifiers modifiers) const
+{
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || modifiers.testFlag(Qt::ControlModifier) ||
+        !options.testFlag(dgTabs))
+        return false;
+    const int step = key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier) ? 1 : -1;
+    for (int index = q.SelectedIndex() + step; index >= 0 && index < columns.Count(); index += step) {
+        if (columns[index]->Visible())
+            return false;
+    }
+    return true;
+}
+
 void TDBGridEh::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
@@ -129,6 +142,11 @@ void TDBGridEh::keyPressEvent(QKeyEvent* event)
     }
     if (key == 0) {
         event->accept();
+        return;
+    }
+    // Ignored, the key moves the focus on to the next control instead of wrapping to another row.
+    if (d->tabLeavesGrid(key, event->modifiers())) {
+        event->ignore();
         return;
     }
     if (key == event->key()) {

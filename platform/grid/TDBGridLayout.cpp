@@ -173,6 +173,19 @@ void TDBGridEh::scrollTo(const QModelIndex& index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hiddenBy);
 }
 
+void TDBGridEh::scrollRecordsIntoView(int firstRecNo, int lastRecNo)
+{
+    const int column = std::max(SelectedIndex(), 0);
+    const QModelIndex first = model()->index(firstRecNo - 1, column);
+    const QModelIndex last = model()->index(std::min(lastRecNo, model()->rowCount()) - 1, column);
+    if (!first.isValid())
+        return;
+    updateGeometries(); // the scroll range must know of rows a reset has just added
+    if (last.isValid())
+        scrollTo(last);
+    scrollTo(first);
+}
+
 int TDBGridEhPrivate::dataColumnAt(int x) const
 {
     if (frozenShown()) {

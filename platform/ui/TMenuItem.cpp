@@ -186,8 +186,10 @@ void TMenuItem::apply()
 {
     const ActionProperties& properties = link().properties();
     m_qtAction->setSeparator(IsLine());
-    QString text = properties.caption;
-    if (!properties.shortCut.isEmpty())
+    // A separator with a text or an icon is a section heading to Qt, which styles draw as a
+    // labelled item ("-") and never fold away at the start or the end of the menu.
+    QString text = IsLine() ? QString() : properties.caption;
+    if (!IsLine() && !properties.shortCut.isEmpty())
         text += u'\t' + properties.shortCut.toString(QKeySequence::NativeText);
     m_qtAction->setText(text);
     m_qtAction->setToolTip(properties.hint);
@@ -206,7 +208,7 @@ void TMenuItem::applyImages()
 {
     const TPopupMenu* menu = PopupMenu();
     const TImageList* images = menu ? menu->Images() : nullptr;
-    m_qtAction->setIcon(images ? images->Icon(ImageIndex()) : QIcon());
+    m_qtAction->setIcon(images && !IsLine() ? images->Icon(ImageIndex()) : QIcon());
     for (TMenuItem* item : std::as_const(m_items))
         item->applyImages();
 }

@@ -3,6 +3,7 @@
 #include "AccountFrameSupport.h"
 #include "ContextCallbackScript.h"
 #include "ModuleTestSupport.h"
+#include "grid/TDBGridEh.h"
 #include "qefaLib/BusinessService.h"
 #include "ui/TAction.h"
 
@@ -191,6 +192,50 @@ TEST_F(EditingFrame, AClickMakesTheseCallsInThisOrder)
         clickCell(*frame, c.table, u"A00"_s, c.column);
         EXPECT_EQ(calls(), c.calls);
     }
+}
+
+// Space on a switch cell is a click on its box: the same gates, calls and order; elsewhere it
+// makes no call.
+TEST_F(EditingFrame, SpaceOnASwitchCellMakesTheCallsOfAClick)
+{
+    struct Case {
+        const char* name;
+        TAccountTable table;
+        QString column;
+        QString code;
+        int grant;
+        bool clickCalls; // whether the click makes a change call at all
+    };
+    const Case cases[] = {
+        {"available, unverified", Unverified, Available, u"A00"_s, 1, true},
+        {"shown, unverified", Unverified, Shown, u"A01"_s, 1, true},
+        {"available, verified", Verified, Available, u"A11"_s, 1, true},
+        {"shown on an account in the position, verified", Verified, Shown, u"A10"_s, 1, false},
+        {"without the right to change", Unverified, Available, u"A00"_s, 0, false},
+    };
+    auto pressSpace = [this](TAccountTable table, const QString& code, const QString& column) {
+        frame->pagecontrol1->SetActivePageIndex(table == Verified ? 0 : 1);
+        TDBGridEh* grid = frame->ItemsFrame(table)->DBGridEh1;
+        ASSERT_TRUE(frame->DataSetOf(table)->Locate(u"vc_code"_s, code, {}));
+        for (int i = 0; i < grid->Columns().Count(); ++i) {
+            if (grid->Columns()[i]->Visible() && grid->Columns()[i]->Title().Caption() == column)
+                grid->SetSelectedIndex(i);
+        }
+        QTest::keyClick(grid, Qt::Key_Space);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.table == Verified ? 0 : 1, c.grant);
+        clickCell(*frame, c.table, c.code, c.column);
+        const QStringList clicked = calls();
+        EXPECT_EQ(changes().isEmpty() || changes() == QStringList{verifyCall("0")}, !c.clickCalls);
+        load(c.table == Verified ? 0 : 1, c.grant);
+        pressSpace(c.table, c.code, c.column);
+        EXPECT_EQ(calls(), clicked);
+    }
+    load(1);
+    pressSpace(Unverified, u"A00"_s, Account);
+    EXPECT_EQ(changes(), QStringList()) << "space on the account cell";
 }
 
 TEST_F(EditingFrame, RefusedClicksMakeNoChangeAndShowNothing)

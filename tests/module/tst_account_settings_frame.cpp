@@ -15,9 +15,15 @@
 #include "service/Transaction.h"
 #include "tests/host/service/TestDatabase.h"
 #include "tests/support/ScriptedBusinessService.h"
+#include "ui/TMenuItem.h"
 #include "ui/TPageControl.h"
+#include "ui/TPopupMenu.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QWidget>
@@ -435,6 +441,295 @@ TEST_F(SqliteFrame, DifferencesAreBlueOnBothGridsAsVerificationSays)
         }
         EXPECT_EQ(blue, c.blue) << c.verify << int(c.table);
     }
+}
+
+// --- The tree from the keyboard and from the grids' menus.
+
+class KeyboardFrame : public SqliteFrame {
+protected:
+    TDBGridEh* grid() const { return frame->CrashAccountItems_wfh->DBGridEh1; }
+    QString current() const { return frame->FDataSet_wfh->FieldByName(u"vc_code")->AsString(); }
+    QString currentTitle() const { return grid()->Columns()[grid()->SelectedIndex()]->Title().Caption(); }
+    void selectColumn(const QString& title)
+    {
+        for (int i = 0; i < grid()->Columns().Count(); ++i) {
+            if (grid()->Columns()[i]->Visible() && grid()->Columns()[i]->Title().Caption() == title)
+                grid()->SetSelectedIndex(i);
+        }
+    }
+    void focusGrid()
+    {
+        frame->pagecontrol1->SetActivePageIndex(1);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid()->setFocus();
+    }
+};
+
+TEST_F(KeyboardFrame, KeysMoveAlongTheTreeAndOpenAndCloseIt)
+{
+    refresh(u"1"_s);
+    focusGrid();
+    const QStringList start = tree();
+    struct Case {
+        const char* name;
+        QString from;
+        QString column;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString current;
+        QString currentColumn;
+        QStringList after; // empty: unchanged
+    };
+    const QString account = u"科目"_s;
+    const QString available = u"可用头寸"_s;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const std::vector<Case> cases{
+        {"right expands a collapsed account",
+         u"10020101"_s,
+         account,
+         Qt::Key_Right,
+         {},
+         u"10020101"_s,
+         account,
+         {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s, Hostile + u"+",
+          u"1021-"_s, u"102101"_s}},
+        {"right on an expanded account goes to its first child",
+         u"100201"_s,
+         account,
+         Qt::Key_Right,
+         {},
+         u"10020101"_s,
+         account,
+         {}},
+        {"right on a leaf stays", u"10020102"_s, account, Qt::Key_Right, {}, u"10020102"_s, account, {}},
+        {"left collapses an expanded account",
+         u"100201"_s,
+         account,
+         Qt::Key_Left,
+         {},
+         u"100201"_s,
+         account,
+         {u"1002-"_s, u"100201+"_s, u"1021-"_s, u"102101"_s}},
+        {"left on a collapsed account goes to its parent",
+         Hostile,
+         account,
+         Qt::Key_Left,
+         {},
+         u"100201"_s,
+         account,
+         {}},
+        {"left on a leaf goes to its parent", u"102101"_s, account, Qt::Key_Left, {}, u"1021"_s, account, {}},
+        {"right in a switch column moves the column",
+         u"10020101"_s,
+         available,
+         Qt::Key_Right,
+         {},
+         u"10020101"_s,
+         u"显示"_s,
+         {}},
+        {"keypad plus expands",
+         Hostile,
+         available,
+         Qt::Key_Plus,
+         keypad,
+         Hostile,
+         available,
+         {u"1002-"_s, u"100201-"_s, u"10020101+"_s, u"10020102"_s, Hostile + u"-", Hostile + u"01",
+          u"1021-"_s, u"102101"_s}},
+        {"keypad minus collapses",
+         u"1002"_s,
+         account,
+         Qt::Key_Minus,
+         keypad,
+         u"1002"_s,
+         account,
+         {u"1002+"_s, u"1021-"_s, u"102101"_s}},
+        {"keypad star expands the whole branch",
+         u"1002"_s,
+         account,
+         Qt::Key_Asterisk,
+         keypad,
+         u"1002"_s,
+         account,
+         {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101-"_s, u"100201010101"_s, u"10020102"_s,
+          Hostile + u"-", Hostile + u"01", u"1021-"_s, u"102101"_s}},
+        {"home goes to the first row", u"102101"_s, available, Qt::Key_Home, {}, u"1002"_s, available, {}},
+        {"end goes to the last row", u"100201"_s, account, Qt::Key_End, {}, u"102101"_s, account, {}},
+    };
+    for (const Case& c : cases) {
+        frame->expandToLevel(TAccountTable::Unverified, 3);
+        ASSERT_EQ(tree(), start) << c.name;
+        moveTo(c.from);
+        selectColumn(c.column);
+        QTest::keyClick(grid(), Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(current(), c.current) << c.name;
+        EXPECT_EQ(currentTitle(), c.currentColumn) << c.name;
+        EXPECT_EQ(tree(), c.after.isEmpty() ? start : c.after) << c.name;
+    }
+}
+
+TEST_F(KeyboardFrame, ExpandingTheLastRowInViewBringsItsChildrenIntoView)
+{
+    refresh(u"1"_s);
+    focusGrid();
+    window.resize(800, 150); // a few rows in view
+    QCoreApplication::processEvents();
+    moveTo(Hostile); // the fifth of seven rows
+    const int row = frame->FDataSet_wfh->RecNo();
+    auto inView = [this](int gridRow) {
+        const QRect cell = grid()->CellRect(0, gridRow);
+        return !cell.isEmpty() && grid()->viewport()->geometry().contains(cell);
+    };
+    grid()->scrollTo(grid()->model()->index(row - 1, 0), QAbstractItemView::PositionAtBottom);
+    ASSERT_TRUE(inView(row));
+    ASSERT_FALSE(inView(row + 1)) << "the account is the last row in view";
+    QTest::keyClick(grid(), Qt::Key_Right);
+    EXPECT_EQ(current(), Hostile);
+    EXPECT_TRUE(inView(row));
+    EXPECT_TRUE(inView(row + 1)) << "its child is in view";
+}
+
+TEST_F(KeyboardFrame, AnotherAccountSetStartsAtTheFirstRow)
+{
+    refresh(u"1"_s);
+    moveTo(u"10020101"_s);
+    moveTo(u"10020101"_s, TAccountTable::Verified);
+    refresh(u"2"_s); // set 2 holds 10020101 too
+    for (const TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
+        EXPECT_EQ(frame->DataSetOf(table)->RecNo(), 1);
+        EXPECT_EQ(frame->ItemsFrame(table)->DBGridEh1->verticalScrollBar()->value(), 0);
+    }
+    moveTo(u"10020101"_s);
+    refresh(u"2"_s); // the same set again: the current account stays
+    EXPECT_EQ(current(), u"10020101"_s);
+}
+
+TEST_F(KeyboardFrame, TabsSwitchFromTheKeyboardAndTheFocusFrameShows)
+{
+    refresh(u"1"_s);
+    focusGrid();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const std::vector<Case> cases{{Qt::Key_Tab, Qt::ControlModifier, 0},
+                                  {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                                  {Qt::Key_PageUp, Qt::ControlModifier, 0},
+                                  {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1}};
+    for (const Case& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), c.page) << c.key;
+        EXPECT_EQ(
+            QApplication::focusWidget(),
+            frame->ItemsFrame(c.page == 0 ? TAccountTable::Verified : TAccountTable::Unverified)->DBGridEh1)
+            << c.key;
+    }
+    // The current cell, and only it, has the dotted frame: its top edge holds dots of two colours.
+    moveTo(u"1021"_s);
+    selectColumn(u"可用头寸"_s);
+    grid()->viewport()->repaint();
+    const QImage shot = grid()->grab().toImage();
+    auto edgeColours = [&](const QRect& cell) {
+        QSet<QRgb> colours;
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            colours.insert(shot.pixel(x, cell.top()));
+        return colours.size();
+    };
+    const int row = frame->FDataSet_wfh->RecNo();
+    EXPECT_GE(edgeColours(grid()->CellRect(2, row)), 2) << "the focused cell";
+    EXPECT_EQ(edgeColours(grid()->CellRect(4, row)), 1) << "a cell beside it";
+}
+
+// The items of the grids' menus, found and clicked in the menu on screen.
+class MenuFrame : public KeyboardFrame {
+protected:
+    QMenu* openMenu()
+    {
+        const QPoint at = grid()->viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid()->viewport(), &event);
+        QMenu* menu = frame->CrashAccountItems_wfh->PopupMenu1->QtMenu();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        return menu;
+    }
+    static QAction* actionOf(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+        return nullptr;
+    }
+    static void click(QMenu* menu, QAction* action)
+    {
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+};
+
+TEST_F(MenuFrame, ExpandAllCollapseAllAndLevelsFromTheMenu)
+{
+    refresh(u"1"_s);
+    focusGrid();
+    moveTo(u"10020102"_s);
+    const QStringList all{u"1002-"_s,    u"100201-"_s,   u"10020101-"_s,  u"1002010101-"_s, u"100201010101"_s,
+                          u"10020102"_s, Hostile + u"-", Hostile + u"01", u"1021-"_s,       u"102101"_s};
+    QMenu* menu = openMenu();
+    click(menu, actionOf(menu, u"全部展开"_s));
+    EXPECT_EQ(tree(), all);
+    EXPECT_EQ(current(), u"10020102"_s);
+
+    menu = openMenu();
+    click(menu, actionOf(menu, u"全部折叠"_s));
+    EXPECT_EQ(tree(), (QStringList{u"1002+"_s, u"1021+"_s}));
+    EXPECT_EQ(current(), u"1002"_s) << "the nearest shown ancestor";
+
+    struct Case {
+        int level;
+        QStringList after;
+    };
+    const std::vector<Case> cases{
+        {2, {u"1002-"_s, u"100201+"_s, u"1021-"_s, u"102101"_s}},
+        {4,
+         {u"1002-"_s, u"100201-"_s, u"10020101-"_s, u"1002010101+"_s, u"10020102"_s, Hostile + u"-",
+          Hostile + u"01", u"1021-"_s, u"102101"_s}},
+        {5, all},
+        {1, {u"1002+"_s, u"1021+"_s}},
+    };
+    for (const Case& c : cases) {
+        menu = openMenu();
+        QAction* toLevel = actionOf(menu, u"展开到"_s);
+        ASSERT_NE(toLevel, nullptr);
+        click(menu, toLevel);
+        QMenu* levels = toLevel->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return levels->isVisible(); })) << c.level;
+        click(levels, actionOf(levels, u"第%1级科目"_s.arg(c.level)));
+        EXPECT_EQ(tree(), c.after) << c.level;
+        menu->hide();
+    }
+}
+
+TEST_F(MenuFrame, TheMenuStartsWithAnItemAndDrawsSeparatorsAsLines)
+{
+    refresh(u"1"_s);
+    focusGrid();
+    QMenu* menu = openMenu();
+    QStringList shown; // the entries that take room, "-" for a line
+    for (QAction* action : menu->actions()) {
+        if (!menu->actionGeometry(action).isEmpty())
+            shown << (action->isSeparator() ? u"-"_s : action->text());
+        if (action->isSeparator()) {
+            EXPECT_TRUE(action->text().isEmpty()) << "a labelled separator is drawn as an item";
+        }
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_NE(shown.front(), u"-"_s) << shown.join(u' ').toStdString();
+    EXPECT_NE(shown.back(), u"-"_s) << shown.join(u' ').toStdString();
+    EXPECT_TRUE(shown.contains(u"-"_s)) << "the tree's own items are set apart";
+    menu->hide();
 }
 
 // --- The demo database, as a person first sees it.

@@ -281,6 +281,67 @@ TEST(AccountTree, ExpandAndCollapse)
     });
 }
 
+TEST(AccountTree, WholeTreeAndBranches)
+{
+    const QStringList all{u"1001"_s,         u"1002|-"_s,       u"100201|-"_s,   u"10020101|-"_s,
+                          u"1002010101|-"_s, u"100201010101"_s, u"1002010102"_s, Quoted + u"|-",
+                          Quoted + u"01",    u"100202"_s,       u"2001|-"_s,     u"200101"_s};
+    const QStringList top{u"1001"_s, u"1002|+"_s, u"2001|+"_s};
+    auto levels = [](int n) { return Step([n](AccountTree& tree) { tree.showLevels(n); }); };
+    auto branch = [](const QString& code) {
+        return Step([code](AccountTree& tree) { tree.expandBranch(code); });
+    };
+    check({
+        {"expand all", {initial()}, [](AccountTree& tree) { tree.expandAll(); }, FirstLoad, all},
+        {"collapse all, whatever was open",
+         {initial(), expand(u"10020101"_s)},
+         [](AccountTree& tree) { tree.collapseAll(); },
+         {u"1001"_s, u"1002|-"_s, u"100201|-"_s, u"10020101|-"_s, u"1002010101|+"_s, u"1002010102"_s,
+          Quoted + u"|+", u"100202"_s, u"2001|-"_s, u"200101"_s},
+         top},
+        {"level 2",
+         {initial()},
+         levels(2),
+         FirstLoad,
+         {u"1001"_s, u"1002|-"_s, u"100201|+"_s, u"100202"_s, u"2001|-"_s, u"200101"_s}},
+        {"level 3 is the first load's state",
+         {initial(), expand(u"10020101"_s)},
+         levels(3),
+         {u"1001"_s, u"1002|-"_s, u"100201|-"_s, u"10020101|-"_s, u"1002010101|+"_s, u"1002010102"_s,
+          Quoted + u"|+", u"100202"_s, u"2001|-"_s, u"200101"_s},
+         FirstLoad},
+        {"level 4 collapses the fourth level",
+         {initial()},
+         levels(4),
+         FirstLoad,
+         {u"1001"_s, u"1002|-"_s, u"100201|-"_s, u"10020101|-"_s, u"1002010101|+"_s, u"1002010102"_s,
+          Quoted + u"|-", Quoted + u"01", u"100202"_s, u"2001|-"_s, u"200101"_s}},
+        {"a level below 1 counts as 1", {initial()}, levels(0), FirstLoad, top},
+        {"a hidden branch opens once its account shows",
+         {initial(), collapse(u"1002"_s), branch(u"100201"_s)},
+         expand(u"1002"_s),
+         {u"1001"_s, u"1002|+"_s, u"2001|-"_s, u"200101"_s},
+         {u"1001"_s, u"1002|-"_s, u"100201|-"_s, u"10020101|-"_s, u"1002010101|-"_s, u"100201010101"_s,
+          u"1002010102"_s, Quoted + u"|-", Quoted + u"01", u"100202"_s, u"2001|-"_s, u"200101"_s}},
+        {"a shown branch opens to its leaves, others stay",
+         {initial()},
+         branch(u"100201"_s),
+         FirstLoad,
+         {u"1001"_s, u"1002|-"_s, u"100201|-"_s, u"10020101|-"_s, u"1002010101|-"_s, u"100201010101"_s,
+          u"1002010102"_s, Quoted + u"|-", Quoted + u"01", u"100202"_s, u"2001|-"_s, u"200101"_s}},
+        {"a leaf has no branch", {initial()}, branch(u"100202"_s), FirstLoad, FirstLoad},
+    });
+}
+
+TEST(AccountTree, NearestVisibleAccount)
+{
+    const RecordsetPtr rows = loadedAfter({collapse(u"100201"_s)});
+    const AccountTree tree(*rows);
+    EXPECT_EQ(tree.nearestVisible(u"100201"_s), u"100201"_s);
+    EXPECT_EQ(tree.nearestVisible(u"100201010101"_s), u"100201"_s);
+    EXPECT_EQ(tree.nearestVisible(u"9999"_s), QString());
+}
+
 TEST(AccountTree, ExpandingAnswersWhetherItChangedAnything)
 {
     const RecordsetPtr rows = chart();

@@ -19,6 +19,7 @@
 #include "ui/TToolBar.h"
 #include "ui/WindowMessages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSet>
 #include <QTest>
@@ -224,6 +225,36 @@ TEST_F(ScriptedWindow, ShowingMakesTheFrameLoadsItForTheFirstSetAndBindsTheToolb
     EXPECT_EQ(service.callsOf(ListMethod).size(), 2u);
     QTest::mouseClick(window->btnClose, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Tab leaves the grid after its last column for the selector, its button and the tabs, and comes
+// back round to the grid; Shift+Tab goes the same way back.
+TEST_F(ScriptedWindow, TabGoesFromTheGridToTheSelectorItsButtonAndTheTabs)
+{
+    open({});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TDBGridEh* grid = frame()->CrashAccountItems_yfh->DBGridEh1;
+    grid->setFocus();
+    grid->SetSelectedIndex(0);
+    auto focusName = [] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QString();
+    };
+    auto walk = [&](Qt::KeyboardModifiers modifiers, int steps) {
+        QStringList names;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            names << focusName() + u'@' + QString::number(grid->SelectedIndex());
+        }
+        return names;
+    };
+    const QStringList forward = walk({}, 6);
+    EXPECT_EQ(forward, (QStringList{u"DBGridEh1@2"_s, u"DBGridEh1@4"_s, u"cbBookList@4"_s, u"btnEdit@4"_s,
+                                    u"qt_tabwidget_tabbar@4"_s, u"DBGridEh1@4"_s}));
+    const QStringList back = walk(Qt::ShiftModifier, 6);
+    EXPECT_EQ(back, (QStringList{u"DBGridEh1@2"_s, u"DBGridEh1@0"_s, u"qt_tabwidget_tabbar@0"_s,
+                                 u"btnEdit@0"_s, u"cbBookList@0"_s, u"DBGridEh1@0"_s}));
 }
 
 TEST_F(ScriptedWindow, TheVerificationParameterDecidesTheButtonsTheContextAndTheColumns)

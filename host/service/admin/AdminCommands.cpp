@@ -83,6 +83,12 @@ void writeFile(const QString& path, const QByteArray& content)
 void init(Context& c)
 {
     c.out << u"数据库已就绪：%1"_s.arg(c.db.location().displayName()) << Qt::endl;
+    // Operators carried over from before the server checked passwords need a new one.
+    QStringList waiting;
+    inTransaction(c.db, [&] { waiting = operatorsWithoutPassword(c.db); });
+    for (const QString& name : waiting)
+        c.out << u"操作员 %1 尚无密码，不能登录：qe-admin set-password %1 --password-file FILE"_s.arg(name)
+              << Qt::endl;
 }
 
 void demo(Context& c)
@@ -228,7 +234,7 @@ const std::vector<Command>& commands()
 QString adminUsage()
 {
     return u"用法：qe-admin [--database PATH|URL] 命令 参数…\n"
-           "  init                                        创建或升级数据库\n"
+           "  init                                        创建或升级数据库（PostgreSQL 需以表的所有者连接）\n"
            "  demo [--credentials FILE]                   在新数据库中填入演示数据\n"
            "  add-operator NAME [--password-file FILE]    添加操作员\n"
            "  set-password NAME --password-file FILE      设置操作员密码（FILE 为 - 时读标准输入）\n"

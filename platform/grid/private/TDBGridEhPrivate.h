@@ -70,6 +70,8 @@ public:
     void mousePressed(QWidget& source, QMouseEvent& event, bool doubleClick);
     void mouseReleased(QWidget& source, QMouseEvent& event);
     void toggleCheckBox(TColumnEh& column);
+    // Whether a Tab or Shift+Tab, with dgTabs, finds no visible column further along the row.
+    bool tabLeavesGrid(int key, Qt::KeyboardModifiers modifiers) const;
     void watchInput(QWidget* widget);
 
     // The cell being painted, for Canvas, PaintingRecNo and DefaultDrawColumnCell.

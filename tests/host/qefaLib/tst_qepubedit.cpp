@@ -2,6 +2,7 @@
 #include "Qepubedit.h"
 #include "Qexmloperate.h"
 #include "core/Exception.h"
+#include "qefaLib/BookListBox.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/ModalHook.h"
 #include "ui/TApplication.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +102,51 @@ TEST_F(ComboBookTest, OffersTheSetsTheHostAnswersForTheOperator)
     EXPECT_EQ(captions(), QStringList{u"002_其他账套"_s});
     EXPECT_EQ(book.SelectedID(), u"2"_s);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboBookTest, TheTextFitsItsPlaceAndALongNameIsElidedWithATooltip)
+{
+    const QString longName = u"一个名字很长很长很长很长很长很长的基金账套"_s;
+    booksOf[7].front().name = longName;
+    book.setGeometry(36, 8, 190, 20); // the height a layout asks for
+    book.show();
+    auto* shown = book.findChild<BookListBox*>(u"cbBookList"_s);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GE(book.height(), shown->sizeHint().height()) << "no line cut off at the bottom";
+    EXPECT_EQ(shown->height(), book.height());
+    const QString caption = u"001_"_s + longName;
+    EXPECT_TRUE(shown->shownText().endsWith(u'…')) << shown->shownText().toStdString();
+    EXPECT_TRUE(caption.startsWith(shown->shownText().chopped(1)));
+    EXPECT_EQ(shown->toolTip(), caption);
+
+    ASSERT_TRUE(book.SelectByID(u"3"_s));
+    EXPECT_EQ(shown->shownText(), u"003_稳健收益"_s) << "a short caption is shown whole";
+}
+
+TEST_F(ComboBookTest, TheWheelChangesTheSetOnlyWithTheFocus)
+{
+    QWidget window;
+    book.setParent(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto roll = [this] {
+        const QPointF at = list()->rect().center();
+        QWheelEvent wheel(at, list()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list(), &wheel);
+    };
+    other->setFocus();
+    roll();
+    EXPECT_EQ(book.SelectedID(), u"1"_s);
+    EXPECT_FALSE(list()->hasFocus()) << "the wheel gives no focus";
+    list()->setFocus();
+    roll();
+    EXPECT_EQ(book.SelectedID(), u"3"_s);
+    EXPECT_EQ(changes, 1);
+    book.setParent(nullptr);
 }
 
 TEST_F(ComboBookTest, SelectByIDSelectsOfferedSetsOnly)

@@ -108,6 +108,15 @@ PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
     d->port = freeLoopbackPort();
     d->runServerProgram(u"initdb"_s, {u"-D"_s, d->data, u"-U"_s, u"qe"_s, u"-A"_s, u"trust"_s, u"-E"_s,
                                       u"UTF8"_s, u"--no-locale"_s, u"--no-sync"_s});
+    // The owner of the tests' databases comes in without a password; operators' roles need theirs.
+    QFile access(d->data + u"/pg_hba.conf"_s);
+    if (!access.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        access.write("local all qe trust\n"
+                     "host all qe 127.0.0.1/32 trust\n"
+                     "local all all scram-sha-256\n"
+                     "host all all 127.0.0.1/32 scram-sha-256\n") < 0)
+        throw std::runtime_error("cannot write pg_hba.conf of the test server");
+    access.close();
     start();
 }
 

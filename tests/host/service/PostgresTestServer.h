@@ -5,7 +5,8 @@
 
 // A throw-away PostgreSQL server for tests: initdb into a temporary folder, started with pg_ctl on
 // a free loopback port with its unix socket in that folder (as the postgres user when the tests
-// run as root), stopped and removed at the end of the test program.
+// run as root), stopped and removed at the end of the test program. Its superuser "qe" owns the
+// tests' databases and logs in without a password; every other role logs in with SCRAM.
 class PostgresTestServer {
 public:
     // The one server of this test program, started on first use. Null when no server binary is

@@ -1,9 +1,11 @@
 // Chart import and export, synthetic and demo account sets, schema versions.
 #include "ServiceFixture.h"
+#include "contract/VerificationParameter.h"
 #include "service/AccountSets.h"
 #include "service/ChartImport.h"
 #include "service/DemoDatabase.h"
 #include "service/Operators.h"
+#include "service/Passwords.h"
 #include "service/Schema.h"
 #include "service/ServiceError.h"
 #include "service/SettingsExport.h"
@@ -264,6 +266,75 @@ TEST_P(Administration, NewerSchemaIsRefusedAndLeftAlone)
         EXPECT_TRUE(error.message().contains(u"比本程序支持的版本"_s)) << error.message().toStdString();
     }
     EXPECT_EQ(accountCount(1), 6);
+}
+
+// A PostgreSQL database as the program kept it before the server checked the passwords: its
+// operators with password hashes of ours in qe_operator, no roles, no functions.
+void turnIntoDatabaseOfBefore(Database& db)
+{
+    Transaction transaction(db, Transaction::Kind::Write);
+    for (const char* sql : {"DROP SCHEMA qe_api CASCADE", "DROP SCHEMA qe_rules CASCADE",
+                            "DROP TABLE qe_server_rules", "ALTER TABLE qe_operator DROP COLUMN has_password",
+                            "ALTER TABLE qe_operator ADD COLUMN password_hash TEXT"})
+        db.run(QString::fromUtf8(sql));
+    db.run(
+        u"INSERT INTO qe_operator (id, name, password_hash) VALUES (1, 'old-maker', ?), (2, 'old-checker', ?)"_s,
+        {hashPassword(u"old-maker-pw"_s, TestIterations), hashPassword(u"old-checker-pw"_s, TestIterations)});
+    db.run(u"INSERT INTO qe_grant (operator_id, fund_id, rights) VALUES (1, 1, 1), (2, 1, 12)"_s);
+    transaction.commit();
+}
+
+// Opening it as the owner, as qe-admin init does, makes its operators roles that cannot log in
+// until they get a new password; their rights are kept.
+TEST(SchemaUpgrade, OperatorsOfBeforeBecomeRolesThatNeedANewPassword)
+{
+    TestDatabase old(TestBackend::Postgres);
+    if (!old.available())
+        GTEST_SKIP() << old.skipReason().toStdString();
+    {
+        Database db(old.location());
+        Transaction transaction(db, Transaction::Kind::Write);
+        addAccountSet(db, 1, u"F1"_s, u"测试基金"_s);
+        ASSERT_TRUE(addAccounts(db, 1, {{u"1002"_s, u"银行存款"_s, {}, 0}}).empty());
+        setSystemParameter(db, 0, VerificationParameterName, u"2"_s);
+        transaction.commit();
+        turnIntoDatabaseOfBefore(db);
+    }
+    Database owner(old.location());
+    {
+        Transaction transaction(owner, Transaction::Kind::Read);
+        EXPECT_EQ(operatorsWithoutPassword(owner), (QStringList{u"old-maker"_s, u"old-checker"_s}));
+        EXPECT_FALSE(
+            owner.scalar(u"SELECT 1 FROM information_schema.columns WHERE column_name = 'password_hash'"_s)
+                .isValid());
+        transaction.commit();
+    }
+    SqlBusinessService maker(std::make_unique<Database>(old.location()));
+    SqlBusinessService checker(std::make_unique<Database>(old.location()));
+    QString error;
+    EXPECT_FALSE(maker.login(u"old-maker"_s, u"old-maker-pw"_s, error));
+    EXPECT_EQ(error, u"操作员名称或密码错误"_s);
+
+    {
+        Transaction transaction(owner, Transaction::Kind::Write);
+        setOperatorPassword(owner, u"old-maker"_s, u"new-maker-pw"_s);
+        setOperatorPassword(owner, u"old-checker"_s, u"new-checker-pw"_s);
+        transaction.commit();
+    }
+    ASSERT_TRUE(maker.login(u"old-maker"_s, u"new-maker-pw"_s, error)) << error.toStdString();
+    ASSERT_TRUE(checker.login(u"old-checker"_s, u"new-checker-pw"_s, error)) << error.toStdString();
+    Variant result;
+    EXPECT_EQ(maker.call(u"qeZEPLO_PLUS_CashAccount_Add"_s,
+                         u"<Param FundID=\"1\" code=\"1002\" jllx=\"1\" vc_fhbz = \"0\"/>"_s, result, error),
+              0)
+        << error.toStdString();
+    EXPECT_LT(maker.call(u"qeZEPLO_PLUS_CashAccount_Verify"_s, u"<Param FundID=\"1\" vc_fhbz = \"0\"/>"_s,
+                         result, error),
+              0);
+    EXPECT_EQ(checker.call(u"qeZEPLO_PLUS_CashAccount_Verify"_s, u"<Param FundID=\"1\" vc_fhbz = \"0\"/>"_s,
+                           result, error),
+              0)
+        << error.toStdString();
 }
 
 } // namespace

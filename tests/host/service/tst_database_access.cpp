@@ -1,4 +1,5 @@
-// Opening and calling while another connection holds a lock, and after the server restarts.
+// Opening and calling while another connection holds a lock, desktops racing for one account
+// set, and the server killed in the middle of a change.
 #include "PostgresTestServer.h"
 #include "ServiceFixture.h"
 #include "service/AuditLog.h"
@@ -9,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <barrier>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -134,6 +136,70 @@ TEST_P(DatabaseAccess, ARefusalWhoseAuditRowCannotBeWrittenSaysSo)
     EXPECT_EQ(snapshot(), u"pending="_s);
 }
 
+class Races : public ServiceFixture {};
+QE_ON_BOTH_BACKENDS(Races);
+
+// Two makers, each on a desktop of its own, send their first edit of the set at the same moment,
+// round after round: one of them takes the set, the other is refused, and the copies hold exactly
+// the winner's entry; a rejection gives the set back for the next round.
+TEST_P(Races, EveryRoundOfTheFirstEditHasOneWinner)
+{
+    constexpr int Rounds = 1000;
+    const QString names[2] = {u"maker"_s, u"maker2"_s};
+    const QString codes[2] = {u"10020101"_s, u"102101"_s};
+    int results[2] = {0, 0};
+    QString errors[2];
+    std::barrier start(3);
+    std::barrier done(3);
+    std::vector<std::thread> desktops;
+    for (int i = 0; i < 2; ++i) {
+        desktops.emplace_back([&, i] {
+            SqlBusinessService desktop(std::make_unique<Database>(m_database->location()));
+            QString loginError;
+            const bool loggedIn = desktop.login(names[i], names[i] + u"-pw"_s, loginError);
+            for (int round = 0; round < Rounds; ++round) {
+                start.arrive_and_wait();
+                Variant result;
+                results[i] = loggedIn
+                                 ? desktop.call(u"qeZEPLO_PLUS_CashAccount_Add"_s,
+                                                changeParams(1, codes[i], u"1"_s, u"0"_s), result, errors[i])
+                                 : -1;
+                if (!loggedIn)
+                    errors[i] = loginError;
+                done.arrive_and_wait();
+            }
+        });
+    }
+    // After a failed round the desktops still finish their rounds, unchecked.
+    int wins[2] = {0, 0};
+    bool sound = true;
+    for (int round = 0; round < Rounds; ++round) {
+        start.arrive_and_wait();
+        done.arrive_and_wait();
+        if (!sound)
+            continue;
+        sound = (results[0] == 0) + (results[1] == 0) == 1;
+        EXPECT_TRUE(sound) << "round " << round << ": " << errors[0].toStdString() << " / "
+                           << errors[1].toStdString();
+        if (!sound)
+            continue;
+        const int winner = results[0] == 0 ? 0 : 1;
+        ++wins[winner];
+        EXPECT_TRUE(errors[1 - winner].contains(u"已经有操作员"_s)) << errors[1 - winner].toStdString();
+        const QString entries = snapshot();
+        sound = entries == u"0:%1=1 pending=%2"_s.arg(codes[winner]).arg(winner + 1);
+        EXPECT_TRUE(sound) << "round " << round << ": " << entries.toStdString();
+        const CallOutcome reset =
+            call(u"checker"_s, u"qeZEPLO_PLUS_CashAccount_Verify"_s, verifyParams(1, u"0"_s));
+        sound = sound && reset.code == 0;
+        EXPECT_EQ(reset.code, 0) << reset.error.toStdString();
+    }
+    for (std::thread& desktop : desktops)
+        desktop.join();
+    EXPECT_EQ(wins[0] + wins[1], Rounds);
+    EXPECT_EQ(snapshot(), u"pending="_s);
+}
+
 class ServerRestart : public ServiceFixture {};
 INSTANTIATE_TEST_SUITE_P(Postgres, ServerRestart, testing::Values(TestBackend::Postgres),
                          [](const testing::TestParamInfo<TestBackend>& info) {
@@ -165,6 +231,45 @@ TEST_P(ServerRestart, TheNextCallReopensTheConnection)
     server.start();
     const CallOutcome afterRestart = call(u"maker"_s, listMethod, listParams(1, u"0"_s));
     EXPECT_EQ(afterRestart.code, 0) << afterRestart.error.toStdString();
+}
+
+// The server dies while a change is half done (its entry written, its audit row waiting for a
+// lock): the desktop gets a clear error, after the restart the change is wholly absent, and the
+// same desktop makes it again.
+TEST_P(ServerRestart, AKillInTheMiddleOfAChangeLosesItWhole)
+{
+    const QString add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
+    const QString change = changeParams(1, u"10020101"_s, u"1"_s, u"0"_s);
+    ASSERT_EQ(call(u"maker"_s, u"qeZEPLO_PLUS_CashAccount_List"_s, listParams(1, u"0"_s)).code, 0);
+    PostgresTestServer& server = *PostgresTestServer::instance();
+    CallOutcome killed;
+    {
+        Database locker(m_database->location());
+        Transaction auditLocked(locker, Transaction::Kind::Write);
+        locker.run(u"LOCK TABLE qe_audit IN SHARE ROW EXCLUSIVE MODE"_s);
+        std::thread killer([&] {
+            Database watcher(m_database->location());
+            const auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (std::chrono::steady_clock::now() < deadline &&
+                   watcher.scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                  " AND datname = current_database()"_s)
+                           .toInt() == 0)
+                std::this_thread::sleep_for(10ms);
+            server.stop();
+        });
+        killed = call(u"maker"_s, add, change);
+        killer.join();
+    }
+    EXPECT_LT(killed.code, 0);
+    EXPECT_TRUE(killed.error.startsWith(u"数据库错误："_s)) << killed.error.toStdString();
+    server.start();
+
+    admin().reopenIfLost();
+    EXPECT_EQ(snapshot(), u"pending="_s);
+    EXPECT_EQ(admin().scalar(u"SELECT COUNT(*) FROM qe_audit WHERE outcome = 'accepted'"_s).toInt(), 0);
+    const CallOutcome again = call(u"maker"_s, add, change);
+    EXPECT_EQ(again.code, 0) << again.error.toStdString();
+    EXPECT_EQ(snapshot(), u"0:10020101=1 pending=1"_s);
 }
 
 } // namespace

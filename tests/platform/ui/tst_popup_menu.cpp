@@ -55,6 +55,29 @@ struct MenuFixture : testing::Test {
     }
 };
 
+// A separator carries no label: Qt would draw a labelled one as an item reading "-", and keep it
+// at the start of the menu, where hidden items before it leave it.
+TEST_F(MenuFixture, SeparatorsAreLinesThatFoldAwayAtTheEdges)
+{
+    TMenuItem* hidden = addItem(menu->Items(), u"hidden"_s, u"看不见"_s);
+    TMenuItem* first = addItem(menu->Items(), u"sep1"_s, u"-"_s);
+    addItem(menu->Items(), u"a"_s, u"甲"_s);
+    TMenuItem* middle = addItem(menu->Items(), u"sep2"_s, u"-"_s);
+    middle->SetShortCut(QKeySequence(Qt::Key_F2));
+    addItem(menu->Items(), u"b"_s, u"乙"_s);
+    hidden->SetVisible(false);
+    for (const TMenuItem* line : {first, middle}) {
+        EXPECT_TRUE(line->QtAction()->isSeparator());
+        EXPECT_EQ(line->QtAction()->text(), QString());
+    }
+    menu->Popup(10, 10);
+    QMenu* shownMenu = menu->QtMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu->isVisible(); }));
+    EXPECT_TRUE(shownMenu->actionGeometry(first->QtAction()).isEmpty()) << "folded at the start";
+    EXPECT_FALSE(shownMenu->actionGeometry(middle->QtAction()).isEmpty());
+    shownMenu->hide();
+}
+
 TEST_F(MenuFixture, ItemsKeepTheirOrderThroughInsertDeleteAndFind)
 {
     TMenuItem* root = menu->Items();

@@ -1,4 +1,4 @@
-#include "main_window/PendingEditNote.h"
+#include "shared/PendingEditNote.h"
 
 #include "Dllinterface.h"
 #include "shared/ParamText.h"

@@ -21,7 +21,7 @@ const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
 const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
 const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
 
-class CopyComparison : public ServiceFixture {
+class KeptCounts : public ServiceFixture {
 protected:
     // The kept count of set 1, and the same counted afresh from the entries.
     int keptCount()
@@ -47,9 +47,9 @@ protected:
         transaction.commit();
     }
 };
-QE_ON_BOTH_BACKENDS(CopyComparison);
+QE_ON_BOTH_BACKENDS(KeptCounts);
 
-TEST_P(CopyComparison, TheKeptCountFollowsEveryKindOfChange)
+TEST_P(KeptCounts, TheKeptCountFollowsEveryKindOfChange)
 {
     struct Step {
         const char* name;
@@ -99,7 +99,7 @@ TEST_P(CopyComparison, TheKeptCountFollowsEveryKindOfChange)
     }
 }
 
-TEST_P(CopyComparison, AnEntryCannotMoveToAnotherCopyOrAccount)
+TEST_P(KeptCounts, AnEntryCannotMoveToAnotherCopyOrAccount)
 {
     ASSERT_EQ(call(u"maker"_s, Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)).code, 0);
     for (const QString& change : {u"verified = 1"_s, u"code = '10020102'"_s}) {
@@ -114,7 +114,7 @@ TEST_P(CopyComparison, AnEntryCannotMoveToAnotherCopyOrAccount)
 
 // A database of the version before the kept counts gets them on its next open, counted from the
 // entries it holds, and keeps them from then on.
-TEST_P(CopyComparison, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
+TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
 {
     const bool sqlite = GetParam() == TestBackend::Sqlite;
     const QStringList backToVersion1 =
@@ -152,7 +152,7 @@ TEST_P(CopyComparison, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
     EXPECT_EQ(answer(), u"1"_s);
 }
 
-TEST_P(CopyComparison, TheListShowsEveryChangeOfTheChart)
+TEST_P(KeptCounts, TheListShowsEveryChangeOfTheChart)
 {
     auto accounts = [&] {
         return recordsetRows(call(u"viewer"_s, List, listParams(1, u"0"_s)).text,

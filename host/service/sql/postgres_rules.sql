@@ -1,0 +1,385 @@
+-- The business rules on a PostgreSQL server. Operators log in as roles of their own (their name,
+-- "@" and the database's name) that may only execute the functions of qe_api; each of those runs
+-- as the role owning the tables (SECURITY DEFINER, fixed search_path), finds the operator from
+-- session_user and applies the same checks, with the same texts, as the service applies to a
+-- SQLite file. A refusal raises SQLSTATE QE001 with the operator's text and changes nothing; the
+-- service then records it through qe_api.record_refusal. Helpers live in qe_rules, which no
+-- operator may use. Run as one script by the tables' owner; running it again replaces it.
+
+CREATE SCHEMA IF NOT EXISTS qe_rules;
+CREATE SCHEMA IF NOT EXISTS qe_api;
+REVOKE ALL ON SCHEMA qe_rules FROM PUBLIC;
+REVOKE ALL ON SCHEMA qe_api FROM PUBLIC;
+-- Nobody but the owner may create objects beside the tables (older servers allowed everyone).
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC;
+REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM PUBLIC;
+ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION qe_rules.refuse(p_text text) RETURNS void
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'QE001', MESSAGE = p_text;
+END $$;
+
+CREATE OR REPLACE FUNCTION qe_rules.now_text() RETURNS text
+LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
+    SELECT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD"T"HH24:MI:SS.MS')
+$$;
+
+-- The operator whose role this session logged in as.
+CREATE OR REPLACE FUNCTION qe_rules.session_operator() RETURNS integer
+LANGUAGE plpgsql STABLE SET search_path = public, pg_temp AS $$
+DECLARE
+    v_id integer;
+BEGIN
+    SELECT id INTO v_id FROM qe_operator WHERE name || '@' || current_database() = session_user;
+    IF v_id IS NULL THEN
+        PERFORM qe_rules.refuse(format('数据库登录 %s 不是本系统的操作员', session_user));
+    END IF;
+    RETURN v_id;
+END $$;
+
+CREATE OR REPLACE FUNCTION qe_rules.operator_label(p_id integer) RETURNS text
+LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
+    SELECT COALESCE((SELECT name || '（' || p_id || '）' FROM qe_operator WHERE id = p_id), p_id::text)
+$$;
+
+-- The set's pending editor; with p_for_change the set's row stays locked until the transaction
+-- ends, which serialises the writers of one set.
+CREATE OR REPLACE FUNCTION qe_rules.load_account_set(p_fund integer, p_for_change boolean)
+RETURNS integer
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
+DECLARE
+    v_editor integer;
+BEGIN
+    IF p_for_change THEN
+        SELECT pending_editor INTO v_editor FROM qe_account_set WHERE id = p_fund FOR UPDATE;
+    ELSE
+        SELECT pending_editor INTO v_editor FROM qe_account_set WHERE id = p_fund;
+    END IF;
+    IF NOT FOUND THEN
+        PERFORM qe_rules.refuse(format('账套 %s 不存在', p_fund));
+    END IF;
+    RETURN v_editor;
+END $$;
+
+CREATE OR REPLACE FUNCTION qe_rules.require_access(p_operator integer, p_fund integer) RETURNS integer
+LANGUAGE plpgsql STABLE SET search_path = public, pg_temp AS $$
+DECLARE
+    v_rights integer;
+BEGIN
+    SELECT rights INTO v_rights FROM qe_grant WHERE operator_id = p_operator AND fund_id = p_fund;
+    IF NOT FOUND THEN
+        PERFORM qe_rules.refuse(format('您没有账套 %s 的权限', p_fund));
+    END IF;
+    RETURN v_rights;
+END $$;
+
+CREATE OR REPLACE FUNCTION qe_rules.require_right(p_rights integer, p_bit integer, p_what text,
+                                                  p_fund integer) RETURNS void
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
+BEGIN
+    IF p_rights & p_bit = 0 THEN
+        PERFORM qe_rules.refuse(format('您没有账套 %s 的%s权限', p_fund, p_what));
+    END IF;
+END $$;
+
+-- 'full' ("2"), 'off' ("3", missing or not an integer) or 'read-only' (any other integer), from the
+-- system parameter JCSZ_YHTCBKMSZSFFH of account set 0.
+CREATE OR REPLACE FUNCTION qe_rules.verification_rule() RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = public, pg_temp AS $$
+DECLARE
+    v_text text;
+    v_value numeric;
+BEGIN
+    SELECT value INTO v_text FROM qe_sys_param WHERE fund_id = 0 AND name = 'JCSZ_YHTCBKMSZSFFH';
+    v_value := COALESCE(substring(v_text FROM '^\s*([+-]?[0-9]+)\s*$')::numeric, 3);
+    IF v_value NOT BETWEEN -2147483648 AND 2147483647 OR v_value = 3 THEN
+        RETURN 'off';
+    END IF;
+    RETURN CASE WHEN v_value = 2 THEN 'full' ELSE 'read-only' END;
+END $$;
+
+-- The count of differing accounts that the tables' triggers keep (the schema's version 2).
+CREATE OR REPLACE FUNCTION qe_rules.copies_equal(p_fund integer) RETURNS boolean
+LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
+    SELECT COALESCE((SELECT differing_accounts = 0 FROM qe_account_set WHERE id = p_fund), true)
+$$;
+
+CREATE OR REPLACE FUNCTION qe_rules.settle_pending_editor(p_fund integer, p_editor integer)
+RETURNS void
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
+BEGIN
+    IF qe_rules.copies_equal(p_fund) THEN
+        UPDATE qe_account_set SET pending_editor = NULL, pending_since = NULL WHERE id = p_fund;
+    ELSIF p_editor IS NOT NULL THEN
+        UPDATE qe_account_set SET pending_editor = p_editor, pending_since = qe_rules.now_text()
+        WHERE id = p_fund AND pending_editor IS NULL;
+    END IF;
+END $$;
+
+CREATE OR REPLACE FUNCTION qe_rules.write_audit(p_operator integer, p_method text, p_fund integer,
+                                                p_code text, p_outcome text, p_detail text)
+RETURNS void
+LANGUAGE sql SET search_path = public, pg_temp AS $$
+    INSERT INTO qe_audit (logged_at, operator_id, method, fund_id, code, outcome, detail)
+    VALUES (qe_rules.now_text(), p_operator, p_method, p_fund, p_code, p_outcome, p_detail)
+$$;
+
+CREATE OR REPLACE FUNCTION qe_rules.copy_name(p_verified boolean) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN p_verified THEN '已复核表' ELSE '未复核表' END
+$$;
+
+-- Who this session is: the operator's id, and the version of these rules.
+CREATE OR REPLACE FUNCTION qe_api.login() RETURNS TABLE (operator_id integer, rules_version integer)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    RETURN QUERY SELECT qe_rules.session_operator(), (SELECT version FROM qe_server_rules);
+END $$;
+
+-- Add ('add'), Del ('delete') and Edt ('change') of one entry, with the checks of the screen made
+-- again inside the transaction: rights, the verification rule for the verified copy, one editor
+-- of the unverified copy, and the entry still as the screen showed it.
+CREATE OR REPLACE FUNCTION qe_api.change_entry(p_change text, p_fund integer, p_code text,
+                                               p_type integer, p_verified boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_operator integer := qe_rules.session_operator();
+    v_method text := CASE p_change WHEN 'add' THEN 'qeZEPLO_PLUS_CashAccount_Add'
+                                   WHEN 'delete' THEN 'qeZEPLO_PLUS_CashAccount_Del'
+                                   WHEN 'change' THEN 'qeZEPLO_PLUS_CashAccount_Edt' END;
+    v_flag integer := CASE WHEN p_verified THEN 1 ELSE 0 END;
+    v_editor integer;
+    v_rights integer;
+    v_rule text;
+    v_current integer;
+BEGIN
+    IF v_method IS NULL OR p_type IS NULL OR p_type NOT IN (1, 2) OR p_verified IS NULL
+       OR p_code IS NULL THEN
+        PERFORM qe_rules.refuse('修改请求的参数无效');
+    END IF;
+    v_editor := qe_rules.load_account_set(p_fund, true);
+    v_rights := qe_rules.require_access(v_operator, p_fund);
+    PERFORM qe_rules.require_right(v_rights, 1, '修改', p_fund);
+    IF p_verified THEN
+        v_rule := qe_rules.verification_rule();
+        IF v_rule = 'full' THEN
+            PERFORM qe_rules.refuse('复核已启用，已复核表不允许修改，请修改未复核表');
+        ELSIF v_rule = 'read-only' THEN
+            PERFORM qe_rules.refuse('已复核表不允许修改');
+        END IF;
+    END IF;
+    IF v_rule IS DISTINCT FROM 'off' AND v_editor IS NOT NULL AND v_editor <> v_operator THEN
+        PERFORM qe_rules.refuse(format('当前账套的未复核表已经有操作员 %s修改，尚未复核，您不能修改',
+                                       qe_rules.operator_label(v_editor)));
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM qe_account WHERE fund_id = p_fund AND code = p_code) THEN
+        PERFORM qe_rules.refuse(format('账套 %s 中没有科目 %s', p_fund, p_code));
+    END IF;
+
+    SELECT jllx INTO v_current FROM qe_cash_entry
+    WHERE fund_id = p_fund AND verified = v_flag AND code = p_code;
+    IF (p_change = 'add' AND v_current IS NOT NULL)
+       OR (p_change = 'delete' AND v_current IS DISTINCT FROM p_type)
+       OR (p_change = 'change' AND (v_current IS NULL OR v_current = p_type)) THEN
+        PERFORM qe_rules.refuse(format('科目 %s 在%s中的条目已被修改，请刷新后重试', p_code,
+                                       qe_rules.copy_name(p_verified)));
+    END IF;
+    IF p_change = 'add' THEN
+        INSERT INTO qe_cash_entry (fund_id, verified, code, jllx, modifier_id, modified_at)
+        VALUES (p_fund, v_flag, p_code, p_type, v_operator, qe_rules.now_text());
+    ELSIF p_change = 'delete' THEN
+        DELETE FROM qe_cash_entry WHERE fund_id = p_fund AND verified = v_flag AND code = p_code;
+    ELSE
+        UPDATE qe_cash_entry SET jllx = p_type, modifier_id = v_operator,
+               modified_at = qe_rules.now_text(), verifier_id = NULL, verified_at = NULL
+        WHERE fund_id = p_fund AND verified = v_flag AND code = p_code;
+    END IF;
+    PERFORM qe_rules.settle_pending_editor(p_fund, CASE WHEN p_verified THEN NULL ELSE v_operator END);
+    PERFORM qe_rules.write_audit(v_operator, v_method, p_fund, p_code, 'accepted',
+                                 format('%s 记录类型 %s', qe_rules.copy_name(p_verified), p_type));
+END $$;
+
+-- Verify (true) or reject (false) the pending edits of another operator; while verification is
+-- off, the rejection re-synchronises the unverified copy after a direct edit of the verified one.
+CREATE OR REPLACE FUNCTION qe_api.verify(p_fund integer, p_verify boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_operator integer := qe_rules.session_operator();
+    v_editor integer;
+    v_rights integer;
+    v_rule text;
+    v_differ boolean;
+BEGIN
+    IF p_verify IS NULL THEN
+        PERFORM qe_rules.refuse('复核请求的参数无效');
+    END IF;
+    v_editor := qe_rules.load_account_set(p_fund, true);
+    v_rights := qe_rules.require_access(v_operator, p_fund);
+    v_differ := NOT qe_rules.copies_equal(p_fund);
+    v_rule := qe_rules.verification_rule();
+    IF v_rule = 'read-only' THEN
+        PERFORM qe_rules.refuse(CASE WHEN p_verify THEN '当前系统参数不允许复核'
+                                     ELSE '当前系统参数不允许拒绝复核' END);
+    ELSIF v_rule = 'off' THEN
+        IF p_verify THEN
+            PERFORM qe_rules.refuse('未启用复核，无需复核');
+        END IF;
+        IF v_rights & (1 | 8) = 0 THEN
+            PERFORM qe_rules.refuse(format('您没有账套 %s 的修改权限', p_fund));
+        END IF;
+    ELSE
+        PERFORM qe_rules.require_right(v_rights, CASE WHEN p_verify THEN 4 ELSE 8 END,
+                                       CASE WHEN p_verify THEN '复核' ELSE '拒绝复核' END, p_fund);
+        IF NOT v_differ THEN
+            PERFORM qe_rules.refuse(format('未复核表与已复核表相同，没有需要%s的修改',
+                                           CASE WHEN p_verify THEN '复核' ELSE '拒绝' END));
+        END IF;
+        IF v_editor = v_operator THEN
+            PERFORM qe_rules.refuse(CASE WHEN p_verify THEN '不允许修改人复核自己修改的未复核表'
+                                         ELSE '不允许修改人拒绝复核自己修改的未复核表' END);
+        END IF;
+    END IF;
+
+    IF v_differ THEN
+        DELETE FROM qe_cash_entry WHERE fund_id = p_fund AND verified = CASE WHEN p_verify THEN 1 ELSE 0 END;
+        IF p_verify THEN
+            INSERT INTO qe_cash_entry
+                (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)
+            SELECT fund_id, 1, code, jllx, modifier_id, modified_at, v_operator, qe_rules.now_text()
+            FROM qe_cash_entry WHERE fund_id = p_fund AND verified = 0;
+        ELSE
+            INSERT INTO qe_cash_entry
+                (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)
+            SELECT fund_id, 0, code, jllx, modifier_id, modified_at, verifier_id, verified_at
+            FROM qe_cash_entry WHERE fund_id = p_fund AND verified = 1;
+        END IF;
+        PERFORM qe_rules.settle_pending_editor(p_fund, NULL);
+    END IF;
+    PERFORM qe_rules.write_audit(v_operator, 'qeZEPLO_PLUS_CashAccount_Verify', p_fund, '', 'accepted',
+                                 CASE WHEN NOT v_differ THEN '两表相同，无需同步'
+                                      WHEN p_verify THEN '复核：未复核表成为已复核表'
+                                      ELSE '拒绝复核：未复核表恢复为已复核表' END);
+END $$;
+
+-- A call the service refused before it reached the rules above (a malformed parameter text), or
+-- that they refused: recorded in the session operator's name only, as refused.
+CREATE OR REPLACE FUNCTION qe_api.record_refusal(p_method text, p_fund integer, p_code text,
+                                                 p_detail text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    IF p_method NOT IN ('qeZEPLO_PLUS_CashAccount_Add', 'qeZEPLO_PLUS_CashAccount_Del',
+                        'qeZEPLO_PLUS_CashAccount_Edt', 'qeZEPLO_PLUS_CashAccount_Verify') THEN
+        PERFORM qe_rules.refuse(format('业务方法 %s 不记录审计', p_method));
+    END IF;
+    PERFORM qe_rules.write_audit(qe_rules.session_operator(), p_method, p_fund, left(p_code, 64),
+                                 'refused', left(p_detail, 2000));
+END $$;
+
+-- Every account of a set with its switches, state, modifier and verifier in one copy, in code order.
+CREATE OR REPLACE FUNCTION qe_api.list_accounts(p_fund integer, p_verified boolean)
+RETURNS TABLE (code text, name text, parent_code text, level integer, leaf integer, xz integer,
+               xs integer, state integer, modifier_id integer, verifier_id integer)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_editor integer := qe_rules.load_account_set(p_fund, false);
+BEGIN
+    PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
+    RETURN QUERY
+    WITH entries AS (
+        SELECT a.code, a.name, a.parent_code, a.level, a.leaf,
+               COALESCE(u.jllx, 0) AS unverified, COALESCE(v.jllx, 0) AS verified,
+               u.modifier_id AS unverified_modifier, v.modifier_id AS verified_modifier,
+               v.verifier_id AS verified_verifier
+        FROM qe_account a
+        LEFT JOIN qe_cash_entry u ON u.fund_id = a.fund_id AND u.verified = 0 AND u.code = a.code
+        LEFT JOIN qe_cash_entry v ON v.fund_id = a.fund_id AND v.verified = 1 AND v.code = a.code
+        WHERE a.fund_id = p_fund
+    ), stated AS (
+        SELECT r.*, CASE WHEN p_verified THEN r.verified ELSE r.unverified END AS shown,
+               CASE WHEN p_verified OR r.unverified = r.verified THEN 1
+                    WHEN r.verified = 0 THEN 2
+                    WHEN r.unverified = 0 THEN 4
+                    ELSE 3 END AS row_state
+        FROM entries r
+    )
+    SELECT s.code::text, s.name, s.parent_code::text, s.level, s.leaf,
+           CASE WHEN s.shown = 1 THEN 1 ELSE 0 END, CASE WHEN s.shown <> 0 THEN 1 ELSE 0 END,
+           s.row_state,
+           -- A pending deletion has no entry left to name its maker; by the one-editor rule it is
+           -- the set's pending editor.
+           CASE WHEN p_verified THEN s.verified_modifier
+                WHEN s.row_state = 4 THEN v_editor
+                ELSE s.unverified_modifier END,
+           CASE WHEN p_verified OR s.row_state = 1 THEN s.verified_verifier END
+    FROM stated s ORDER BY s.code;
+END $$;
+
+-- 1 when the two copies of a set differ, 0 when they are equal.
+CREATE OR REPLACE FUNCTION qe_api.copies_differ(p_fund integer) RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    PERFORM qe_rules.load_account_set(p_fund, false);
+    PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
+    RETURN CASE WHEN qe_rules.copies_equal(p_fund) THEN 0 ELSE 1 END;
+END $$;
+
+-- The operator holding pending edits of the set, NULL for none.
+CREATE OR REPLACE FUNCTION qe_api.pending_editor(p_fund integer) RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_editor integer := qe_rules.load_account_set(p_fund, false);
+BEGIN
+    PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
+    RETURN v_editor;
+END $$;
+
+-- The pending editor with name and since when; no row for none.
+CREATE OR REPLACE FUNCTION qe_api.pending_edit(p_fund integer)
+RETURNS TABLE (operator_id integer, operator_name text, since text)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    PERFORM qe_rules.load_account_set(p_fund, false);
+    PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
+    RETURN QUERY SELECT o.id, o.name, s.pending_since FROM qe_account_set s
+                 JOIN qe_operator o ON o.id = s.pending_editor WHERE s.id = p_fund;
+END $$;
+
+-- The account sets the session operator may see, with the rights on each, in code order.
+CREATE OR REPLACE FUNCTION qe_api.book_list()
+RETURNS TABLE (fund_id integer, code text, name text, rights integer)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    SELECT s.id, s.code::text, s.name, g.rights FROM qe_account_set s
+    JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = qe_rules.session_operator()
+    ORDER BY s.code
+$$;
+
+-- The host's dictionaries: operators, all account sets, the operator's, the operator's with rights.
+CREATE OR REPLACE FUNCTION qe_api.dictionary(p_name text) RETURNS TABLE (key text, label text)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_operator integer := qe_rules.session_operator();
+BEGIN
+    IF p_name = '用户列表' THEN
+        RETURN QUERY SELECT o.id::text, o.name FROM qe_operator o ORDER BY o.id;
+    ELSIF p_name = '基金账套' THEN
+        RETURN QUERY SELECT s.id::text, s.name FROM qe_account_set s ORDER BY s.code;
+    ELSIF p_name IN ('用户账套', '管理账套') THEN
+        RETURN QUERY SELECT s.id::text, s.name FROM qe_account_set s
+                     JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = v_operator
+                     WHERE p_name = '用户账套' OR g.rights <> 0 ORDER BY s.code;
+    ELSE
+        PERFORM qe_rules.refuse(format('未知的字典“%s”', p_name));
+    END IF;
+END $$;
+
+-- A system parameter by its upper-cased name; NULL when not set.
+CREATE OR REPLACE FUNCTION qe_api.system_parameter(p_fund integer, p_name text) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+    SELECT value FROM qe_sys_param WHERE fund_id = p_fund AND name = p_name
+$$;
+
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA qe_rules FROM PUBLIC;
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA qe_api FROM PUBLIC;

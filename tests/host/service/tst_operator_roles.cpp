@@ -1,0 +1,140 @@
+// What an operator's own role may do on the PostgreSQL server when it bypasses the service and
+// sends plain SQL: nothing but call the rules' functions, which refuse what the screen refuses.
+#include "ServiceFixture.h"
+#include "service/OperatorRoles.h"
+#include "service/Transaction.h"
+
+#include <QSqlError>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OperatorRoles : public ServiceFixture {
+protected:
+    // A connection of the operator's role, made as psql would make it, outside the service.
+    std::unique_ptr<Database> connectAs(const QString& operatorName)
+    {
+        QUrl url(m_database->location().target);
+        url.setUserName(QString());
+        auto db = std::make_unique<Database>(DatabaseLocation::postgresUrl(url.toString()));
+        db->connectAs(operatorRoleName(db->databaseName(), operatorName), operatorName + u"-pw"_s);
+        return db;
+    }
+    // The SQLSTATE a statement fails with, empty when it succeeds.
+    static QString failure(Database& db, const QString& sql)
+    {
+        QSqlQuery query(db.connection());
+        return query.exec(sql) ? QString() : query.lastError().nativeErrorCode();
+    }
+    int auditRows() { return admin().scalar(u"SELECT COUNT(*) FROM qe_audit"_s).toInt(); }
+};
+INSTANTIATE_TEST_SUITE_P(Postgres, OperatorRoles, testing::Values(TestBackend::Postgres),
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
+
+constexpr const char* PermissionDenied = "42501";
+
+TEST_P(OperatorRoles, NoTableNorCredentialIsWithinReach)
+{
+    const std::unique_ptr<Database> maker = connectAs(u"maker"_s);
+    const char* statements[] = {
+        "SELECT * FROM qe_operator",
+        "SELECT * FROM qe_grant",
+        "SELECT * FROM qe_account_set",
+        "SELECT * FROM qe_account",
+        "SELECT * FROM qe_cash_entry",
+        "SELECT * FROM qe_sys_param",
+        "SELECT * FROM qe_audit",
+        "SELECT * FROM qe_schema",
+        "SELECT * FROM qe_server_rules",
+        "UPDATE qe_grant SET rights = 13",
+        "INSERT INTO qe_grant (operator_id, fund_id, rights) VALUES (1, 2, 13)",
+        "UPDATE qe_account_set SET pending_editor = NULL",
+        "INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES (1, 1, '1002', 1)",
+        "INSERT INTO qe_audit (logged_at, method, outcome, detail) VALUES ('', 'x', 'accepted', '')",
+        "UPDATE qe_audit SET outcome = 'accepted'",
+        "DELETE FROM qe_audit",
+        "SELECT nextval('qe_audit_id_seq')",
+        "SELECT rolname, rolpassword FROM pg_authid",
+        "SELECT usename, passwd FROM pg_shadow",
+        "SELECT qe_rules.copies_equal(1)",
+        "SELECT qe_rules.write_audit(1, 'qeZEPLO_PLUS_CashAccount_Verify', 1, '', 'accepted', '')",
+        "CREATE TABLE qe_mine (id integer)",
+        "CREATE FUNCTION qe_api.mine() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
+    };
+    const int auditBefore = auditRows();
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(failure(*maker, QString::fromUtf8(sql)), QString::fromUtf8(PermissionDenied));
+    }
+    // Taking another operator's role is refused as well.
+    const QString checkerRole = operatorRoleName(maker->databaseName(), u"checker"_s);
+    EXPECT_EQ(failure(*maker, u"SET ROLE \"%1\""_s.arg(checkerRole)), QString::fromUtf8(PermissionDenied));
+    EXPECT_EQ(auditRows(), auditBefore);
+    EXPECT_EQ(snapshot(), u"pending="_s);
+}
+
+// The functions are open to every operator, and refuse as the service refuses: with the server's
+// text, nothing changed, and the refusal cannot be turned into an accepted audit row.
+TEST_P(OperatorRoles, TheFunctionsApplyTheRulesToPlainCalls)
+{
+    const std::unique_ptr<Database> chief = connectAs(u"chief"_s);
+    const std::unique_ptr<Database> maker = connectAs(u"maker"_s);
+    const std::unique_ptr<Database> viewer = connectAs(u"viewer"_s);
+    struct Case {
+        const char* name;
+        Database* role;
+        const char* sql;
+        const char* refusal; // empty when the call is accepted
+    };
+    const Case cases[] = {
+        {"change in a set without the right", maker.get(),
+         "SELECT qe_api.change_entry('add', 1, '1002', 1, false)", ""},
+        {"read a set without access", viewer.get(), "SELECT * FROM qe_api.list_accounts(2, false)",
+         "您没有账套 2 的权限"},
+        {"change without the right", viewer.get(), "SELECT qe_api.change_entry('add', 1, '1021', 1, false)",
+         "您没有账套 1 的修改权限"},
+        {"second editor", chief.get(), "SELECT qe_api.change_entry('add', 1, '1021', 1, false)",
+         "已经有操作员 maker（1）修改"},
+        {"verify without the right", maker.get(), "SELECT qe_api.verify(1, true)", "复核权限"},
+        {"verify as a viewer", viewer.get(), "SELECT qe_api.verify(1, true)", "复核权限"},
+        {"accepted row through the refusal record", maker.get(),
+         "SELECT qe_api.record_refusal('qeZEPLO_PLUS_CashAccount_List', 1, '', 'x')", "不记录审计"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = snapshot();
+        QSqlQuery query(c.role->connection());
+        const bool accepted = query.exec(QString::fromUtf8(c.sql));
+        EXPECT_EQ(accepted, *c.refusal == '\0') << query.lastError().text().toStdString();
+        if (!accepted) {
+            EXPECT_EQ(query.lastError().nativeErrorCode(), u"QE001"_s);
+            EXPECT_TRUE(query.lastError().databaseText().contains(QString::fromUtf8(c.refusal)))
+                << query.lastError().databaseText().toStdString();
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    EXPECT_EQ(snapshot(), u"0:1002=1 pending=1"_s);
+}
+
+TEST_P(OperatorRoles, MakersNeverVerifyNorRejectTheirOwnEdits)
+{
+    const std::unique_ptr<Database> chief = connectAs(u"chief"_s);
+    QSqlQuery change(chief->connection());
+    ASSERT_TRUE(change.exec(u"SELECT qe_api.change_entry('add', 1, '1002', 2, false)"_s))
+        << change.lastError().text().toStdString();
+    const QString pending = snapshot();
+    for (const char* sql : {"SELECT qe_api.verify(1, true)", "SELECT qe_api.verify(1, false)"}) {
+        SCOPED_TRACE(sql);
+        QSqlQuery query(chief->connection());
+        EXPECT_FALSE(query.exec(QString::fromUtf8(sql)));
+        EXPECT_TRUE(query.lastError().databaseText().contains(u"不允许修改人"_s))
+            << query.lastError().databaseText().toStdString();
+        EXPECT_EQ(snapshot(), pending);
+    }
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+// The checker's review of the pending changes, the changes-only view and the walk from one
+// difference to the next, in the module's main window over a real SQLite service: the maker
+// edits, the checker reviews, double-clicks, exports and verifies.
+#include "AccountFrameSupport.h"
+#include "ModuleTestSupport.h"
+#include "Qepubedit.h"
+#include "account_settings/ReviewChangesDialog.h"
+#include "grid/TDBGridEh.h"
+#include "main_window/QeZEPLO_PLUSFrm.h"
+#include "qefaLib/BusinessService.h"
+#include "service/Chart.h"
+#include "service/Transaction.h"
+#include "tests/host/service/ServiceFixture.h"
+#include "ui/ActionUpdates.h"
+#include "ui/TButton.h"
+#include "ui/TLabel.h"
+#include "ui/TPopupMenu.h"
+#include "ui/TToolBar.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace accountframe;
+
+constexpr TAccountTable Verified = TAccountTable::Verified;
+constexpr TAccountTable Unverified = TAccountTable::Unverified;
+
+void settle()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    runActionUpdates();
+}
+
+// The review's lines as shown: "code|name|kind|verified xz|xs|unverified xz|xs".
+QStringList reviewLines(const TFrmReviewChanges& dialog)
+{
+    QStringList lines;
+    const QTableWidget& list = *dialog.lvChanges;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list.columnCount(); ++column)
+            cells << list.item(row, column)->text();
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+// The fixture's set 1 (1002 > 100201 > 10020101, 10020102; 1021 > 102101; verification in force)
+// with 10020101 given a child, hidden by a first load, whose name a spreadsheet would take for a
+// formula.
+class ReviewChanges : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        ASSERT_TRUE(
+            addAccounts(admin(), 1, {{u"1002010101"_s, u"=SUM(A1)分行"_s, u"10020101"_s, 0}}).empty());
+        transaction.commit();
+    }
+    void TearDown() override
+    {
+        delete window;
+        registerBusinessService(nullptr);
+        setCurrentUserID(0);
+        ServiceFixture::TearDown();
+    }
+
+    void open(const QString& operatorName)
+    {
+        delete std::exchange(window, nullptr);
+        SqlBusinessService& service = as(operatorName);
+        registerBusinessService(&service);
+        setCurrentUserID(*service.operatorId());
+        std::int32_t status = -1;
+        window = static_cast<TFrmZEPLO_PLUS*>(SHOW_ZEPLO_PLUS(u"", 0, &status));
+        ASSERT_EQ(status, 0);
+        window->resize(900, 500);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle();
+        window->cbztbh->SelectByID(u"1"_s); // the maker's first set is the other one
+        settle();
+        frame = window->findChild<TFramZEPLO_PLUS_List*>();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->FundID(), u"1"_s);
+    }
+    void change(const QString& method, const QString& code, const QString& type)
+    {
+        const CallOutcome outcome = call(u"maker"_s, method, changeParams(1, code, type, u"0"_s));
+        ASSERT_GE(outcome.code, 0) << outcome.error.toStdString();
+    }
+    // The maker's pending edits: 1021 was verified with both switches on and loses "可用头寸";
+    // the hidden 1002010101 gets both; 10020102 gets "显示" by a click on its check box.
+    void makerEdits()
+    {
+        change(u"qeZEPLO_PLUS_CashAccount_Add"_s, u"1021"_s, u"1"_s);
+        ASSERT_GE(call(u"checker"_s, u"qeZEPLO_PLUS_CashAccount_Verify"_s, verifyParams(1, u"1"_s)).code, 0);
+        change(u"qeZEPLO_PLUS_CashAccount_Edt"_s, u"1021"_s, u"2"_s);
+        change(u"qeZEPLO_PLUS_CashAccount_Add"_s, u"1002010101"_s, u"1"_s);
+        open(u"maker"_s);
+        clickCell(*frame, Unverified, u"10020102"_s, u"显示"_s);
+        settle();
+    }
+    // Opens the review from the toolbar; `look` reads and works the dialog, which is then closed.
+    void review(const std::function<void(TFrmReviewChanges&)>& look)
+    {
+        bool shown = false;
+        const ScopedModalHook hook([&](QDialog& window) {
+            if (auto* dialog = qobject_cast<TFrmReviewChanges*>(&window)) {
+                shown = true;
+                runActionUpdates();
+                look(*dialog);
+            }
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(window->btnReview, Qt::LeftButton);
+        EXPECT_TRUE(shown);
+    }
+
+    // A right click on the account cell of the tab's first row, then a click on the item of the
+    // grid's popup menu with that caption.
+    void clickMenuItem(TAccountTable table, const QString& caption)
+    {
+        frame->pagecontrol1->SetActivePageIndex(table == Verified ? 0 : 1);
+        TDBGridEh* grid = frame->ItemsFrame(table)->DBGridEh1;
+        const QPoint point = grid->mapTo(window, grid->CellRect(1, 1).center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, point);
+        QMenu* menu = frame->ItemsFrame(table)->PopupMenu1->QtMenu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(u'\t', 0, 0) == caption) // a shortcut follows a tab
+                item = action;
+        }
+        ASSERT_NE(item, nullptr) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+        settle();
+    }
+    QString shown(TAccountTable table) const { return switchRows(*frame, table).join(u' '); }
+    QString current(TAccountTable table) const
+    {
+        return frame->DataSetOf(table)->FieldByName(u"vc_code")->AsString();
+    }
+
+    TFrmZEPLO_PLUS* window = nullptr;
+    TFramZEPLO_PLUS_List* frame = nullptr;
+    MessageBoxRecorder boxes;
+};
+INSTANTIATE_TEST_SUITE_P(Sqlite, ReviewChanges, testing::Values(TestBackend::Sqlite),
+                         [](const testing::TestParamInfo<TestBackend>& info) {
+                             return backendName(info.param);
+                         });
+
+const QStringList PendingLines = {
+    u"1002010101|=SUM(A1)分行|修改|否|否|是|是"_s,
+    u"10020102|中国建设银行|修改|否|否|否|是"_s,
+    u"1021|结算备付金|修改|是|是|否|是"_s,
+};
+
+TEST_P(ReviewChanges, TheCheckerReviewsGoesToAChangeExportsAndVerifies)
+{
+    makerEdits();
+    open(u"checker"_s);
+    ASSERT_TRUE(window->btnReview->isVisible());
+    const QString csvPath = QTemporaryDir().path() + u".csv"_s;
+    review([&](TFrmReviewChanges& dialog) {
+        EXPECT_EQ(dialog.Caption(), u"查看变更（3 项）"_s);
+        EXPECT_EQ(reviewLines(dialog), PendingLines);
+        EXPECT_TRUE(dialog.LabelDesc->Caption().startsWith(u"修改人：maker，自 "_s))
+            << dialog.LabelDesc->Caption().toStdString();
+        EXPECT_TRUE(dialog.btnVerify->isEnabled());
+        EXPECT_TRUE(dialog.btnReject->isEnabled());
+
+        // The hidden account: its branch opens on the unverified tab and it becomes current.
+        QTableWidget& list = *dialog.lvChanges;
+        const QPoint line = list.visualItemRect(list.item(0, 0)).center();
+        // A person's double click: the press and release of the first click, then the second.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line);
+        EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), 1);
+        EXPECT_EQ(frame->FDataSet_wfh->FieldByName(u"vc_code")->AsString(), u"1002010101"_s);
+        EXPECT_GT(gridRowOf(*frame, Unverified, u"1002010101"_s), 0);
+
+        {
+            const ScopedModalHook chooseFile([&](QDialog& window) {
+                auto* chooser = qobject_cast<QFileDialog*>(&window);
+                EXPECT_NE(chooser, nullptr);
+                if (auto* name = chooser ? chooser->findChild<QLineEdit*>(u"fileNameEdit"_s) : nullptr)
+                    name->setText(csvPath);
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(dialog.btnExport, Qt::LeftButton);
+        }
+        QFile exported(csvPath);
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << csvPath.toStdString();
+        EXPECT_EQ(exported.readAll(),
+                  "\xEF\xBB\xBF"
+                  "科目代码,科目名称,变更,已复核可用头寸,已复核显示,未复核可用头寸,未复核显示\n"
+                  "1002010101,'=SUM(A1)分行,修改,否,否,是,是\n"
+                  "10020102,中国建设银行,修改,否,否,否,是\n"
+                  "1021,结算备付金,修改,是,是,否,是\n"_ba);
+
+        QTest::mouseClick(dialog.btnVerify, Qt::LeftButton);
+        runActionUpdates();
+        EXPECT_EQ(dialog.Caption(), u"查看变更（0 项）"_s);
+        EXPECT_TRUE(reviewLines(dialog).isEmpty());
+        EXPECT_FALSE(dialog.btnVerify->isEnabled()) << "the copies are equal again";
+    });
+    QFile::remove(csvPath);
+    EXPECT_FALSE(frame->PendingEdit());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The dialog's verify and reject are the toolbar's: for the maker of the edits both are disabled,
+// for a checker with the right to verify only, verify alone is enabled.
+TEST_P(ReviewChanges, VerifyAndRejectFollowTheToolbarForEachOperator)
+{
+    makerEdits();
+    struct Case {
+        QString operatorName;
+        bool verify;
+        bool reject;
+    };
+    for (const Case& c :
+         {Case{u"maker"_s, false, false}, Case{u"verifier"_s, true, false}, Case{u"checker"_s, true, true}}) {
+        SCOPED_TRACE(c.operatorName.toStdString());
+        const QString& operatorName = c.operatorName;
+        const bool verify = c.verify;
+        const bool reject = c.reject;
+        open(operatorName);
+        EXPECT_EQ(window->btnVerify->isEnabled(), verify);
+        EXPECT_EQ(window->btnUndo->isEnabled(), reject);
+        review([&](TFrmReviewChanges& dialog) {
+            EXPECT_EQ(reviewLines(dialog), PendingLines);
+            EXPECT_EQ(dialog.btnVerify->isEnabled(), verify);
+            EXPECT_EQ(dialog.btnReject->isEnabled(), reject);
+        });
+    }
+}
+
+// Only the differing accounts and their ancestors, on both tabs, as a tree; switched off, the
+// tree comes back as it was, 1021 still collapsed. A change reloads the table in the view.
+TEST_P(ReviewChanges, TheChangesOnlyViewShowsTheDifferencesAsATreeAndGivesTheTreeBack)
+{
+    makerEdits();
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"1021"_s));
+    frame->SetNodeExpanded(Unverified, false);
+    const QString fullVerified = shown(Verified);
+    const QString fullUnverified = shown(Unverified);
+    EXPECT_EQ(fullUnverified,
+              u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 10020102|[ ]|[x] 1021|[ ]|[x]"_s);
+
+    clickMenuItem(Unverified, u"只看差异"_s);
+    EXPECT_TRUE(frame->ChangesOnly());
+    EXPECT_TRUE(frame->acChangesOnly->Checked());
+    EXPECT_EQ(shown(Unverified), u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] "
+                                 u"10020102|[ ]|[x] 1021|[ ]|[x]"_s);
+    EXPECT_EQ(shown(Verified), u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[ ]|[ ] "
+                               u"10020102|[ ]|[ ] 1021|[x]|[x]"_s);
+    EXPECT_EQ(current(Unverified), u"1021"_s) << "the current account stays";
+
+    clickMenuItem(Verified, u"只看差异"_s);
+    EXPECT_FALSE(frame->ChangesOnly());
+    EXPECT_EQ(shown(Verified), fullVerified);
+    EXPECT_EQ(shown(Unverified), fullUnverified);
+
+    // The maker takes "显示" back from 10020102: the reload keeps the view, without it.
+    clickMenuItem(Unverified, u"只看差异"_s);
+    clickCell(*frame, Unverified, u"10020102"_s, u"显示"_s);
+    settle();
+    EXPECT_EQ(shown(Unverified),
+              u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] 1021|[ ]|[x]"_s);
+}
+
+// F8 and Shift+F8 walk the differences of the active tab in code order, wrapping at the ends and
+// showing a hidden account by expanding its ancestors.
+TEST_P(ReviewChanges, NextAndPreviousDifferenceWalkTheActiveTabInCodeOrderAndWrap)
+{
+    makerEdits();
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"1002"_s));
+    QWidget* grid = frame->CrashAccountItems_wfh->DBGridEh1;
+    grid->setFocus();
+    QStringList walked;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(grid, Qt::Key_F8);
+        walked << current(Unverified);
+    }
+    EXPECT_EQ(walked, (QStringList{u"1002010101"_s, u"10020102"_s, u"1021"_s, u"1002010101"_s}));
+    EXPECT_GT(gridRowOf(*frame, Unverified, u"1002010101"_s), 0) << "its branch was opened";
+    QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(current(Unverified), u"1021"_s) << "back past the first";
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // The menu's items do the same, on the verified tab with its own current account.
+    clickMenuItem(Verified, u"下一处差异"_s);
+    EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), 0);
+    EXPECT_EQ(current(Verified), u"1002010101"_s);
+    clickMenuItem(Verified, u"上一处差异"_s);
+    EXPECT_EQ(current(Verified), u"1021"_s);
+}
+
+} // namespace
