@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TADODataSet;
 class TPageControl;
@@ -157,20 +158,26 @@ public:
     // Ctrl+PageDown (Ctrl+Shift+Tab or Ctrl+PageUp) go to the next (previous) tab.
     void treeKeyDown(TAccountTable table, int& key, Qt::KeyboardModifiers shift);
 
-    // --- The search by the beginning of an account code.
+    // --- The search for an account by the beginning of its code ("科目") or by a part of its
+    // name ("名称", ignoring letter case).
     // Opens the find dialog on the table of the active tab (the verified one on the first tab,
     // the unverified one otherwise); nothing happens while that table is closed or empty.
     // acFindAccount runs it: Ctrl+F with the focus in the frame, but not on a grid, whose Ctrl+F
     // stays the grid's own filter.
     void NacFindClick(QObject* Sender);
     // The find callback of a table, raised by the find dialog (Sender) at every press of its find
-    // button: makes the first account in code order whose code begins with the dialog's find text,
-    // taken literally, the current row, showing it first when it is hidden in a collapsed branch.
-    // A blank text or one that begins no code changes nothing. The dataset's filter is cleared
-    // while the account is looked up and put back in every case, also when an error goes on to
-    // the caller.
+    // button: makes the first account in code order that the dialog's find text finds in the
+    // selected scope, taken literally, the current row, showing it first when it is hidden in a
+    // collapsed branch, and remembers the text and scope for FindNext. A blank text or one that
+    // finds nothing changes nothing. The dataset's filter is cleared while the account is looked
+    // up and put back in every case, also when an error goes on to the caller.
     void FindAccount(TAccountTable table, QObject* Sender);
+    // acFindNext (F3): the next account in code order after the current one on the active tab
+    // that the last search's text finds in its scope, wrapping at the end; nothing before a
+    // search.
+    void FindNext();
     TAction* acFindAccount = nullptr;
+    TAction* acFindNext = nullptr;
     // --- IWorkStatus; accountSetCaption stays empty: the frame knows only the id.
     WorkStatus status() override;
     void setStatusListener(std::function<void()> listener) override;
@@ -203,6 +210,8 @@ private:
 
     void buildAccountLayout();
     void buildAccountSearch();
+    // The codes of the table's accounts the last search finds, in code order.
+    std::vector<QString> foundCodes(const TADODataSet& dataSet) const;
     // Lets the status listener hear of tab changes and of what the grids' data sources announce.
     void watchStatus();
     // After a load: counts the differing accounts anew, notes the time and tells the listener.
@@ -282,6 +291,9 @@ private:
     // Marks what the changes-only view shows in both tables and shows it.
     void applyChangesOnly();
     bool m_changesOnly = false;
+    // The last search's text and scope, for FindNext.
+    QString m_findText;
+    QString m_findField;
     std::function<void()> m_statusListener;
     int m_differingAccounts = 0;
     std::vector<CopyComparison::Difference> m_differences;

@@ -16,14 +16,7 @@ namespace {
 
 FieldDef field(const QString& name, AdoType type, int precision = 0, int scale = 0)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.definedSize = type == AdoType::VarWChar ? 40 : 0;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    def.precision = precision;
-    def.numericScale = scale;
-    return def;
+    return nullableField(name, type, type == AdoType::VarWChar ? 40 : 0, precision, scale);
 }
 
 RecordsetPtr smallRecordset()

@@ -137,6 +137,11 @@ QString TqeFindDialog::FindText() const
     return text.mid(begin, end - begin);
 }
 
+QString TqeFindDialog::FieldName() const
+{
+    return FFieldBox->Value();
+}
+
 void TqeFindDialog::findClick()
 {
     if (m_OnFind) {

@@ -38,6 +38,8 @@ public:
     void Execute();
     // The find text without the blanks and control characters at either end.
     QString FindText() const;
+    // The field of the selected search-scope entry; empty when there is none.
+    QString FieldName() const;
     // Run by every press of the find button, with the dialog as sender.
     void SetOnFind(TNotifyEvent handler) { m_OnFind = std::move(handler); }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 // ADO data type numbers, as stored in recordset files and reported by hosts.
 enum class AdoType : int {
@@ -72,3 +73,17 @@ struct FieldDef {
     bool hidden = false;        // a hidden column: in the definitions, without a TField
     bool autoIncrement = false; // an auto-increment column (the TField reports it so)
 };
+
+// An updatable column that may hold NULL, as a host's result or a dataset's added field has it.
+inline FieldDef nullableField(QString name, AdoType type, int definedSize = 0, int precision = 0,
+                              int scale = 0)
+{
+    FieldDef def;
+    def.name = std::move(name);
+    def.type = type;
+    def.definedSize = definedSize;
+    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
+    def.precision = precision;
+    def.numericScale = scale;
+    return def;
+}

@@ -23,12 +23,7 @@ inline QString context(const QString& fundId, int verify = 1, int grant = 1)
 
 inline FieldDef field(const char* name, AdoType type)
 {
-    FieldDef def;
-    def.name = QString::fromLatin1(name);
-    def.type = type;
-    def.definedSize = type == AdoType::VarWChar ? 40 : 0;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    return def;
+    return nullableField(QString::fromLatin1(name), type, type == AdoType::VarWChar ? 40 : 0);
 }
 
 // A list answer: rows of VC_CODE, VC_Name, vc_parent, L_Level, L_Leaf, l_fundid, XZ, XS, the

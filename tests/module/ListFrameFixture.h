@@ -34,13 +34,7 @@ struct KeyRow {
 inline FieldDef keyField(const QString& name, AdoType type, int precision = 0, int scale = 0,
                          bool hidden = false)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.definedSize = type == AdoType::VarWChar ? 40 : 0;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    def.precision = precision;
-    def.numericScale = scale;
+    FieldDef def = nullableField(name, type, type == AdoType::VarWChar ? 40 : 0, precision, scale);
     def.hidden = hidden;
     return def;
 }

@@ -18,6 +18,7 @@
 #include "ui/TPageControl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
@@ -35,6 +36,8 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 namespace {
 
 const QString Deep = u"100201010101"_s;
+const QString ByCode = u"vc_code"_s;
+const QString ByName = u"VC_Name"_s;
 
 // A chart with a branch four levels deep and codes that hold the characters a filter reads as
 // wildcards or quotes, on a real SQLite service; the frame in a shown window, loaded.
@@ -49,10 +52,10 @@ protected:
             const std::vector<AccountSpec> chart = {
                 {u"1002"_s, u"银行存款"_s, {}},
                 {u"100201"_s, u"活期存款"_s, u"1002"_s},
-                {u"10020101"_s, u"工商银行"_s, u"100201"_s},
+                {u"10020101"_s, u"Icbc工商银行"_s, u"100201"_s},
                 {u"1002010101"_s, u"一分行"_s, u"10020101"_s},
                 {Deep, u"一支行"_s, u"1002010101"_s},
-                {u"100201010102"_s, u"二支行"_s, u"1002010101"_s},
+                {u"100201010102"_s, u"二支行 ICBC"_s, u"1002010101"_s},
                 {u"1002%1"_s, u"百分号"_s, u"1002"_s},
                 {u"1002*1"_s, u"星号"_s, u"1002"_s},
                 {u"100_1"_s, u"下划线"_s, u"1002"_s},
@@ -92,11 +95,13 @@ protected:
     {
         return frame->DataSetOf(table)->FieldByName(u"vc_code")->AsString();
     }
-    void search(const QString& text, TAccountTable table = TAccountTable::Unverified)
+    void search(const QString& text, const QString& field = u"vc_code"_s)
     {
         TqeFindDialog dialog(frame);
+        dialog.AddField(field, field);
+        dialog.SelectField(field);
         dialog.SetFindText(text);
-        frame->FindAccount(table, &dialog);
+        frame->FindAccount(TAccountTable::Unverified, &dialog);
     }
 
     TestDatabase database{TestBackend::Sqlite};
@@ -288,6 +293,79 @@ TEST_F(SearchFrame, CtrlFSearchesOutsideTheGridsAndFiltersOnThem)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(gridFinds, 1);
     EXPECT_EQ(operatorTypes.shown, 1) << "the grid keeps Ctrl+F for its own filter";
+}
+
+// F3 goes on from the current account to the next one the last search finds, in code order,
+// wrapping at the end; a name matches anywhere in it, ignoring letter case.
+TEST_F(SearchFrame, FindNextWalksWhatTheLastSearchFindsInCodeOrderAndWraps)
+{
+    struct Case {
+        QString field;
+        QString text;
+        QStringList visits; // the search's account, then one per F3
+    };
+    const std::vector<Case> cases{
+        {ByCode,
+         u"100201"_s,
+         {u"100201"_s, u"10020101"_s, u"1002010101"_s, Deep, u"100201010102"_s, u"100201"_s}},
+        {ByName, u"支行"_s, {Deep, u"100201010102"_s, Deep}},
+        {ByName, u"银行"_s, {u"1002"_s, u"10020101"_s, u"1002"_s}},
+        {ByName, u"icbc"_s, {u"10020101"_s, u"100201010102"_s, u"10020101"_s}},
+        {ByName, u"ICBC工商"_s, {u"10020101"_s, u"10020101"_s}},
+        {ByName, u"备付"_s, {u"1021"_s, u"1021"_s}},
+    };
+    frame->pagecontrol1->SetActivePageIndex(1);
+    QWidget* grid = frame->CrashAccountItems_wfh->DBGridEh1;
+    grid->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(frame->FDataSet_wfh->Locate(ByCode, u"1002%1"_s, {}));
+        search(c.text, c.field);
+        QStringList walked{current()};
+        for (qsizetype step = 1; step < c.visits.size(); ++step) {
+            QTest::keyClick(grid, Qt::Key_F3);
+            walked << current();
+        }
+        EXPECT_EQ(walked, c.visits);
+    }
+    // From an account between two matches that is none itself, the one after it.
+    search(u"icbc"_s, ByName);
+    ASSERT_TRUE(frame->FDataSet_wfh->Locate(ByCode, Deep, {}));
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(current(), u"100201010102"_s);
+}
+
+TEST_F(SearchFrame, FindNextDoesNothingBeforeASearchOrWhenNothingMatches)
+{
+    frame->pagecontrol1->SetActivePageIndex(1);
+    ASSERT_TRUE(frame->FDataSet_wfh->Locate(ByCode, u"1021"_s, {}));
+    const QStringList before = tree();
+    frame->acFindNext->Execute();
+    EXPECT_EQ(current(), u"1021"_s);
+    search(u"中国"_s, ByName);
+    frame->acFindNext->Execute();
+    EXPECT_EQ(current(), u"1021"_s);
+    EXPECT_EQ(tree(), before);
+}
+
+TEST_F(SearchFrame, TheDialogFindsByNameInItsSecondScope)
+{
+    FindWindowScript operatorTypes([](TForm& window, QLineEdit& edit) {
+        auto* scope = window.findChild<QComboBox*>(u"FFieldBox"_s);
+        EXPECT_EQ(scope->count(), 2);
+        EXPECT_EQ(scope->currentText(), u"科目"_s);
+        scope->setCurrentIndex(1);
+        EXPECT_EQ(scope->currentText(), u"名称"_s);
+        QTest::keyClicks(&edit, u"icbc"_s);
+        auto* find = window.findChild<TButton*>(u"btnFind"_s);
+        QTest::mouseClick(find, Qt::LeftButton);
+        QTest::mouseClick(find, Qt::LeftButton);
+    });
+    frame->pagecontrol1->SetActivePageIndex(1);
+    frame->NacFindClick(frame);
+    EXPECT_EQ(current(), u"10020101"_s) << "the find button finds the same account again";
+    frame->acFindNext->Execute();
+    EXPECT_EQ(current(), u"100201010102"_s) << "F3 searches the scope the dialog had";
 }
 
 TEST_F(SearchFrame, NothingOpensOnAnEmptyTable)

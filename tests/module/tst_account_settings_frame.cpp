@@ -1,4 +1,5 @@
 #include "AccountFrameSupport.h"
+#include "AccountTreeText.h"
 #include "ContextCallbackScript.h"
 #include "ModuleTestSupport.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
@@ -285,18 +286,7 @@ protected:
     // The visible rows of a table: code, "+" collapsed or "-" expanded for accounts with children.
     QStringList tree(TAccountTable table = TAccountTable::Unverified) const
     {
-        const RecordsetPtr& rs = frame->DataSetOf(table)->Recordset();
-        QStringList rows;
-        const int code = rs->requireField(u"vc_code");
-        const int leaf = rs->requireField(u"L_Leaf");
-        const int expand = rs->requireField(u"B_Expand");
-        for (int i = 1; i <= rs->recordCount(); ++i) {
-            const QString mark = rs->valueAt(i, leaf).toInt() == 1 ? QString()
-                                 : rs->valueAt(i, expand).toBool() ? u"-"_s
-                                                                   : u"+"_s;
-            rows << rs->valueAt(i, code).toString() + mark;
-        }
-        return rows;
+        return accountTreeText(*frame->DataSetOf(table));
     }
     void moveTo(const QString& code, TAccountTable table = TAccountTable::Unverified)
     {

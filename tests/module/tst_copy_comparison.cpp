@@ -17,12 +17,7 @@ struct Account {
 
 FieldDef field(const QString& name, AdoType type)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.definedSize = type == AdoType::VarWChar ? 40 : 1;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    return def;
+    return nullableField(name, type, type == AdoType::VarWChar ? 40 : 1);
 }
 
 RecordsetPtr copyOf(const std::vector<Account>& accounts)

@@ -44,12 +44,7 @@ constexpr int Other = 9;
 
 FieldDef field(const char* name, AdoType type)
 {
-    FieldDef def;
-    def.name = QString::fromLatin1(name);
-    def.type = type;
-    def.definedSize = type == AdoType::VarWChar ? 60 : 0;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    return def;
+    return nullableField(QString::fromLatin1(name), type, type == AdoType::VarWChar ? 60 : 0);
 }
 
 // What the scripted host says.

@@ -23,13 +23,7 @@ enum Field { Code, Name, Parent, Level, Leaf, FundId, Visible, Expand, Amount, R
 
 inline FieldDef field(const QString& name, AdoType type, int precision = 0, int scale = 0)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    def.precision = precision;
-    def.numericScale = scale;
-    return def;
+    return nullableField(name, type, 0, precision, scale);
 }
 
 // An open, empty recordset with these fields.

@@ -14,13 +14,8 @@ namespace {
 
 FieldDef field(const QString& name, AdoType type, int size = 0, int precision = 0, int scale = 0)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.definedSize = size;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable | FieldAttr::MayBeNull;
-    def.precision = precision;
-    def.numericScale = scale;
+    FieldDef def = nullableField(name, type, size, precision, scale);
+    def.attributes |= FieldAttr::MayBeNull;
     return def;
 }
 
