@@ -43,20 +43,27 @@ RecordsetPtr copyWithTreeColumns(const Recordset& source)
     return copy;
 }
 
-// The switches in their working form. Written before the recordset is attached, so no control
-// hears of each row.
+// Per row whether the field, read as text, is "1": field by field for integers, the host's form
+// of the switches; through each value for other types.
+std::vector<std::uint8_t> readsAsOne(const Recordset& accounts, int field)
+{
+    std::vector<std::uint8_t> ones;
+    if (storageKindOf(accounts.fieldDef(field).type) == StorageKind::Integer) {
+        for (const std::optional<std::int64_t>& value : accounts.integers(field))
+            ones.push_back(value == 1 ? 1 : 0);
+        return ones;
+    }
+    for (int position = 1; position <= accounts.recordCount(); ++position)
+        ones.push_back(accounts.valueAt(position, field).toString() == u"1" ? 1 : 0);
+    return ones;
+}
+
+// The switches in their working form, field by field. Written before the recordset is attached,
+// so no control hears of each row.
 void setWorkingSwitches(Recordset& accounts)
 {
-    const int xz = accounts.requireField(u"XZ");
-    const int xs = accounts.requireField(u"XS");
-    const int xzTmp = accounts.requireField(u"XZTMP");
-    const int xsTmp = accounts.requireField(u"XSTMP");
-    std::vector<std::pair<int, Variant>> values{{xzTmp, false}, {xsTmp, false}}; // one for all rows
-    for (accounts.moveFirst(); !accounts.eof(); accounts.moveNext()) {
-        values[0].second = accounts.value(xz).toString() == u"1";
-        values[1].second = accounts.value(xs).toString() == u"1";
-        accounts.setValues(values);
-    }
+    accounts.setBooleans(accounts.requireField(u"XZTMP"), readsAsOne(accounts, accounts.requireField(u"XZ")));
+    accounts.setBooleans(accounts.requireField(u"XSTMP"), readsAsOne(accounts, accounts.requireField(u"XS")));
 }
 
 } // namespace
@@ -71,7 +78,9 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     if (fetched)
         replaceData(table, std::move(accounts), CurrentCode);
     checkDifference();
-    if (fetched)
+    if (fetched && m_refreshingAll)
+        m_loadToNote = true;
+    else if (fetched)
         noteLoad();
     if (m_changesOnly)
         applyChangesOnly();
@@ -104,6 +113,8 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
         return;
     }
     setWorkingSwitches(*accounts);
+    if (previous) // a reload mostly brings the same accounts: their code and parent indexes serve again
+        accounts->carryIndexesFrom(*previous);
     dataSet->SetRecordset(accounts);
     dataSet->SetSort(u"vc_code"_s);
     allRows = accounts->clone(true);

@@ -45,13 +45,30 @@ void AccountTree::showLevels(int levels)
 {
     const int deepestShown = std::max(levels, 1) - 1;
     Recordset& rows = *m_accounts;
-    std::vector<std::pair<int, Variant>> values{{m_expand, false}, {m_visible, false}}; // one for all rows
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const int level = rows.value(m_level).toInt();
-        values[0].second = level < deepestShown;
-        values[1].second = level <= deepestShown;
-        rows.setValues(values);
+    // Field by field: the levels first, then each flag of every row at once. A NULL level, or one
+    // that is no integer, ends the work there, the rows before it having their state.
+    std::vector<std::uint8_t> expanded, visible;
+    auto writeFlags = [&] {
+        rows.setBooleans(m_expand, expanded);
+        rows.setBooleans(m_visible, visible);
+    };
+    auto take = [&](int level) {
+        expanded.push_back(level < deepestShown ? 1 : 0);
+        visible.push_back(level <= deepestShown ? 1 : 0);
+    };
+    try {
+        if (storageKindOf(rows.fieldDef(m_level).type) == StorageKind::Integer) {
+            for (const std::optional<std::int64_t>& level : rows.integers(m_level))
+                take(level ? Variant(*level).toInt() : Variant().toInt()); // as a field reads it
+        } else {
+            for (int position = 1; position <= rows.recordCount(); ++position)
+                take(rows.valueAt(position, m_level).toInt());
+        }
+    } catch (...) {
+        writeFlags();
+        throw;
     }
+    writeFlags();
 }
 
 void AccountTree::expandAll()

@@ -9,6 +9,9 @@
 #include "ui/TAction.h"
 #include "ui/TMenuItem.h"
 
+#include <QScopedValueRollback>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOwner, u"FramZEPLO_PLUS_List"_s)
@@ -70,8 +73,14 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
         FGrant = document.GetElementAttr(QString(), u"iGrant"_s).toInt();
         FVerify = document.GetElementAttr(QString(), u"Verify"_s).toInt();
     }
-    CrashAccountItems_yfh->RefreshData();
-    CrashAccountItems_wfh->RefreshData();
+    m_loadToNote = false;
+    {
+        const QScopedValueRollback refreshing(m_refreshingAll, true);
+        CrashAccountItems_yfh->RefreshData();
+        CrashAccountItems_wfh->RefreshData();
+    }
+    if (std::exchange(m_loadToNote, false))
+        noteLoad(); // compares the two copies once, now that both are new
     if (FFundID != previousFundId)
         showFirstRows();
     CheckPendingEdit();

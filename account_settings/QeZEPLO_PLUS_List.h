@@ -298,4 +298,7 @@ private:
     int m_differingAccounts = 0;
     std::vector<CopyComparison::Difference> m_differences;
     QDateTime m_lastRefresh;
+    // While RefreshAll loads both tables, their loads are noted once, after the second.
+    bool m_refreshingAll = false;
+    bool m_loadToNote = false;
 };

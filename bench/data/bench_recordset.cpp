@@ -1,10 +1,14 @@
 // The recordset operations the account screen repeats, on the synthetic chart of accounts, each
 // against a baseline measured in the same run: re-applying "B_Visible=true" against a plain loop
 // over the same flags, a parent's children and a case-insensitive find of codes drawn at random
-// at 1,000,000 rows against 10,000 rows, a sort by code against std::stable_sort of the same codes,
-// and the bytes held per row against the bytes of the values.
+// at 1,000,000 rows against 10,000 rows (the median of five repetitions), a sort by code against
+// std::stable_sort of the same codes, the sort of rows already in code order against a linear
+// is-sorted check of their codes, and what the process holds for the rows against the bytes of
+// their values.
 #include "SyntheticChart.h"
+#include "bench/support/ProcessMemory.h"
 #include "bench/support/RatioReporter.h"
+#include "core/LargeAllocations.h"
 
 #include <QString>
 #include <algorithm>
@@ -197,36 +201,106 @@ void BM_StableSortOfCodes(benchmark::State& state)
     }
 }
 
+// The chart in code order, as the host delivers it: setting the sort again after a change of a
+// code that keeps the order.
+void BM_SortSorted(benchmark::State& state)
+{
+    Chart& c = chart(Large);
+    RecordsetPtr editor = c.rows->clone(false);
+    editor->moveLast();
+    const QString last = editor->value(CodeField).toString();
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = !changed;
+        editor->setValue(CodeField, changed ? last + u'~' : last); // still the last, but the sort is redone
+        state.ResumeTiming();
+        c.rows->setSort(u"vc_code"_s);
+    }
+    editor->setValue(CodeField, last);
+    c.rows->setSort(u"vc_code"_s);
+}
+
+void BM_IsSortedCheck(benchmark::State& state)
+{
+    Chart& c = chart(Large);
+    std::vector<QString> codes;
+    for (const SyntheticChart::Account& a : c.accounts)
+        codes.push_back(QString(a.code.constData(), a.code.size()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            std::is_sorted(codes.begin(), codes.end(),
+                           [](const QString& a, const QString& b) { return QStringView(a).compare(b) < 0; }));
+    }
+}
+
+// What the process holds for the large chart as the screen keeps it (sorted, filtered, with the
+// indexes of its lookups), from the kernel's count of resident memory, per row.
+double heldPerRow(std::size_t& valueBytes)
+{
+    const std::vector<SyntheticChart::Account>& accounts = chart(Large).accounts;
+    ProcessMemory::releaseFreeMemory();
+    const std::size_t before = ProcessMemory::resident();
+    RecordsetPtr rows = SyntheticChart::screenRecordset(accounts);
+    rows->setSort(u"vc_code"_s);
+    rows->find({CodeField}, {accounts[Large / 2].code}, {true, false});
+    rows->setFilter(u"vc_parent='"_s + chart(Large).parents.front() + u'\'');
+    rows->setFilter(u"B_Visible=true"_s);
+    ProcessMemory::releaseFreeMemory();
+    const std::size_t after = ProcessMemory::resident();
+    valueBytes = rows->valueBytes();
+    std::printf(
+        "memory: %.1f bytes held per row by the process, %.1f by the recordset's count, %.1f bytes of "
+        "values per row\n",
+        double(after - before) / double(Large), double(rows->bytesHeld()) / double(Large),
+        double(valueBytes) / double(Large));
+    return after > before ? double(after - before) / double(Large) : -1;
+}
+
 BENCHMARK(BM_VisibleFilter)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_VisibleLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ChildrenLarge)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ChildrenSmall)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_LocateLarge)->Unit(benchmark::kNanosecond)->MinTime(1.0);
-BENCHMARK(BM_LocateSmall)->Unit(benchmark::kNanosecond)->MinTime(1.0);
+BENCHMARK(BM_LocateLarge)
+    ->Unit(benchmark::kNanosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LocateSmall)
+    ->Unit(benchmark::kNanosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StableSortOfCodes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SortSorted)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IsSortedCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    releaseLargeBlocksWhenFreed(); // as qe-host runs
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    // The large recordset as the screen leaves it: sorted, filtered, with the indexes the
-    // benchmarks above built.
-    Chart& large = chart(Large);
-    large.rows->setFilter(u"B_Visible=true"_s);
-    const double heldPerRow = double(large.rows->bytesHeld()) / double(Large);
-    const double valuePerRow = double(large.rows->valueBytes()) / double(Large);
-    std::printf("memory: %.1f bytes held per row, %.1f bytes of values per row\n", heldPerRow, valuePerRow);
+    std::size_t valueBytes = 0;
+    const double held = heldPerRow(valueBytes);
 
     RatioReporter::printTarget("visible", reporter.ratio("BM_VisibleFilter", "BM_VisibleLoop"), 3.0);
     RatioReporter::printTarget("children", reporter.ratio("BM_ChildrenLarge", "BM_ChildrenSmall"), 3.0);
     RatioReporter::printTarget("locate", reporter.ratio("BM_LocateLarge", "BM_LocateSmall"), 2.0);
     RatioReporter::printTarget("sort", reporter.ratio("BM_SortByCode", "BM_StableSortOfCodes"), 2.0);
-    RatioReporter::printTarget("memory", heldPerRow / valuePerRow, 2.0);
+    RatioReporter::printTarget("sorted", reporter.ratio("BM_SortSorted", "BM_IsSortedCheck"), 3.0);
+    RatioReporter::printTarget("memory", held < 0 ? -1 : held / (double(valueBytes) / double(Large)), 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,10 @@
 // "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts, from the call to the
-// recordset text, against the service's own query of the same rows read into memory: on SQLite,
-// and on a throw-away PostgreSQL server (skipped where none is installed), where the call goes
-// through the server's function as the operator's role and the floor is the owner's query.
+// recordset text, against the floor of any list: one bare select of the set's chart rows (code,
+// name, parent, level, leaf) read into memory; the entries of both copies, the states and the
+// text come on top of it. On SQLite, and on a throw-away PostgreSQL server (skipped where none is
+// installed), where the call goes through the server's function as the operator's role and the
+// floor is the owner's select.
 #include "bench/support/RatioReporter.h"
-#include "service/AccountRows.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
 #include "service/SqlBusinessService.h"
@@ -85,26 +86,25 @@ void serviceList(benchmark::State& state, Backend backend)
     }
 }
 
-struct AccountRow {
+struct ChartRow {
     QString code, name, parent;
-    int level, leaf, unverifiedType, verifiedType, unverifiedModifier, verifiedModifier, verifier;
+    int level, leaf;
 };
 
-void bareQuery(benchmark::State& state, Backend backend)
+void bareChartSelect(benchmark::State& state, Backend backend)
 {
     const DatabaseLocation* location = benchLocation(state, backend);
     if (!location)
         return;
     Database db(*location);
     for (auto _ : state) {
-        std::vector<AccountRow> rows;
-        QSqlQuery query = queryAccountRows(db, FundId);
+        std::vector<ChartRow> rows;
+        QSqlQuery query = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
+                                 " WHERE fund_id = ? ORDER BY code"_s,
+                                 {FundId});
         while (query.next()) {
-            rows.push_back({query.value(AccountCode).toString(), query.value(AccountName).toString(),
-                            query.value(AccountParent).toString(), query.value(AccountLevel).toInt(),
-                            query.value(AccountLeaf).toInt(), query.value(UnverifiedType).toInt(),
-                            query.value(VerifiedType).toInt(), query.value(UnverifiedModifier).toInt(),
-                            query.value(VerifiedModifier).toInt(), query.value(VerifiedVerifier).toInt()});
+            rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toInt(), query.value(4).toInt()});
         }
         benchmark::DoNotOptimize(rows);
     }
@@ -114,23 +114,39 @@ void BM_ServiceList(benchmark::State& state)
 {
     serviceList(state, Backend::Sqlite);
 }
-void BM_BareQuery(benchmark::State& state)
+void BM_BareChartSelect(benchmark::State& state)
 {
-    bareQuery(state, Backend::Sqlite);
+    bareChartSelect(state, Backend::Sqlite);
 }
 void BM_ServiceListPostgres(benchmark::State& state)
 {
     serviceList(state, Backend::Postgres);
 }
-void BM_BareQueryPostgres(benchmark::State& state)
+void BM_BareChartSelectPostgres(benchmark::State& state)
 {
-    bareQuery(state, Backend::Postgres);
+    bareChartSelect(state, Backend::Postgres);
 }
 
-BENCHMARK(BM_ServiceList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ServiceListPostgres)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareQueryPostgres)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceList)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareChartSelect)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ServiceListPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareChartSelectPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -142,9 +158,9 @@ int main(int argc, char** argv)
     benchDatabase(Backend::Postgres);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareQuery"), 3.0);
+    RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareChartSelect"), 1.5);
     RatioReporter::printTarget("list-postgres",
-                               reporter.ratio("BM_ServiceListPostgres", "BM_BareQueryPostgres"), 3.0);
+                               reporter.ratio("BM_ServiceListPostgres", "BM_BareChartSelectPostgres"), 3.0);
     PostgresTestServer::shutdown();
     benchmark::Shutdown();
     return 0;

@@ -82,12 +82,32 @@ void AccountSetBench::use()
     setCurrentUserID(m_service->operatorId().value_or(0));
 }
 
-LoadedFrame::LoadedFrame(AccountSetBench& accounts)
+std::size_t AccountSetBench::chartRows()
+{
+    struct ChartRow {
+        QString code, name, parent;
+        int level, leaf;
+    };
+    if (!m_chartConnection)
+        m_chartConnection = std::make_unique<Database>(m_location);
+    std::vector<ChartRow> rows;
+    QSqlQuery query = m_chartConnection->run(
+        u"SELECT code, name, parent_code, level, leaf FROM qe_account WHERE fund_id = ? ORDER BY code"_s,
+        {FundId});
+    while (query.next()) {
+        rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toInt(), query.value(4).toInt()});
+    }
+    return rows.size();
+}
+
+LoadedFrame::LoadedFrame(AccountSetBench& accounts, bool load)
 {
     m_window.resize(800, 500);
     accounts.use();
     m_frame = static_cast<TFramZEPLO_PLUS_List*>(SHOW_ZEPLO_PLUS_LIST(&m_window, 0, &benchContext, 0));
-    m_frame->RefreshData();
+    if (load)
+        m_frame->RefreshData();
 }
 
 bool LoadedFrame::moveToWideParent()

@@ -26,6 +26,9 @@ public:
 
     // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
+    // The floor of any list of the set: its chart rows (code, name, parent, level, leaf) selected
+    // into memory on a connection of their own; returns how many.
+    std::size_t chartRows();
     // Sets the system parameter that switches verification (none set: off).
     void setVerificationParameter(const QString& value);
 
@@ -33,13 +36,15 @@ private:
     QTemporaryDir m_folder;
     DatabaseLocation m_location;
     std::unique_ptr<SqlBusinessService> m_service;
+    std::unique_ptr<Database> m_chartConnection;
 };
 
 // An account-settings frame created the way a host creates it, in a hidden 800 x 500 window,
-// whose context names the bench account set with verification in force. Loaded once.
+// whose context names the bench account set with verification in force. Loaded once, unless
+// told not to.
 class LoadedFrame {
 public:
-    explicit LoadedFrame(AccountSetBench& accounts);
+    explicit LoadedFrame(AccountSetBench& accounts, bool load = true);
 
     TFramZEPLO_PLUS_List& frame() { return *m_frame; }
     // Makes the account with 100 children current in the unverified table; false when the

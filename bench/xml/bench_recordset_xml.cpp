@@ -1,24 +1,61 @@
-// The account screen's load: the host's recordset text of 100,000 accounts read into a recordset,
-// then copied into the screen's own recordset with its four added Boolean columns. The baseline
-// is the parser alone on the same text; the load must stay within 3 times of it.
+// The account screen's load: the text "qeZEPLO_PLUS_CashAccount_List" returns for 100,000
+// accounts, as the module gets it from the host, read into a recordset and copied into the
+// screen's own recordset with its four added Boolean columns. The floor is a parser alone on
+// the same text in the form that parser reads fastest (pugixml on UTF-8, building its tree); the
+// load must stay within 2.5 times of it.
 #include "bench/data/SyntheticChart.h"
 #include "bench/support/RatioReporter.h"
+#include "service/AccountSets.h"
+#include "service/Operators.h"
+#include "service/SqlBusinessService.h"
+#include "service/SyntheticChart.h"
+#include "service/Transaction.h"
 #include "xml/RecordsetXml.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <pugixml.hpp>
-#include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::size_t AccountCount = 100000;
+constexpr int AccountCount = 100000;
 
-const std::string& chartText()
+// The unverified table's list of a synthetic account set, from the service over SQLite.
+QString listText()
 {
-    static const std::string text =
-        writeRecordsetXml(*SyntheticChart::hostRecordset(SyntheticChart::accounts(AccountCount)))
-            .toStdString();
+    QTemporaryDir folder;
+    const DatabaseLocation location = DatabaseLocation::sqliteFile(folder.filePath(u"bench.sqlite"_s));
+    {
+        Database db(location);
+        generateSyntheticAccountSet(db, 1, AccountCount);
+        Transaction transaction(db, Transaction::Kind::Write);
+        addOperator(db, u"bench"_s, u"bench-pw"_s, 1000);
+        grantRights(db, u"bench"_s, 1, 1);
+        transaction.commit();
+    }
+    SqlBusinessService service(std::make_unique<Database>(location));
+    QString error;
+    Variant result;
+    if (!service.login(u"bench"_s, u"bench-pw"_s, error) ||
+        service.call(u"qeZEPLO_PLUS_CashAccount_List"_s, u"<Param FundID=\"1\" vc_fhbz=\"0\"/>"_s, result,
+                     error) < 0)
+        qFatal("the list failed: %s", qPrintable(error));
+    return result.toString();
+}
+
+const QString& moduleText()
+{
+    static const QString text = listText();
+    return text;
+}
+
+const QByteArray& utf8Text()
+{
+    static const QByteArray text = moduleText().toUtf8();
     return text;
 }
 
@@ -33,49 +70,57 @@ RecordsetPtr copyForScreen(const RecordsetPtr& result)
     return screen;
 }
 
-RecordsetPtr loadForScreen(std::string_view text)
+RecordsetPtr loadForScreen(QStringView text)
 {
     return copyForScreen(readRecordsetXml(text));
 }
 
 void BM_LoadForScreen(benchmark::State& state)
 {
-    const std::string& text = chartText();
+    const QString& text = moduleText();
     for (auto _ : state) {
         const RecordsetPtr screen = loadForScreen(text);
         benchmark::DoNotOptimize(screen->recordCount());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
 void BM_ParseOnly(benchmark::State& state)
 {
-    const std::string& text = chartText();
+    const QByteArray& text = utf8Text();
     for (auto _ : state) {
         pugi::xml_document document;
-        benchmark::DoNotOptimize(
-            document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8).status);
+        benchmark::DoNotOptimize(document
+                                     .load_buffer(text.constData(), std::size_t(text.size()),
+                                                  pugi::parse_default, pugi::encoding_utf8)
+                                     .status);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
 // The two halves of the load, to show where its time goes.
 void BM_ReadOnly(benchmark::State& state)
 {
-    const std::string& text = chartText();
+    const QString& text = moduleText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(readRecordsetXml(text)->recordCount());
+        benchmark::DoNotOptimize(readRecordsetXml(QStringView(text))->recordCount());
 }
 
 void BM_CopyOnly(benchmark::State& state)
 {
-    const RecordsetPtr result = readRecordsetXml(chartText());
+    const RecordsetPtr result = readRecordsetXml(QStringView(moduleText()));
     for (auto _ : state)
         benchmark::DoNotOptimize(copyForScreen(result)->recordCount());
 }
 
-BENCHMARK(BM_LoadForScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadForScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -83,15 +128,16 @@ BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Checks the load once, outside the timing, so that the figures measure a load that works.
-    if (loadForScreen(chartText())->recordCount() != int(AccountCount)) {
+    if (loadForScreen(moduleText())->recordCount() != AccountCount) {
         std::fprintf(stderr, "the loaded recordset does not hold every account\n");
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    RatioReporter::printTarget("load", reporter.ratio("BM_LoadForScreen", "BM_ParseOnly"), 3.0);
+    RatioReporter::printTarget("load", reporter.ratio("BM_LoadForScreen", "BM_ParseOnly"), 2.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/HostOptions.h"
 #include "app/HostRun.h"
 #include "app/VncDisplay.h"
+#include "core/LargeAllocations.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ bool announceVncDisplay()
 
 int main(int argc, char** argv)
 {
+    releaseLargeBlocksWhenFreed(); // a refresh's texts and recordsets go back to the system after it
     QCoreApplication::setApplicationName(u"qe-host"_s);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

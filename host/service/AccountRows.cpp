@@ -2,18 +2,81 @@
 
 #include "service/Database.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
-QSqlQuery queryAccountRows(Database& db, int fundId)
+namespace {
+
+// UTF-16 units mapped so that comparing them orders by code point: surrogates (pairs, beyond
+// U+FFFF) above the units from U+E000 on.
+char32_t codePointRank(char16_t unit)
 {
-    // clang-format off
-    return db.run(
-        u"SELECT a.code, a.name, a.parent_code, a.level, a.leaf,"
-        "        u.jllx, v.jllx, u.modifier_id, v.modifier_id, v.verifier_id"
-        " FROM qe_account a"
-        " LEFT JOIN qe_cash_entry u ON u.fund_id = a.fund_id AND u.verified = 0 AND u.code = a.code"
-        " LEFT JOIN qe_cash_entry v ON v.fund_id = a.fund_id AND v.verified = 1 AND v.code = a.code"
-        " WHERE a.fund_id = ? ORDER BY a.code"_s,
-        {fundId});
-    // clang-format on
+    if (unit >= 0xE000)
+        return unit - 0x800;
+    if (unit >= 0xD800)
+        return unit + 0x2000;
+    return unit;
+}
+
+std::optional<std::int64_t> idOf(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<std::int64_t>(value.toLongLong());
+}
+
+CopyEntry entryOf(const QSqlQuery& entries)
+{
+    return {entries.value(2).toInt(), idOf(entries.value(3)), idOf(entries.value(4))};
+}
+
+} // namespace
+
+int compareCodes(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y)
+            return codePointRank(x) < codePointRank(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+AccountRows::AccountRows(Database& db, int fundId, const ChartCache::Chart& chart) : m_chart(chart)
+{
+    QSqlQuery entries = db.run(u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
+                               " WHERE fund_id = ? ORDER BY code, verified"_s,
+                               {fundId});
+    while (entries.next()) {
+        const QString code = entries.value(0).toString();
+        if (m_entries.empty() || m_entries.back().code != code)
+            m_entries.push_back({code, {}, {}});
+        (entries.value(1).toInt() != 0 ? m_entries.back().verified : m_entries.back().unverified) =
+            entryOf(entries);
+    }
+}
+
+bool AccountRows::next()
+{
+    if (m_nextAccount == m_chart.size())
+        return false;
+    const std::size_t account = m_nextAccount++;
+    m_row.code = m_chart.code(account);
+    m_row.name = m_chart.name(account);
+    m_row.parent = m_chart.parent(account);
+    m_row.level = m_chart.level(account);
+    m_row.leaf = m_chart.leaf(account);
+    // Entries of codes the chart lacks cannot be listed; they are passed over.
+    while (m_nextEntry < m_entries.size() && compareCodes(m_entries[m_nextEntry].code, m_row.code) < 0)
+        ++m_nextEntry;
+    if (m_nextEntry < m_entries.size() && m_entries[m_nextEntry].code == m_row.code) {
+        m_row.unverified = m_entries[m_nextEntry].unverified;
+        m_row.verified = m_entries[m_nextEntry].verified;
+        ++m_nextEntry;
+    } else {
+        m_row.unverified = {};
+        m_row.verified = {};
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "service/AccountRows.h"
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
+#include "service/ChartCache.h"
 #include "service/Database.h"
 #include "service/MethodCall.h"
 #include "service/ParamText.h"
@@ -25,17 +26,17 @@ int rowState(bool verifiedCopy, int unverifiedType, int verifiedType)
     return unverifiedType == 0 ? Deleted : Changed;
 }
 
-int typeOf(const QVariant& value)
+void addOptionalId(RecordsetXmlWriter& writer, const std::optional<std::int64_t>& id)
 {
-    return value.isNull() ? 0 : value.toInt();
+    if (id)
+        writer.addInt64(*id);
+    else
+        writer.addNull();
 }
 
-void addOptionalId(RecordsetXmlWriter& writer, const QVariant& id)
+std::optional<std::int64_t> idOf(const QVariant& value)
 {
-    if (id.isNull())
-        writer.addNull();
-    else
-        writer.addInt64(id.toLongLong());
+    return value.isNull() ? std::nullopt : std::optional<std::int64_t>(value.toLongLong());
 }
 
 std::vector<FieldDef> accountFields()
@@ -57,7 +58,7 @@ std::vector<FieldDef> accountFields()
 void listOnServer(MethodCall& call, int fundId, bool verified)
 {
     Transaction transaction(call.db, Transaction::Kind::Read);
-    RecordsetXmlWriter writer(accountFields());
+    RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
     {
         QSqlQuery rows = call.db.run(u"SELECT code, name, parent_code, level, leaf, xz, xs, state,"
                                      " modifier_id, verifier_id FROM qe_api.list_accounts(?, ?)"_s,
@@ -71,8 +72,8 @@ void listOnServer(MethodCall& call, int fundId, bool verified)
             writer.addInt64(fundId);
             for (int column = 5; column < 8; ++column)
                 writer.addInt64(rows.value(column).toInt());
-            addOptionalId(writer, rows.value(8));
-            addOptionalId(writer, rows.value(9));
+            addOptionalId(writer, idOf(rows.value(8)));
+            addOptionalId(writer, idOf(rows.value(9)));
             writer.endRow();
         }
     }
@@ -88,37 +89,37 @@ void listCashAccounts(MethodCall& call)
     const bool verified = call.params.verifiedFlag();
     if (call.db.backend() == Backend::Postgres)
         return listOnServer(call, fundId, verified);
-    Transaction transaction(call.db, Transaction::Kind::Read);
+    Transaction transaction(call.db, Transaction::Kind::Snapshot);
     const AccountSetState set = loadAccountSet(call.db, fundId, false);
     requireAccess(call.db, call.operatorId, fundId);
 
-    RecordsetXmlWriter writer(accountFields());
-    {
-        QSqlQuery rows = queryAccountRows(call.db, fundId);
-        const QVariant pendingEditor = set.pendingEditor ? QVariant(*set.pendingEditor) : QVariant();
-        while (rows.next()) {
-            const int unverifiedType = typeOf(rows.value(UnverifiedType));
-            const int verifiedType = typeOf(rows.value(VerifiedType));
-            const int typeNumber = verified ? verifiedType : unverifiedType;
-            const int state = rowState(verified, unverifiedType, verifiedType);
-            writer.beginRow();
-            writer.addText(rows.value(AccountCode).toString());
-            writer.addText(rows.value(AccountName).toString());
-            writer.addText(rows.value(AccountParent).toString());
-            writer.addInt64(rows.value(AccountLevel).toInt());
-            writer.addInt64(rows.value(AccountLeaf).toInt());
-            writer.addInt64(fundId);
-            writer.addInt64(typeNumber == 1 ? 1 : 0);
-            writer.addInt64(typeNumber != 0 ? 1 : 0);
-            writer.addInt64(state);
-            // A pending deletion has no entry left to name its maker; by the one-editor rule it is
-            // the set's pending editor.
-            addOptionalId(writer, verified           ? rows.value(VerifiedModifier)
-                                  : state == Deleted ? pendingEditor
-                                                     : rows.value(UnverifiedModifier));
-            addOptionalId(writer, verified || state == Verified ? rows.value(VerifiedVerifier) : QVariant());
-            writer.endRow();
-        }
+    RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
+    const std::optional<std::int64_t> pendingEditor = set.pendingEditor;
+    AccountRows rows(call.db, fundId, call.charts.chart(call.db, fundId));
+    writer.expectRows(rows.size());
+    while (rows.next()) {
+        const AccountRow& row = rows.row();
+        const int unverifiedType = row.unverified.type;
+        const int verifiedType = row.verified.type;
+        const int typeNumber = verified ? verifiedType : unverifiedType;
+        const int state = rowState(verified, unverifiedType, verifiedType);
+        writer.beginRow();
+        writer.addText(row.code);
+        writer.addText(row.name);
+        writer.addText(row.parent);
+        writer.addInt64(row.level);
+        writer.addInt64(row.leaf);
+        writer.addInt64(fundId);
+        writer.addInt64(typeNumber == 1 ? 1 : 0);
+        writer.addInt64(typeNumber != 0 ? 1 : 0);
+        writer.addInt64(state);
+        // A pending deletion has no entry left to name its maker; by the one-editor rule it is
+        // the set's pending editor.
+        addOptionalId(writer, verified           ? row.verified.modifier
+                              : state == Deleted ? pendingEditor
+                                                 : row.unverified.modifier);
+        addOptionalId(writer, verified || state == Verified ? row.verified.verifier : std::nullopt);
+        writer.endRow();
     }
     transaction.commit();
     call.result = resultText(writer);

@@ -40,17 +40,7 @@ void deleteEntry(Database& db, int fundId, bool verified, const QString& code)
 
 bool copiesEqual(Database& db, int fundId)
 {
-    // clang-format off
-    static const QString oneSide =
-        u"SELECT 1 FROM qe_cash_entry a"
-        " WHERE a.fund_id = ? AND a.verified = %1"
-        "   AND NOT EXISTS (SELECT 1 FROM qe_cash_entry b"
-        "                   WHERE b.fund_id = a.fund_id AND b.verified = %2"
-        "                     AND b.code = a.code AND b.jllx = a.jllx)"_s;
-    // clang-format on
-    static const QString query =
-        oneSide.arg(0).arg(1) + u" UNION ALL "_s + oneSide.arg(1).arg(0) + u" LIMIT 1"_s;
-    return !db.scalar(query, {fundId, fundId}).isValid();
+    return db.scalar(u"SELECT differing_accounts FROM qe_account_set WHERE id = ?"_s, {fundId}).toInt() == 0;
 }
 
 void copyEntries(Database& db, int fundId, bool intoVerified, int operatorId)

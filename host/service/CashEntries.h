@@ -15,7 +15,8 @@ void insertEntry(Database& db, int fundId, bool verified, const QString& code, i
 void updateEntry(Database& db, int fundId, bool verified, const QString& code, int type, int modifierId);
 void deleteEntry(Database& db, int fundId, bool verified, const QString& code);
 
-// True when both copies hold the same accounts with the same record types.
+// True when both copies hold the same accounts with the same record types: the set's count of
+// differing accounts, which the database keeps (Schema.h), is 0.
 bool copiesEqual(Database& db, int fundId);
 // Makes one copy equal to the other. Into the verified copy the entries keep their modifier and
 // get the verifier; into the unverified copy they are taken as they stand.

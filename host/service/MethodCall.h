@@ -3,6 +3,7 @@
 #include "core/Variant.h"
 #include "service/AuditLog.h"
 
+class ChartCache;
 class Database;
 class ParamText;
 
@@ -19,6 +20,8 @@ struct MethodCall {
     // a refusal is recorded with them; the handler writes the accepted row itself, inside its
     // transaction.
     AuditEntry& audit;
+    // The service's copy of the chart listed last (ChartCache.h).
+    ChartCache& charts;
 };
 
 using MethodHandler = void (*)(MethodCall& call);

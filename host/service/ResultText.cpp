@@ -38,5 +38,5 @@ FieldDef timestampField(const char* name)
 
 Variant resultText(RecordsetXmlWriter& writer)
 {
-    return Variant(QString::fromUtf8(writer.finish()));
+    return Variant(writer.finishText());
 }

@@ -7,13 +7,16 @@
 
 #include <QFile>
 #include <QStringList>
+#include <iterator>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The statements of one version's script (a resource of this library), in order.
+// The statements of a script (a resource of this library), in order. A statement ends with a
+// semicolon at the end of a line, except inside a body: a trigger's (from a line ending in BEGIN
+// to the line END;) or a function's (from a line ending in $$ to the line $$;).
 QStringList scriptStatements(const QString& resource)
 {
     QFile file(resource);
@@ -21,22 +24,28 @@ QStringList scriptStatements(const QString& resource)
         throw ServiceError(u"数据库结构脚本 %1 缺失"_s.arg(resource));
     QStringList statements;
     QString statement;
+    QString bodyEnd; // the line that ends the body the script is in; empty outside one
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         const QString text = line.trimmed();
         if (text.isEmpty() || text.startsWith(u"--"))
             continue;
-        statement += (statement.isEmpty() ? QString() : u" "_s) + text;
-        if (text.endsWith(u';')) {
-            statement.chop(1);
-            statements.append(std::exchange(statement, QString()));
+        statement += (statement.isEmpty() ? QString() : u"\n"_s) + text;
+        if (!bodyEnd.isEmpty()) {
+            if (text != bodyEnd)
+                continue;
+        } else if (text.endsWith(u"$$")) {
+            bodyEnd = u"$$;"_s;
+            continue;
+        } else if (text.endsWith(u"BEGIN")) {
+            bodyEnd = u"END;"_s;
+            continue;
+        } else if (!text.endsWith(u';')) {
+            continue;
         }
+        bodyEnd.clear();
+        statement.chop(1);
+        statements.append(std::exchange(statement, QString()));
     }
-    return statements;
-}
-
-const QStringList& version1Statements()
-{
-    static const QStringList statements = scriptStatements(u":/service/sql/schema_v1.sql"_s);
     return statements;
 }
 
@@ -49,11 +58,26 @@ QString forBackend(QString statement, Backend backend)
     return statement;
 }
 
-// Upgrade steps, one per version, applied in order from the database's version on.
-const std::vector<const QStringList*>& upgradeSteps()
+// The scripts that take a database from one version to the next, in order: the common one, then
+// the backend's own where it has one.
+struct UpgradeStep {
+    const char16_t* common;
+    const char16_t* sqlite;
+    const char16_t* postgres;
+};
+constexpr UpgradeStep UpgradeSteps[] = {
+    {u":/service/sql/schema_v1.sql", nullptr, nullptr},
+    {u":/service/sql/schema_v2.sql", u":/service/sql/schema_v2_sqlite.sql",
+     u":/service/sql/schema_v2_postgres.sql"},
+};
+static_assert(std::size(UpgradeSteps) == SchemaVersion);
+
+void runScript(Database& db, const char16_t* resource)
 {
-    static const std::vector<const QStringList*> steps = {&version1Statements()};
-    return steps;
+    if (resource == nullptr)
+        return;
+    for (const QString& statement : scriptStatements(QString::fromUtf16(resource)))
+        db.run(forBackend(statement, db.backend()));
 }
 
 int storedVersion(Database& db)
@@ -98,9 +122,9 @@ void ensureSchema(Database& db)
     if (version != SchemaVersion) {
         if (version == 0)
             db.run(u"CREATE TABLE qe_schema (version INTEGER NOT NULL)"_s);
-        for (std::size_t step = version; step < upgradeSteps().size(); ++step) {
-            for (const QString& statement : *upgradeSteps()[step])
-                db.run(forBackend(statement, db.backend()));
+        for (std::size_t step = std::size_t(version); step < std::size(UpgradeSteps); ++step) {
+            runScript(db, UpgradeSteps[step].common);
+            runScript(db, postgres ? UpgradeSteps[step].postgres : UpgradeSteps[step].sqlite);
         }
         db.run(u"DELETE FROM qe_schema"_s);
         db.run(u"INSERT INTO qe_schema (version) VALUES (?)"_s, {SchemaVersion});

@@ -2,6 +2,7 @@
 
 #include "qefaLib/BusinessService.h"
 #include "service/AuditLog.h"
+#include "service/ChartCache.h"
 #include "service/Database.h"
 
 #include <QString>
@@ -54,4 +55,5 @@ private:
 
     std::unique_ptr<Database> m_database;
     std::optional<int> m_operatorId;
+    ChartCache m_charts;
 };

@@ -8,7 +8,10 @@ using namespace Qt::StringLiterals;
 Transaction::Transaction(Database& db, Kind kind) : m_db(db)
 {
     const bool immediate = kind == Kind::Write && db.backend() == Backend::Sqlite;
-    const QString begin = immediate ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s;
+    const bool snapshot = kind == Kind::Snapshot && db.backend() == Backend::Postgres;
+    const QString begin = immediate  ? u"BEGIN IMMEDIATE"_s
+                          : snapshot ? u"BEGIN ISOLATION LEVEL REPEATABLE READ"_s
+                                     : u"BEGIN"_s;
     try {
         m_db.run(begin);
     } catch (const ServiceError&) {

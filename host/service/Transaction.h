@@ -7,9 +7,11 @@ class Database;
 // timeout), so that what the call checks is still true when it commits; on PostgreSQL writers
 // serialise per account set through the row lock of that set (Database::rowLockClause). When the
 // PostgreSQL connection was lost since the last transaction, beginning reopens it.
+// A snapshot is a read whose statements all see the same state (REPEATABLE READ on PostgreSQL;
+// every SQLite transaction reads one state).
 class Transaction {
 public:
-    enum class Kind { Read, Write };
+    enum class Kind { Read, Snapshot, Write };
     Transaction(Database& db, Kind kind); // raises ServiceError when the transaction cannot begin
     ~Transaction();
     Transaction(const Transaction&) = delete;

@@ -354,6 +354,49 @@ bool Recordset::isReadOnly() const
     return d->readOnly;
 }
 
+std::vector<std::optional<std::int64_t>> Recordset::integers(int field) const
+{
+    d->requireOpen();
+    d->requireField(field);
+    const Column& column = d->table->column(field);
+    if (column.kind() != StorageKind::Integer)
+        throw EDatabaseError(u"The field %1 does not hold integers"_s.arg(column.def().name));
+    const ViewRows& view = d->rows();
+    std::vector<std::optional<std::int64_t>> values(view.size());
+    view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
+        if (!column.isNull(row))
+            values[position] = column.intAt(row);
+        return true;
+    });
+    return values;
+}
+
+void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
+{
+    d->requireWritable();
+    d->requireField(field);
+    const Column& column = d->table->column(field);
+    if (column.kind() != StorageKind::Boolean)
+        throw EDatabaseError(u"The field %1 is no Boolean field"_s.arg(column.def().name));
+    const ViewRows& view = d->rows();
+    if (values.size() > view.size())
+        throw EDatabaseError(u"%1 values for the %2 rows of the view"_s.arg(values.size()).arg(view.size()));
+    std::vector<std::uint32_t> rows;
+    rows.reserve(values.size());
+    view.forEachFrom(0, [&](std::size_t, std::uint32_t row) {
+        rows.push_back(row);
+        return rows.size() < values.size();
+    });
+    d->table->setBools(field, rows, values);
+}
+
+void Recordset::carryIndexesFrom(const Recordset& earlier)
+{
+    d->requireOpen();
+    earlier.d->requireOpen();
+    d->table->carryIndexesFrom(*earlier.d->table);
+}
+
 std::uint64_t Recordset::generation() const
 {
     return d->table->generation();

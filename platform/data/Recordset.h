@@ -133,6 +133,7 @@ public:
         // A batch's cells of one field for its next rows, in order; a view without data (the
         // default) stands for NULL, as does an empty optional.
         void setTextsUtf8(int field, std::span<const std::string_view> values);
+        void setTexts(int field, std::span<const QStringView> values);
         void setInt64s(int field, std::span<const std::optional<std::int64_t>> values);
         void setNull(int field);
         void setBool(int field, bool value);
@@ -153,6 +154,20 @@ public:
     // i < source.fieldCount(); further fields stay NULL. Types must have the same storage kind.
     // All or nothing: a value that does not fit its field (EDatabaseError) appends no row.
     void appendRowsFrom(const Recordset& source);
+
+    // --- Whole fields, for work done field by field rather than row by row; in view order.
+    // The field's values as integers, an empty optional for NULL; EDatabaseError unless the
+    // field stores integers.
+    std::vector<std::optional<std::int64_t>> integers(int field) const;
+    // Sets the Boolean field of the first values.size() rows of the view (0 false, else true) as
+    // one change of the rows. EDatabaseError on a read-only recordset, for a field that is no
+    // Boolean and for more values than rows; nothing is changed then.
+    void setBooleans(int field, std::span<const std::uint8_t> values);
+
+    // For rows loaded again: takes copies of the indexes that `earlier`'s rows have built on fields
+    // whose cells here are the very same, stored alike, instead of building them on first use.
+    // Does nothing when either holds deleted rows or they differ in their fields or row count.
+    void carryIndexesFrom(const Recordset& earlier);
 
     // Increases with every change of rows or values of the shared table.
     std::uint64_t generation() const;

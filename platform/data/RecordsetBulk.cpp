@@ -123,6 +123,21 @@ void Recordset::RowAppender::setTextsUtf8(int field, std::span<const std::string
     column.appendTextsUtf8(values);
 }
 
+void Recordset::RowAppender::setTexts(int field, std::span<const QStringView> values)
+{
+    Column& column = d->batchColumn(field, values.size());
+    if (column.kind() != StorageKind::Text) {
+        for (const QStringView value : values) {
+            if (value.data())
+                setText(field, value);
+            else
+                setNull(field);
+        }
+        return;
+    }
+    column.appendTexts(values);
+}
+
 void Recordset::RowAppender::setInt64s(int field, std::span<const std::optional<std::int64_t>> values)
 {
     Column& column = d->batchColumn(field, values.size());

@@ -33,8 +33,16 @@ QByteArray writeRecordsetXml(const Recordset& recordset);
 // query results). Values are given in field order; a Variant is converted to the field's type.
 class RecordsetXmlWriter {
 public:
-    explicit RecordsetXmlWriter(std::vector<FieldDef> fields);
+    // The attributes that carry a row's values: named after the fields (aliases only for names
+    // that are no XML attribute names), or all short aliases (c0, c1, ...) with the field names
+    // in the schema, for texts whose rows are their bulk: a quarter shorter for the account list.
+    enum class AttributeNames { FieldNames, Aliases };
+    explicit RecordsetXmlWriter(std::vector<FieldDef> fields,
+                                AttributeNames names = AttributeNames::FieldNames);
     ~RecordsetXmlWriter();
+    // How many rows will come, so that the text is given room for them once, from the length of
+    // the first ones, rather than growing step by step.
+    void expectRows(std::size_t rows);
     void beginRow();
     void addNull();
     void addValue(const Variant& value);
@@ -44,7 +52,10 @@ public:
     // for another value. endRow raises EXmlError when the row has not exactly one value per field,
     // and the row is then dropped.
     void endRow();
-    QByteArray finish(); // the whole text; the writer is then spent
+    // The whole text, as UTF-16 or UTF-8; the writer is then spent.
+    QString finishText();
+    QByteArray finish();
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

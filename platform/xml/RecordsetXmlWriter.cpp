@@ -5,8 +5,10 @@
 #include "xml/XmlTypeMap.h"
 #include "xml/XmlValueCodec.h"
 
+#include <charconv>
 #include <set>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,11 +30,11 @@ void appendFlag(std::string& out, std::string_view name, bool on)
 }
 
 // Row attributes must be XML names; other field names travel in rs:name behind an alias.
-std::vector<std::string> attributeNamesOf(const std::vector<FieldDef>& fields)
+std::vector<std::string> attributeNamesOf(const std::vector<FieldDef>& fields, bool aliases)
 {
     std::vector<std::string> names(fields.size());
     std::set<std::string> used;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < fields.size() && !aliases; ++i) {
         if (isXmlAttributeName(fields[i].name)) {
             names[i] = fields[i].name.toStdString();
             used.insert(names[i]);
@@ -87,12 +89,16 @@ void appendColumnSchema(std::string& out, const FieldDef& def, const XmlTypeForm
 
 } // namespace
 
+// Rows are written in UTF-16, as the result text of a business method travels: each row into a
+// buffer of its own, which joins the text when the row is complete.
 struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
     std::vector<FieldDef> fields;
     std::vector<XmlValueCodec> codecs;
-    std::vector<std::string> attributeNames;
-    std::string out;
-    std::string row;   // the row being written; joins `out` when complete
+    std::vector<std::u16string> valuePrefixes; // " NAME='" per field
+    QString out;
+    qsizetype headerLength = 0;
+    std::size_t expectedRows = 0;
+    std::u16string row;
     std::string value; // scratch for one value's text
     std::size_t valuesInRow = 0;
     bool inRow = false;
@@ -112,19 +118,32 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
             throw EXmlError(u"recordset XML: row %1 has more values than the %2 fields"_s.arg(rowCount + 1)
                                 .arg(fields.size()));
     }
+    // What a reader would refuse is refused here, so that every text written reads back.
+    void appendValue(QStringView text)
+    {
+        const std::size_t valueStart = row.size();
+        row += valuePrefixes[valuesInRow];
+        if (const std::optional<char32_t> forbidden = appendEscapedAttribute(row, text)) {
+            row.resize(valueStart);
+            failAtValue(u"cannot write a text holding %1"_s.arg(XmlCharFault{0, forbidden}.describe()));
+        }
+        row += u'\'';
+        ++valuesInRow;
+    }
 };
 
-RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::make_unique<Private>())
+RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields, AttributeNames names)
+    : d(std::make_unique<Private>())
 {
     d->fields = std::move(fields);
-    d->attributeNames = attributeNamesOf(d->fields);
-    std::string& out = d->out;
-    out += "<xml";
-    appendAttribute(out, "xmlns:s", XmlRowsetNs::Schema);
-    appendAttribute(out, "xmlns:dt", XmlRowsetNs::Datatype);
-    appendAttribute(out, "xmlns:rs", XmlRowsetNs::Rowset);
-    appendAttribute(out, "xmlns:z", XmlRowsetNs::Row);
-    out +=
+    const std::vector<std::string> attributeNames =
+        attributeNamesOf(d->fields, names == AttributeNames::Aliases);
+    std::string head = "<xml";
+    appendAttribute(head, "xmlns:s", XmlRowsetNs::Schema);
+    appendAttribute(head, "xmlns:dt", XmlRowsetNs::Datatype);
+    appendAttribute(head, "xmlns:rs", XmlRowsetNs::Rowset);
+    appendAttribute(head, "xmlns:z", XmlRowsetNs::Row);
+    head +=
         ">\n<s:Schema id='RowsetSchema'>\n<s:ElementType name='row' content='eltOnly' rs:updatable='true'>\n";
     d->codecs.reserve(d->fields.size());
     for (std::size_t i = 0; i < d->fields.size(); ++i) {
@@ -134,10 +153,18 @@ RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields) : d(std::ma
             throw EXmlError(
                 u"recordset XML: field '%1' has the type %2, which a recordset text cannot carry"_s.arg(
                     def.name, QString::number(int(def.type))));
-        appendColumnSchema(out, def, *form, d->attributeNames[i], int(i) + 1);
+        appendColumnSchema(head, def, *form, attributeNames[i], int(i) + 1);
         d->codecs.emplace_back(def);
+        d->valuePrefixes.push_back(u' ' + QString::fromStdString(attributeNames[i]).toStdU16String() + u"='");
     }
-    out += "<s:extends type='rs:rowbase'/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
+    head += "<s:extends type='rs:rowbase'/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
+    d->out = QString::fromStdString(head);
+    d->headerLength = d->out.size();
+}
+
+void RecordsetXmlWriter::expectRows(std::size_t rows)
+{
+    d->expectedRows = rows;
 }
 
 RecordsetXmlWriter::~RecordsetXmlWriter() = default;
@@ -148,7 +175,7 @@ void RecordsetXmlWriter::beginRow()
         throw EXmlError(u"recordset XML: a row begun inside a row or after the end"_s);
     d->inRow = true;
     d->valuesInRow = 0;
-    d->row = "<z:row";
+    d->row = u"<z:row";
 }
 
 void RecordsetXmlWriter::addNull()
@@ -164,32 +191,44 @@ void RecordsetXmlWriter::addValue(const Variant& value)
         addNull();
         return;
     }
+    const XmlValueCodec& codec = d->codecs[d->valuesInRow];
+    if (codec.isText()) {
+        d->appendValue(value.toString());
+        return;
+    }
     d->value.clear();
     try {
-        d->codecs[d->valuesInRow].append(value, d->value);
+        codec.append(value, d->value);
     } catch (const Exception& error) {
         d->failAtValue(error.message());
     }
-    std::string& row = d->row;
-    row += ' ';
-    row += d->attributeNames[d->valuesInRow];
-    // What a reader would refuse is refused here, so that every text written reads back.
-    if (const auto fault = findXmlCharFault(d->value))
-        d->failAtValue(u"cannot write a text holding %1"_s.arg(fault->describe()));
-    row += "='";
-    appendEscapedAttribute(row, d->value);
-    row += '\'';
-    ++d->valuesInRow;
+    // Values other than texts are ASCII.
+    d->appendValue(QString::fromLatin1(d->value.data(), qsizetype(d->value.size())));
 }
 
 void RecordsetXmlWriter::addText(QStringView value)
 {
-    addValue(Variant(value.toString()));
+    d->requireRowWithRoom();
+    if (d->codecs[d->valuesInRow].isText())
+        d->appendValue(value);
+    else
+        addValue(Variant(value.toString()));
 }
 
 void RecordsetXmlWriter::addInt64(std::int64_t value)
 {
-    addValue(Variant(value));
+    d->requireRowWithRoom();
+    if (!d->codecs[d->valuesInRow].takesInteger(value)) {
+        addValue(Variant(value));
+        return;
+    }
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::u16string& row = d->row;
+    row += d->valuePrefixes[d->valuesInRow];
+    row.insert(row.end(), static_cast<const char*>(digits), end); // ASCII digits, widened
+    row += u'\'';
+    ++d->valuesInRow;
 }
 
 void RecordsetXmlWriter::endRow()
@@ -197,24 +236,32 @@ void RecordsetXmlWriter::endRow()
     if (!d->inRow)
         throw EXmlError(u"recordset XML: a row ended that was not begun"_s);
     d->inRow = false;
-    if (d->valuesInRow != d->fields.size())
+    if (d->valuesInRow != d->fields.size()) {
         throw EXmlError(u"recordset XML: row %1 has %2 values for %3 fields"_s.arg(d->rowCount + 1)
                             .arg(d->valuesInRow)
                             .arg(d->fields.size()));
-    d->row += "/>\n";
-    d->out += d->row;
-    ++d->rowCount;
+    }
+    d->row += u"/>\n";
+    d->out.append(QStringView(d->row));
+    constexpr int SampleRows = 64;
+    if (++d->rowCount == SampleRows && d->expectedRows > std::size_t(SampleRows)) {
+        const double perRow = double(d->out.size() - d->headerLength) / SampleRows;
+        d->out.reserve(d->out.size() + qsizetype(perRow * 1.05 * double(d->expectedRows - SampleRows)) + 64);
+    }
 }
 
-QByteArray RecordsetXmlWriter::finish()
+QString RecordsetXmlWriter::finishText()
 {
     if (d->spent || d->inRow)
         throw EXmlError(u"recordset XML: the text finished inside a row or twice"_s);
     d->spent = true;
-    d->out += "</rs:data>\n</xml>\n";
-    QByteArray text = QByteArray::fromStdString(d->out);
-    d->out = std::string();
-    return text;
+    d->out += u"</rs:data>\n</xml>\n"_s;
+    return std::exchange(d->out, QString());
+}
+
+QByteArray RecordsetXmlWriter::finish()
+{
+    return finishText().toUtf8();
 }
 
 QByteArray writeRecordsetXml(const Recordset& recordset)

@@ -8,9 +8,9 @@ namespace {
 
 constexpr char32_t BeyondUnicode = 0x110000;
 
-// Decodes the sequence at `p` (surrogates included, so that they are named as characters);
-// 0 bytes when it is malformed: overlong, truncated, beyond U+10FFFF or a stray continuation.
-std::size_t decodeUtf8(const unsigned char* p, std::size_t left, char32_t& character)
+} // namespace
+
+std::size_t decodeUtf8Sequence(const unsigned char* p, std::size_t left, char32_t& character)
 {
     const unsigned lead = p[0];
     std::size_t length;
@@ -41,41 +41,6 @@ std::size_t decodeUtf8(const unsigned char* p, std::size_t left, char32_t& chara
     return character < minimum || character > 0x10FFFF ? 0 : length;
 }
 
-int digitValue(char c, int base)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (base == 16 && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (base == 16 && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The character a reference at `at` ("&#...;") names, as the parser reads one: "&#x" for hex
-// (lower-case x only), at least one digit, then ';'. Empty for anything the parser keeps as text.
-std::optional<char32_t> referencedCharacter(std::string_view raw, std::size_t at)
-{
-    std::size_t i = at + 2;
-    const int base = i < raw.size() && raw[i] == 'x' ? 16 : 10;
-    if (base == 16)
-        ++i;
-    const std::size_t firstDigit = i;
-    char32_t character = 0;
-    for (; i < raw.size(); ++i) {
-        const int digit = digitValue(raw[i], base);
-        if (digit < 0)
-            break;
-        // Held at BeyondUnicode once past it, so that no number of digits overflows.
-        character = std::min<char32_t>(character * char32_t(base) + char32_t(digit), BeyondUnicode);
-    }
-    if (i == firstDigit || i == raw.size() || raw[i] != ';')
-        return std::nullopt;
-    return character;
-}
-
-} // namespace
-
 QString XmlCharFault::describe() const
 {
     if (!character)
@@ -105,23 +70,13 @@ std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::siz
         char32_t character = lead;
         std::size_t length = 1;
         if (character >= 0x80) {
-            length = decodeUtf8(bytes + i, utf8.size() - i, character);
+            length = decodeUtf8Sequence(bytes + i, utf8.size() - i, character);
             if (length == 0)
                 return XmlCharFault{i, std::nullopt};
         }
         if (!isXmlChar(character))
             return XmlCharFault{i, character};
         i += length;
-    }
-    return std::nullopt;
-}
-
-std::optional<XmlCharFault> findForbiddenReference(std::string_view raw)
-{
-    for (std::size_t at = raw.find("&#"); at != std::string_view::npos; at = raw.find("&#", at + 2)) {
-        const std::optional<char32_t> character = referencedCharacter(raw, at);
-        if (character && !isXmlChar(*character))
-            return XmlCharFault{at, character};
     }
     return std::nullopt;
 }

@@ -24,6 +24,11 @@ struct Q_DECL_HIDDEN XmlCharFault {
     QString describe() const;
 };
 
+// Decodes the UTF-8 sequence at `p` (surrogates included, so that they are named as characters):
+// its length, or 0 when it is malformed (overlong, truncated, beyond U+10FFFF, a stray
+// continuation byte).
+Q_DECL_HIDDEN std::size_t decodeUtf8Sequence(const unsigned char* p, std::size_t left, char32_t& character);
+
 // The same from byte `from` on, out of line: where findXmlCharFault meets anything but ASCII.
 Q_DECL_HIDDEN std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::size_t from);
 
@@ -46,9 +51,3 @@ inline std::optional<XmlCharFault> findXmlCharFault(std::string_view utf8)
     }
     return std::nullopt;
 }
-
-// The first character reference of a raw attribute text (&#N; or &#xN;, as the parser decodes
-// them) that names a character XML forbids. Its offset is the reference's; a number beyond
-// U+10FFFF is given as U+110000, since the parser would wrap it round to any character, U+0000
-// among them.
-Q_DECL_HIDDEN std::optional<XmlCharFault> findForbiddenReference(std::string_view raw);

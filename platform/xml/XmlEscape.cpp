@@ -36,6 +36,80 @@ bool appendEscapedAttribute(std::string& out, std::string_view utf8)
     return true;
 }
 
+namespace {
+
+// Needs no escape and no check: printable, not markup, no surrogate, no noncharacter.
+bool isPlain(char16_t c)
+{
+    switch (c) {
+    case u'&':
+    case u'<':
+    case u'>':
+    case u'\'':
+    case u'"':
+    case 0x7F:
+        return false;
+    default:
+        return c >= 0x20 && (c < 0xD800 || (c >= 0xE000 && c < 0xFFFE));
+    }
+}
+
+void appendReference(std::u16string& out, char16_t c)
+{
+    out += u"&#";
+    for (const char digit : std::to_string(int(c)))
+        out += char16_t(digit);
+    out += u';';
+}
+
+} // namespace
+
+std::optional<char32_t> appendEscapedAttribute(std::u16string& out, QStringView text)
+{
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        qsizetype plain = i;
+        while (plain < size && isPlain(data[plain]))
+            ++plain;
+        out.append(data + i, std::size_t(plain - i));
+        if (plain == size)
+            break;
+        const char16_t c = data[plain];
+        i = plain + 1;
+        switch (c) {
+        case u'&':
+            out += u"&amp;";
+            continue;
+        case u'<':
+            out += u"&lt;";
+            continue;
+        case u'>':
+            out += u"&gt;";
+            continue;
+        case u'\'':
+            out += u"&apos;";
+            continue;
+        case u'"':
+            out += u"&quot;";
+            continue;
+        default:
+            break;
+        }
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == 0x7F) {
+            appendReference(out, c);
+        } else if (c < 0x20 || c >= 0xFFFE) {
+            return char32_t(c);
+        } else if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(data[i])) {
+            out.append(data + plain, 2);
+            ++i;
+        } else {
+            out += u'?';
+        }
+    }
+    return std::nullopt;
+}
+
 bool isXmlAttributeName(QStringView name)
 {
     if (name.isEmpty() || name.startsWith(u"xml", Qt::CaseInsensitive))

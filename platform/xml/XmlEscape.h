@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@
 // as a character reference. Returns false, having appended nothing, for a text holding U+0000,
 // which no XML text can carry.
 bool appendEscapedAttribute(std::string& out, std::string_view utf8);
+
+// The same for UTF-16 text, for texts that XML can carry: a character it forbids (a control
+// character other than tab and line breaks, U+FFFE, U+FFFF) is returned, with part of the text
+// appended. An unpaired surrogate is written as '?', as Qt's UTF-8 encoder writes it.
+std::optional<char32_t> appendEscapedAttribute(std::u16string& out, QStringView text);
 
 // Whether the text can stand as an attribute name of a row element: an XML name without a
 // colon, not beginning with "xml".

@@ -1,34 +1,29 @@
 #include "xml/XmlRowsetNames.h"
 
-#include <cstring>
-
-XmlRowsetNames::XmlRowsetNames(const pugi::xml_node& root)
+XmlRowsetNames::XmlRowsetNames(const std::vector<std::pair<QString, QString>>& rootAttributes)
 {
-    for (const pugi::xml_attribute& attribute : root.attributes()) {
-        const std::string_view name = attribute.name();
-        std::string prefix;
-        if (name.starts_with("xmlns:"))
-            prefix = name.substr(6);
-        else if (name != "xmlns")
+    for (const auto& [name, uri] : rootAttributes) {
+        QString prefix;
+        if (name.startsWith(u"xmlns:"))
+            prefix = name.sliced(6);
+        else if (name != u"xmlns")
             continue;
-        const std::string_view uri = attribute.value();
-        if (uri == XmlRowsetNs::Schema)
+        const QByteArray value = uri.toUtf8();
+        const std::string_view namespaceName(value.constData(), std::size_t(value.size()));
+        if (namespaceName == XmlRowsetNs::Schema)
             m_schema = prefix;
-        else if (uri == XmlRowsetNs::Datatype)
+        else if (namespaceName == XmlRowsetNs::Datatype)
             m_datatype = prefix;
-        else if (uri == XmlRowsetNs::Rowset)
+        else if (namespaceName == XmlRowsetNs::Rowset)
             m_rowset = prefix;
-        else if (uri == XmlRowsetNs::Row)
+        else if (namespaceName == XmlRowsetNs::Row)
             m_row = prefix;
     }
 }
 
-std::string XmlRowsetNames::qualified(const std::string& prefix, std::string_view local)
+QString XmlRowsetNames::qualified(const QString& prefix, QStringView local)
 {
-    if (prefix.empty())
-        return std::string(local);
-    std::string name = prefix;
-    name += ':';
-    name += local;
-    return name;
+    if (prefix.isEmpty())
+        return local.toString();
+    return prefix + u':' + local;
 }

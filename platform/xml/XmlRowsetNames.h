@@ -1,8 +1,10 @@
 #pragma once
 
-#include <pugixml.hpp>
-#include <string>
+#include <QString>
+#include <QStringView>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The namespaces of a recordset text and the prefixes that bind them. A reader takes the prefixes
 // from the root element's declarations (falling back to the usual ones), so that texts using other
@@ -16,18 +18,20 @@ inline constexpr std::string_view Row = "#RowsetSchema";
 
 class XmlRowsetNames {
 public:
-    explicit XmlRowsetNames(const pugi::xml_node& root);
+    XmlRowsetNames() = default;
+    // The root element's attributes, name and value.
+    explicit XmlRowsetNames(const std::vector<std::pair<QString, QString>>& rootAttributes);
 
     // Qualified names ("s:ElementType", "rs:number") in the text's own prefixes.
-    std::string schema(std::string_view local) const { return qualified(m_schema, local); }
-    std::string datatype(std::string_view local) const { return qualified(m_datatype, local); }
-    std::string rowset(std::string_view local) const { return qualified(m_rowset, local); }
-    std::string row(std::string_view local) const { return qualified(m_row, local); }
+    QString schema(QStringView local) const { return qualified(m_schema, local); }
+    QString datatype(QStringView local) const { return qualified(m_datatype, local); }
+    QString rowset(QStringView local) const { return qualified(m_rowset, local); }
+    QString row(QStringView local) const { return qualified(m_row, local); }
 
 private:
-    static std::string qualified(const std::string& prefix, std::string_view local);
-    std::string m_schema = "s";
-    std::string m_datatype = "dt";
-    std::string m_rowset = "rs";
-    std::string m_row = "z";
+    static QString qualified(const QString& prefix, QStringView local);
+    QString m_schema = QStringLiteral("s");
+    QString m_datatype = QStringLiteral("dt");
+    QString m_rowset = QStringLiteral("rs");
+    QString m_row = QStringLiteral("z");
 };

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstring>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -16,49 +16,49 @@ namespace {
 // s:datatype child.
 class ColumnAttributes {
 public:
-    ColumnAttributes(const pugi::xml_node& attributeType, const XmlRowsetNames& names,
+    ColumnAttributes(const XmlTreeNode& attributeType, const XmlRowsetNames& names,
                      const XmlTextLocator& locator)
-        : m_attributeType(attributeType), m_datatype(attributeType.child(names.schema("datatype").c_str())),
+        : m_attributeType(attributeType), m_datatype(attributeType.child(names.schema(u"datatype"))),
           m_names(names), m_locator(locator)
     {
     }
 
-    const char* text(const std::string& name) const
+    const QString* text(const QString& name) const
     {
-        pugi::xml_attribute found = m_attributeType.attribute(name.c_str());
+        const XmlTreeAttribute* found = m_attributeType.attribute(name);
         if (!found && m_datatype)
-            found = m_datatype.attribute(name.c_str());
-        return found ? found.value() : nullptr;
+            found = m_datatype->attribute(name);
+        return found ? &found->value : nullptr;
     }
-    bool has(const std::string& name) const { return text(name) != nullptr; }
+    bool has(const QString& name) const { return text(name) != nullptr; }
 
-    bool flag(std::string_view local, bool byDefault = false) const
+    bool flag(QStringView local, bool byDefault = false) const
     {
-        const char* value = text(m_names.rowset(local));
+        const QString* value = text(m_names.rowset(local));
         if (value == nullptr)
             return byDefault;
-        return std::strcmp(value, "true") == 0 || std::strcmp(value, "True") == 0 ||
-               std::strcmp(value, "1") == 0;
+        return *value == u"true" || *value == u"True" || *value == u"1";
     }
 
-    int number(const std::string& name, const QString& column) const
+    int number(const QString& name, const QString& column) const
     {
-        const char* value = text(name);
+        const QString* value = text(name);
         if (value == nullptr)
             return 0;
+        const QByteArray digits = value->toUtf8();
         long long number = 0;
-        const char* end = value + std::strlen(value);
-        const auto [stop, error] = std::from_chars(value, end, number);
+        const char* end = digits.constData() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.constData(), end, number);
         if (error != std::errc{} || stop != end || number < 0)
             throw EXmlError(u"recordset XML: column '%1' has %2='%3', which is not a count (%4)"_s.arg(
-                column, QString::fromUtf8(name), QString::fromUtf8(value), m_locator.at(m_attributeType)));
+                column, name, *value, m_locator.at(m_attributeType.offset)));
         // Long columns declare sizes up to 2^32 - 1; the field holds the largest int.
         return int(std::min<long long>(number, INT_MAX));
     }
 
 private:
-    pugi::xml_node m_attributeType;
-    pugi::xml_node m_datatype;
+    const XmlTreeNode& m_attributeType;
+    const XmlTreeNode* m_datatype;
     const XmlRowsetNames& m_names;
     const XmlTextLocator& m_locator;
 };
@@ -69,65 +69,73 @@ struct NumberedColumn {
     bool numbered = false;
 };
 
-NumberedColumn readColumn(const pugi::xml_node& attributeType, const XmlRowsetNames& names,
+QString attributeValue(const XmlTreeNode& node, QStringView name)
+{
+    const XmlTreeAttribute* attribute = node.attribute(name);
+    return attribute ? attribute->value : QString();
+}
+
+NumberedColumn readColumn(const XmlTreeNode& attributeType, const XmlRowsetNames& names,
                           const XmlTextLocator& locator)
 {
     const ColumnAttributes attributes(attributeType, names, locator);
     NumberedColumn result;
     XmlColumn& column = result.column;
-    column.attributeName = attributeType.attribute("name").value();
-    const char* fieldName = attributes.text(names.rowset("name"));
-    column.def.name = QString::fromUtf8(fieldName != nullptr ? fieldName : column.attributeName.c_str());
-    if (column.attributeName.empty() || column.def.name.isEmpty())
-        throw EXmlError(u"recordset XML: a column without a name (%1)"_s.arg(locator.at(attributeType)));
+    column.attributeName = attributeValue(attributeType, u"name");
+    const QString* fieldName = attributes.text(names.rowset(u"name"));
+    column.def.name = fieldName != nullptr ? *fieldName : column.attributeName;
+    if (column.attributeName.isEmpty() || column.def.name.isEmpty())
+        throw EXmlError(
+            u"recordset XML: a column without a name (%1)"_s.arg(locator.at(attributeType.offset)));
     const QString& name = column.def.name;
 
-    if (attributes.has(names.rowset("relation")))
+    if (attributes.has(names.rowset(u"relation")))
         throw EXmlError(u"recordset XML: column '%1' is a chapter column; hierarchical recordsets are not "
-                        u"supported (%2)"_s.arg(name, locator.at(attributeType)));
+                        u"supported (%2)"_s.arg(name, locator.at(attributeType.offset)));
 
-    const char* dtType = attributes.text(names.datatype("type"));
-    const char* dbType = attributes.text(names.rowset("dbtype"));
-    const bool fixedLength = attributes.flag("fixedlength");
-    const bool isLong = attributes.flag("long");
+    const QString* dtType = attributes.text(names.datatype(u"type"));
+    const QString* dbType = attributes.text(names.rowset(u"dbtype"));
+    const bool fixedLength = attributes.flag(u"fixedlength");
+    const bool isLong = attributes.flag(u"long");
     // Without a datatype a column holds strings.
-    const auto type = adoTypeOfXmlForm(dtType != nullptr ? dtType : "string", dbType != nullptr ? dbType : "",
-                                       fixedLength, isLong);
+    const std::string dtForm = dtType != nullptr ? dtType->toStdString() : std::string("string");
+    const std::string dbForm = dbType != nullptr ? dbType->toStdString() : std::string();
+    const auto type = adoTypeOfXmlForm(dtForm.c_str(), dbForm.c_str(), fixedLength, isLong);
     if (!type)
         throw EXmlError(u"recordset XML: column '%1' has the unknown type '%2'%3 (%4)"_s.arg(
-            name, QString::fromUtf8(dtType != nullptr ? dtType : ""),
-            dbType != nullptr ? u" with rs:dbtype '%1'"_s.arg(QString::fromUtf8(dbType)) : QString(),
-            locator.at(attributeType)));
+            name, dtType != nullptr ? *dtType : QString(),
+            dbType != nullptr ? u" with rs:dbtype '%1'"_s.arg(*dbType) : QString(),
+            locator.at(attributeType.offset)));
     column.def.type = *type;
 
-    column.def.definedSize = attributes.number(names.datatype("maxLength"), name);
-    column.def.precision = attributes.number(names.rowset("precision"), name);
-    column.def.numericScale = attributes.number(names.rowset("scale"), name);
-    column.def.hidden = attributes.flag("hidden");
-    column.def.autoIncrement = attributes.flag("autoincrement");
+    column.def.definedSize = attributes.number(names.datatype(u"maxLength"), name);
+    column.def.precision = attributes.number(names.rowset(u"precision"), name);
+    column.def.numericScale = attributes.number(names.rowset(u"scale"), name);
+    column.def.hidden = attributes.flag(u"hidden");
+    column.def.autoIncrement = attributes.flag(u"autoincrement");
 
     struct Bit {
-        std::string_view local;
+        QStringView local;
         std::uint32_t bit;
         bool byDefault;
     };
     static constexpr Bit bits[] = {
-        {"maydefer", FieldAttr::MayDefer, false},
-        {"write", FieldAttr::Updatable, false},
-        {"writeunknown", FieldAttr::UnknownUpdatable, false},
-        {"fixedlength", FieldAttr::Fixed, false},
-        {"nullable", FieldAttr::IsNullable, false},
-        {"maybenull", FieldAttr::MayBeNull, true},
-        {"long", FieldAttr::Long, false},
-        {"rowid", FieldAttr::RowID, false},
-        {"keycolumn", FieldAttr::KeyColumn, false},
+        {u"maydefer", FieldAttr::MayDefer, false},
+        {u"write", FieldAttr::Updatable, false},
+        {u"writeunknown", FieldAttr::UnknownUpdatable, false},
+        {u"fixedlength", FieldAttr::Fixed, false},
+        {u"nullable", FieldAttr::IsNullable, false},
+        {u"maybenull", FieldAttr::MayBeNull, true},
+        {u"long", FieldAttr::Long, false},
+        {u"rowid", FieldAttr::RowID, false},
+        {u"keycolumn", FieldAttr::KeyColumn, false},
     };
     for (const Bit& bit : bits) {
         if (attributes.flag(bit.local, bit.byDefault))
             column.def.attributes |= bit.bit;
     }
 
-    const std::string numberName = names.rowset("number");
+    const QString numberName = names.rowset(u"number");
     result.numbered = attributes.has(numberName);
     result.number = attributes.number(numberName, name);
     return result;
@@ -135,19 +143,19 @@ NumberedColumn readColumn(const pugi::xml_node& attributeType, const XmlRowsetNa
 
 } // namespace
 
-std::vector<XmlColumn> readXmlColumns(const pugi::xml_node& elementType, const XmlRowsetNames& names,
+std::vector<XmlColumn> readXmlColumns(const XmlTreeNode& elementType, const XmlRowsetNames& names,
                                       const XmlTextLocator& locator)
 {
-    const std::string attributeTypeName = names.schema("AttributeType");
-    const std::string elementTypeName = names.schema("ElementType");
+    const QString attributeTypeName = names.schema(u"AttributeType");
+    const QString elementTypeName = names.schema(u"ElementType");
     std::vector<NumberedColumn> numbered;
-    for (const pugi::xml_node& child : elementType.children()) {
-        if (child.name() == attributeTypeName)
+    for (const XmlTreeNode& child : elementType.children) {
+        if (child.name == attributeTypeName)
             numbered.push_back(readColumn(child, names, locator));
-        else if (child.name() == elementTypeName)
-            throw EXmlError(u"recordset XML: the rows hold nested rows '%1'; hierarchical recordsets are not "
-                            u"supported (%2)"_s.arg(QString::fromUtf8(child.attribute("name").value()),
-                                                    locator.at(child)));
+        else if (child.name == elementTypeName)
+            throw EXmlError(
+                u"recordset XML: the rows hold nested rows '%1'; hierarchical recordsets are not "
+                u"supported (%2)"_s.arg(attributeValue(child, u"name"), locator.at(child.offset)));
     }
     if (std::all_of(numbered.begin(), numbered.end(), [](const NumberedColumn& c) { return c.numbered; })) {
         std::stable_sort(

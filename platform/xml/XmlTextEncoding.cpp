@@ -3,32 +3,96 @@
 #include "xml/RecordsetXml.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
-std::optional<QByteArray> utf8FromUtf16(std::string_view text)
+namespace {
+
+std::optional<QStringConverter::Encoding> utf16EncodingOf(std::string_view text)
 {
     if (text.size() < 2)
         return std::nullopt;
     const auto first = static_cast<unsigned char>(text[0]);
     const auto second = static_cast<unsigned char>(text[1]);
     // No UTF-8 text begins with a zero byte, nor with FF or FE.
-    QStringConverter::Encoding encoding;
     if ((first == 0xFF && second == 0xFE) || (first != 0 && second == 0))
-        encoding = QStringConverter::Utf16LE;
-    else if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0))
-        encoding = QStringConverter::Utf16BE;
-    else
-        return std::nullopt;
+        return QStringConverter::Utf16LE;
+    if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
 
+// Qt's UTF-16 decoder passes surrogates through as they come.
+bool hasUnpairedSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+DecodedXmlText decodeUtf16(std::string_view text, QStringConverter::Encoding encoding)
+{
     QStringDecoder decoder(encoding); // drops the byte-order mark
-    const QString decoded = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
-    QStringEncoder encoder(QStringConverter::Utf8);
-    QByteArray utf8 = encoder(decoded);
-    if (decoder.hasError() || encoder.hasError() || text.size() % 2 != 0)
+    DecodedXmlText decoded{decoder(QByteArrayView(text.data(), qsizetype(text.size()))), {}};
+    if (decoder.hasError() || text.size() % 2 != 0 || hasUnpairedSurrogate(decoded.text))
         throw EXmlError(u"recordset XML: the text is UTF-16 (%1), but not valid UTF-16: an odd number of "
                         u"bytes or an unpaired surrogate"_s.arg(
                             encoding == QStringConverter::Utf16LE ? u"little-endian"_s : u"big-endian"_s));
-    return utf8;
+    return decoded;
+}
+
+DecodedXmlText decodeUtf8(std::string_view text)
+{
+    DecodedXmlText decoded;
+    decoded.text.resize(qsizetype(text.size())); // UTF-16 never takes more units than UTF-8 bytes
+    char16_t* const begin = reinterpret_cast<char16_t*>(decoded.text.data());
+    char16_t* out = begin;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = in + text.size();
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    while (in < end) {
+        if (*in < 0x80) {
+            for (std::uint64_t eight; end - in >= 8; in += 8, out += 8) {
+                std::memcpy(&eight, in, 8);
+                if ((eight & HighBits) != 0)
+                    break;
+                for (int i = 0; i < 8; ++i)
+                    out[i] = char16_t(in[i]);
+            }
+            while (in < end && *in < 0x80)
+                *out++ = char16_t(*in++);
+            continue;
+        }
+        char32_t character = 0;
+        const std::size_t length = decodeUtf8Sequence(in, std::size_t(end - in), character);
+        if (length == 0 || (character >= 0xD800 && character <= 0xDFFF)) {
+            decoded.faults.push_back(
+                {std::size_t(out - begin), length == 0 ? std::nullopt : std::optional<char32_t>(character)});
+            *out++ = 0xFFFD;
+            in += length == 0 ? 1 : length;
+        } else if (character >= 0x10000) {
+            *out++ = QChar::highSurrogate(character);
+            *out++ = QChar::lowSurrogate(character);
+            in += length;
+        } else {
+            *out++ = char16_t(character);
+            in += length;
+        }
+    }
+    decoded.text.truncate(out - begin);
+    return decoded;
+}
+
+} // namespace
+
+DecodedXmlText decodeXmlText(std::string_view bytes)
+{
+    if (const auto encoding = utf16EncodingOf(bytes))
+        return decodeUtf16(bytes, *encoding);
+    return decodeUtf8(bytes);
 }

@@ -34,6 +34,14 @@ public:
     // The message for a fault of load(): "'abc' is not a valid int value".
     QString describe(Fault fault, std::string_view text) const;
 
+    // Whether values are texts as they stand (no GUID), written as given.
+    bool isText() const { return m_kind == Kind::Text; }
+    // Whether the value is one of this integer column's, written as its plain digits.
+    bool takesInteger(std::int64_t value) const
+    {
+        return m_kind == Kind::Integer && value >= m_min && value <= m_max;
+    }
+
     // Appends the UTF-8 text of the value (not escaped). Raises EVariantError when the value does
     // not convert to the column's type and EConvertError when it does not fit the column.
     void append(const Variant& value, std::string& out) const;

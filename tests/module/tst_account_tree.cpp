@@ -177,6 +177,62 @@ TEST(AccountTree, InitialStateByLevel)
     });
 }
 
+// The initial state is written field by field; each row gets what its level read as a field
+// reads it gives, whatever the type the host sends the levels in, and a level that reads as no
+// integer stops the work there with the rows before it done.
+TEST(AccountTree, InitialStateFromLevelsOfEveryForm)
+{
+    struct Case {
+        const char* name;
+        AdoType type;
+        std::vector<Variant> levels;
+        QString flags; // B_Expand/B_Visible per row, "-" for NULL
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"integers", AdoType::Integer, {0, 1, 2, 3, 7}, u"TT TT FT FF FF"_s, false},
+        {"small integers", AdoType::SmallInt, {2, 1, 0}, u"FT TT TT"_s, false},
+        {"texts", AdoType::VarWChar, {u"1"_s, u"3"_s, u" 2"_s}, u"TT FF FT"_s, false},
+        {"decimals", AdoType::Numeric, {Decimal(1), Decimal(2)}, u"TT FT"_s, false},
+        {"a NULL level", AdoType::Integer, {0, 3, Variant(), 1}, u"TT FF -- --"_s, true},
+        {"a level beyond 32 bits", AdoType::BigInt, {1, std::int64_t(1) << 40, 0}, u"TT -- --"_s, true},
+        {"a text that is no number", AdoType::VarWChar, {u"2"_s, u"x"_s}, u"FT --"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordsetPtr rows = Recordset::create();
+        rows->appendField(field(u"VC_CODE"_s, AdoType::VarWChar, 20));
+        rows->appendField(field(u"vc_parent"_s, AdoType::VarWChar, 20));
+        FieldDef level = field(u"L_Level"_s, c.type, c.type == AdoType::VarWChar ? 10 : 0);
+        if (c.type == AdoType::Numeric)
+            level.precision = 10;
+        rows->appendField(level);
+        rows->appendField(field(u"L_Leaf"_s, AdoType::Integer));
+        rows->appendField(field(u"B_Expand"_s, AdoType::Boolean, 1));
+        rows->appendField(field(u"B_Visible"_s, AdoType::Boolean, 1));
+        rows->open();
+        for (std::size_t i = 0; i < c.levels.size(); ++i) {
+            rows->addNew();
+            rows->setValues({{0, QString::number(i)}, {2, c.levels[i]}, {3, 1}});
+        }
+        AccountTree tree(*rows);
+        if (c.fails)
+            EXPECT_THROW(tree.setInitialState(), EVariantError);
+        else
+            EXPECT_NO_THROW(tree.setInitialState());
+        QStringList flags;
+        for (int position = 1; position <= rows->recordCount(); ++position) {
+            QString pair;
+            for (const int flag : {4, 5}) {
+                const Variant value = rows->valueAt(position, flag);
+                pair += value.isNull() ? u"-"_s : value.toBool() ? u"T"_s : u"F"_s;
+            }
+            flags << pair;
+        }
+        EXPECT_EQ(flags.join(u' '), c.flags);
+    }
+}
+
 TEST(AccountTree, ExpandAndCollapse)
 {
     check({

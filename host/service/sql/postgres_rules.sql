@@ -101,14 +101,10 @@ BEGIN
     RETURN CASE WHEN v_value = 2 THEN 'full' ELSE 'read-only' END;
 END $$;
 
+-- The count of differing accounts that the tables' triggers keep (the schema's version 2).
 CREATE OR REPLACE FUNCTION qe_rules.copies_equal(p_fund integer) RETURNS boolean
 LANGUAGE sql STABLE SET search_path = public, pg_temp AS $$
-    SELECT NOT EXISTS (
-        SELECT 1 FROM qe_cash_entry a
-        WHERE a.fund_id = p_fund
-          AND NOT EXISTS (SELECT 1 FROM qe_cash_entry b
-                          WHERE b.fund_id = a.fund_id AND b.verified = 1 - a.verified
-                            AND b.code = a.code AND b.jllx = a.jllx))
+    SELECT COALESCE((SELECT differing_accounts = 0 FROM qe_account_set WHERE id = p_fund), true)
 $$;
 
 CREATE OR REPLACE FUNCTION qe_rules.settle_pending_editor(p_fund integer, p_editor integer)

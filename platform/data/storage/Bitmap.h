@@ -53,6 +53,8 @@ public:
     void reserve(std::size_t size) { m_words.reserve((size + 63) / 64); }
     void squeeze() { m_words.shrink_to_fit(); }
     std::size_t bytesHeld() const { return m_words.capacity() * sizeof(std::uint64_t); }
+    // Bits past size() are clear in both, so the words tell.
+    bool operator==(const Bitmap& other) const { return m_size == other.m_size && m_words == other.m_words; }
 
 private:
     // `count` (1..64) bits from bit `first` on, as the low bits of a word.

@@ -165,6 +165,35 @@ void Column::appendTextsUtf8(std::span<const std::string_view> values)
     m_varUnitsInUse += m_text.size() - unitsBefore;
 }
 
+void Column::appendTexts(std::span<const QStringView> values)
+{
+    std::size_t most = 0; // units, with room for the longest prefixes
+    for (const QStringView value : values)
+        most += std::size_t(value.size()) + 3;
+    ensureRoom(most);
+    m_text.reserve(m_text.size() + most);
+    appendNullFlags(m_nulls, values, [](QStringView value) { return value.data() == nullptr; });
+    const std::size_t unitsBefore = m_text.size();
+    std::uint32_t* offsets = m_offsets.grow(values.size());
+    for (const QStringView value : values) {
+        if (value.data() == nullptr) {
+            *offsets++ = 0;
+            continue;
+        }
+        *offsets++ = m_text.append(value.utf16(), std::size_t(value.size()));
+        m_valueBytes += std::size_t(value.size()) * sizeof(char16_t);
+    }
+    m_rows += std::uint32_t(values.size());
+    m_varUnitsInUse += m_text.size() - unitsBefore;
+}
+
+bool Column::storesSameAs(const Column& other) const
+{
+    return m_type.kind == other.m_type.kind && m_type.width == other.m_type.width && m_rows == other.m_rows &&
+           m_nulls == other.m_nulls && m_fixed == other.m_fixed && m_scales == other.m_scales &&
+           m_offsets == other.m_offsets && m_text == other.m_text && m_bytes == other.m_bytes;
+}
+
 void Column::dropCellsFrom(std::uint32_t row)
 {
     Q_ASSERT(row <= m_rows);

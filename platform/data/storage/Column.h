@@ -51,6 +51,7 @@ public:
     // Runs of new last cells; an empty optional, or a view without data, is NULL.
     void appendInts(std::span<const std::optional<std::int64_t>> values);
     void appendTextsUtf8(std::span<const std::string_view> values);
+    void appendTexts(std::span<const QStringView> values);
     // Takes the cells from `row` on away again, undoing their appends: their texts or bytes
     // must be the last ones written to the column.
     void dropCellsFrom(std::uint32_t row);
@@ -108,6 +109,10 @@ public:
     void set(std::uint32_t row, const Variant& converted);
     // Whether the cell holds exactly this converted value (same digits, same text), Null included.
     bool holds(std::uint32_t row, const Variant& converted) const;
+
+    // Whether the other column stores the very same cells the very same way: same type, values,
+    // NULLs and layout of texts, so that what is built over one serves the other.
+    bool storesSameAs(const Column& other) const;
 
     std::size_t valueBytesAt(std::uint32_t row) const;
     std::size_t valueBytes() const { return m_valueBytes; }

@@ -14,7 +14,8 @@ std::size_t capacityFor(std::size_t values)
 
 } // namespace
 
-HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(column), m_deleted(deleted)
+HashIndex::HashIndex(const Column& column, const Bitmap& deleted, const std::uint64_t& deletions)
+    : m_column(column), m_deleted(deleted), m_deletions(deletions)
 {
     const std::uint32_t rows = column.rows();
     m_next.assign(rows, End);
@@ -25,6 +26,13 @@ HashIndex::HashIndex(const Column& column, const Bitmap& deleted) : m_column(col
     }
     if (capacityFor(m_distinct) * 2 < m_slots.size())
         rehash(capacityFor(m_distinct));
+}
+
+HashIndex::HashIndex(const HashIndex& built, const Column& column, const Bitmap& deleted,
+                     const std::uint64_t& deletions)
+    : m_column(column), m_deleted(deleted), m_deletions(deletions), m_slots(built.m_slots),
+      m_next(built.m_next), m_distinct(built.m_distinct), m_tombstones(built.m_tombstones)
+{
 }
 
 std::uint64_t HashIndex::packedKey(std::uint32_t row) const

@@ -20,7 +20,12 @@
 // slot and, for long texts only, one text; never at the rows.
 class Q_DECL_HIDDEN HashIndex {
 public:
-    HashIndex(const Column& column, const Bitmap& deleted);
+    // `deletions` counts the rows ever deleted: while it is 0 no walk looks at `deleted`, so that
+    // finding a value costs the one cache miss of its slot.
+    HashIndex(const Column& column, const Bitmap& deleted, const std::uint64_t& deletions);
+    // A copy of `built` over a column that stores the same cells (Column::storesSameAs).
+    HashIndex(const HashIndex& built, const Column& column, const Bitmap& deleted,
+              const std::uint64_t& deletions);
 
     void insert(std::uint32_t row);
     void remove(std::uint32_t row);
@@ -43,7 +48,7 @@ public:
         for (std::uint32_t row = m_slots[slot].head; row != End;) {
             // A value of one row, the common case of a key column, needs no look at the links.
             const std::uint32_t next = (m_slots[slot].hash & SeveralRows) != 0 ? m_next[row] : End;
-            if (m_deleted.test(row)) {
+            if (m_deletions != 0 && m_deleted.test(row)) {
                 unlink(slot, previous, row);
             } else {
                 f(row);
@@ -106,6 +111,7 @@ private:
 
     const Column& m_column;
     const Bitmap& m_deleted;
+    const std::uint64_t& m_deletions;
     Slots m_slots;
     std::vector<std::uint32_t> m_next;
     std::size_t m_distinct = 0;

@@ -38,6 +38,12 @@ public:
     std::size_t capacity() const { return m_capacity; }
     T& operator[](std::size_t i) { return m_data[i]; }
     const T& operator[](std::size_t i) const { return m_data[i]; }
+    // The same values, byte for byte.
+    bool operator==(const PodBuffer& other) const
+    {
+        return m_size == other.m_size &&
+               (m_size == 0 || std::memcmp(m_data, other.m_data, m_size * sizeof(T)) == 0);
+    }
     T& back() { return m_data[m_size - 1]; }
 
     // `count` more elements, not initialised; the first of them.

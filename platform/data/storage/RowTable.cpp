@@ -164,6 +164,15 @@ void RowTable::setCells(std::uint32_t row, const std::vector<std::pair<int, Vari
     }
 }
 
+void RowTable::setBools(int field, std::span<const std::uint32_t> rows, std::span<const std::uint8_t> values)
+{
+    Q_ASSERT(column(field).kind() == StorageKind::Boolean && !m_indexes[std::size_t(field)]);
+    Column& target = column(field);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        target.setBool(rows[i], values[i] != 0);
+    m_columnChanged[std::size_t(field)] = ++m_generation;
+}
+
 void RowTable::deleteRow(std::uint32_t row)
 {
     Q_ASSERT(row < m_rows && !isDeleted(row));
@@ -177,10 +186,24 @@ HashIndex& RowTable::index(int field)
     Q_ASSERT(isIndexable(column(field).kind()));
     std::unique_ptr<HashIndex>& index = m_indexes[std::size_t(field)];
     if (!index) {
-        index = std::make_unique<HashIndex>(column(field), m_deleted);
+        index = std::make_unique<HashIndex>(column(field), m_deleted, m_deletions);
         m_anyIndex = true;
     }
     return *index;
+}
+
+void RowTable::carryIndexesFrom(const RowTable& earlier)
+{
+    if (&earlier == this || earlier.fieldCount() != fieldCount() || earlier.m_rows != m_rows ||
+        earlier.m_deletions != 0 || m_deletions != 0)
+        return;
+    for (std::size_t field = 0; field < m_indexes.size(); ++field) {
+        const std::unique_ptr<HashIndex>& built = earlier.m_indexes[field];
+        if (built && !m_indexes[field] && m_columns[field].storesSameAs(earlier.m_columns[field])) {
+            m_indexes[field] = std::make_unique<HashIndex>(*built, m_columns[field], m_deleted, m_deletions);
+            m_anyIndex = true;
+        }
+    }
 }
 
 HashIndex* RowTable::equalityIndex(int field)

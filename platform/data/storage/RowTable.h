@@ -61,10 +61,16 @@ public:
     // Values already converted for their fields; one generation step for all of them, none
     // when nothing changes.
     void setCells(std::uint32_t row, const std::vector<std::pair<int, Variant>>& converted);
+    // One Boolean field of these rows, values[i] for rows[i]; one generation step. The field is
+    // Boolean and not indexed.
+    void setBools(int field, std::span<const std::uint32_t> rows, std::span<const std::uint8_t> values);
     void deleteRow(std::uint32_t row);
 
     // --- Access paths
     HashIndex& index(int field); // built on first use; the field must be indexable
+    // Takes copies of the earlier table's indexes on fields whose columns store the same cells as
+    // this table's, for rows loaded again unchanged; neither table may have deleted rows.
+    void carryIndexesFrom(const RowTable& earlier);
     // The index to answer an equality on the field with, when one is worth it: the field holds
     // many distinct values (a sample tells before an index is built). Null otherwise.
     HashIndex* equalityIndex(int field);

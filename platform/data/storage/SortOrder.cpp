@@ -98,12 +98,55 @@ void sortByKeys(std::vector<std::uint32_t>& rows, const std::vector<SortKey>& ke
     });
 }
 
+// Whether the rows are in the keys' order already, equal keys in row order: what a stable sort
+// would leave as it is. One pass, comparing each row with the next.
+bool alreadySorted(const std::vector<SortKey>& keys, const std::vector<Column>& columns, std::uint32_t rows)
+{
+    const Column& first = columns[std::size_t(keys.front().field)];
+    if (keys.size() == 1 && first.kind() == StorageKind::Text && rows > 0) {
+        // The usual sort by code: each text read once, NULLs first ascending and last descending.
+        const bool descending = keys.front().descending;
+        bool previousNull = first.isNull(0);
+        QStringView previous = previousNull ? QStringView() : first.textAt(0);
+        for (std::uint32_t row = 1; row < rows; ++row) {
+            const bool null = first.isNull(row);
+            if (null != previousNull) {
+                if (null != descending)
+                    return false;
+            } else if (!null) {
+                const QStringView text = first.textAt(row);
+                const int order = previous.compare(text);
+                if (descending ? order < 0 : order > 0)
+                    return false;
+                previous = text;
+                continue;
+            }
+            previousNull = null;
+            previous = null ? QStringView() : first.textAt(row);
+        }
+        return true;
+    }
+    for (std::uint32_t row = 1; row < rows; ++row) {
+        for (const SortKey& key : keys) {
+            const int order = compareCells(columns[std::size_t(key.field)], row - 1, row);
+            if (order == 0)
+                continue;
+            if (key.descending ? order < 0 : order > 0)
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SortOrder::SortOrder(std::vector<SortKey> keys, const std::vector<Column>& columns, std::uint32_t rows,
                      std::uint64_t generation)
     : m_keys(std::move(keys)), m_rowCount(rows), m_generation(generation)
 {
+    if (alreadySorted(m_keys, columns, rows))
+        return; // the common case: data delivered sorted
     std::vector<std::uint32_t> order(rows);
     std::iota(order.begin(), order.end(), 0U);
     const Column& first = columns[std::size_t(m_keys.front().field)];

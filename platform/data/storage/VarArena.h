@@ -90,6 +90,7 @@ public:
     void squeeze() { m_units.shrink_to_fit(); }
     std::size_t bytesHeld() const { return m_units.capacity() * sizeof(Unit); }
     void swap(VarArena& other) { m_units.swap(other.m_units); }
+    bool operator==(const VarArena& other) const { return m_units == other.m_units; }
 
     // Fits the offset arithmetic of the rows (32 bits).
     static constexpr std::size_t MaxUnits = 0xFFFFFFF0u;

@@ -470,6 +470,43 @@ TEST(Recordset, SortsStablyWithNullsFirst)
     });
 }
 
+// Rows that come in the order asked for are found so in one pass; rows that do not are sorted. The
+// view is the same stable order either way, NULLs first ascending and last descending.
+TEST(Recordset, SortsRowsInOrderAlreadyAsAStableSortWould)
+{
+    using namespace fixture;
+    struct Case {
+        std::vector<Variant> codes;
+        QString sort;
+        QString expected; // code#row, "-" for NULL
+    };
+    const Variant null;
+    const std::vector<Case> cases = {
+        {{u"a"_s, u"b"_s, u"b"_s, u"c"_s}, u"c"_s, u"a#0,b#1,b#2,c#3"_s},
+        {{u"a"_s, u"b"_s, u"b"_s, u"c"_s}, u"c desc"_s, u"c#3,b#1,b#2,a#0"_s},
+        {{null, null, u"a"_s, u"b"_s}, u"c"_s, u"-#0,-#1,a#2,b#3"_s},
+        {{null, null, u"a"_s, u"b"_s}, u"c desc"_s, u"b#3,a#2,-#0,-#1"_s},
+        {{u"b"_s, u"a"_s, null}, u"c desc"_s, u"b#0,a#1,-#2"_s},
+        {{u"a"_s, null, u"b"_s}, u"c"_s, u"-#1,a#0,b#2"_s},
+        {{u"b"_s, u"a"_s}, u"c, n"_s, u"a#1,b#0"_s},
+        {{u"a"_s, u"a"_s}, u"c, n desc"_s, u"a#1,a#0"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sort.toStdString() + " " + c.expected.toStdString());
+        RecordsetPtr rs = table({field(u"c"_s, AdoType::VarWChar), field(u"n"_s, AdoType::Integer)});
+        for (std::size_t i = 0; i < c.codes.size(); ++i)
+            addRow(*rs, {c.codes[i], int(i)});
+        rs->setSort(c.sort);
+        QStringList printed;
+        for (int position = 1; position <= rs->recordCount(); ++position) {
+            const Variant code = rs->valueAt(position, 0);
+            printed << (code.isNull() ? u"-"_s : code.toString()) + u'#' +
+                           rs->valueAt(position, 1).toString();
+        }
+        EXPECT_EQ(printed.join(u','), c.expected);
+    }
+}
+
 TEST(Recordset, SortTextErrorsLeaveTheSortInPlace)
 {
     const std::vector<std::pair<QString, int>> cases = {
@@ -811,6 +848,39 @@ TEST(Recordset, AppendRowsFromCopiesTheSourceViewOrRefuses)
     EXPECT_THROW(table(fields)->appendRowsFrom(*source), EDatabaseError) << "types differ";
     EXPECT_THROW(table({field(u"VC_CODE"_s, AdoType::VarWChar)})->appendRowsFrom(*source), EDatabaseError)
         << "fewer fields";
+}
+
+// Rows loaded again take the indexes of the rows before them where their cells are the very
+// same, and build their own where they are not; either way lookups answer as they should.
+TEST(Recordset, CarriedIndexesServeRowsLoadedAgainUnchanged)
+{
+    using namespace fixture;
+    const RecordsetPtr earlier = chart();
+    ASSERT_EQ(earlier->find({Code}, {u"100202"_s}, {}), 6); // builds the code index
+    auto loadAgain = [&](const std::function<void(Recordset&)>& change) {
+        RecordsetPtr again = table(fieldsOf(*earlier));
+        again->appendRowsFrom(*earlier);
+        change(*again);
+        const std::size_t held = again->bytesHeld();
+        again->carryIndexesFrom(*earlier);
+        return std::pair(again, again->bytesHeld() > held);
+    };
+    const auto [same, sameCarried] = loadAgain([](Recordset&) {});
+    EXPECT_TRUE(sameCarried);
+    EXPECT_EQ(same->find({Code}, {u"10020201"_s}, {}), 7);
+    same->setAbsolutePosition(7);
+    same->setValue(Code, u"10029999"_s); // the carried index follows edits like one built here
+    EXPECT_EQ(same->find({Code}, {u"10020201"_s}, {}), 0);
+    EXPECT_EQ(same->find({Code}, {u"10029999"_s}, {}), 7);
+    EXPECT_EQ(earlier->find({Code}, {u"10020201"_s}, {}), 7) << "the earlier rows keep their own";
+
+    const auto [changed, changedCarried] = loadAgain([](Recordset& rows) {
+        rows.setAbsolutePosition(2);
+        rows.setValue(Code, u"1003"_s);
+    });
+    EXPECT_FALSE(changedCarried);
+    EXPECT_EQ(changed->find({Code}, {u"1003"_s}, {}), 2);
+    EXPECT_EQ(changed->find({Code}, {u"1002"_s}, {}), 0);
 }
 
 TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)

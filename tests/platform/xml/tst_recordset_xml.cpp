@@ -712,6 +712,23 @@ TEST(RecordsetXmlWriter, StreamsRowsConvertingValuesToTheFieldTypes)
               (QStringList{u"1002|3|0.30|True"_s, u"NULL|-4|7.00|NULL"_s}));
 }
 
+TEST(RecordsetXmlWriter, AliasedAttributesReadBackUnderTheFieldNames)
+{
+    RecordsetXmlWriter writer(
+        {field(u"VC_CODE"_s, AdoType::VarWChar, 20), field(u"L_Level"_s, AdoType::Integer)},
+        RecordsetXmlWriter::AttributeNames::Aliases);
+    writer.beginRow();
+    writer.addText(u"1002");
+    writer.addInt64(1);
+    writer.endRow();
+    const QString text = writer.finishText();
+    EXPECT_TRUE(text.contains(u"<z:row c0='1002' c1='1'/>"_s)) << text.toStdString();
+    const RecordsetPtr read = readRecordsetXml(QStringView(text));
+    EXPECT_EQ(read->fieldDef(0).name, u"VC_CODE"_s);
+    EXPECT_EQ(read->fieldDef(1).name, u"L_Level"_s);
+    EXPECT_EQ(rowsOf(*read), QStringList{u"1002|1"_s});
+}
+
 TEST(RecordsetXmlWriter, RefusesValuesAndRowsThatDoNotFit)
 {
     const std::vector<FieldDef> fields = {field(u"T"_s, AdoType::VarWChar), field(u"S"_s, AdoType::SmallInt),

@@ -1,0 +1,208 @@
+// What the service keeps rather than computing it per call: the count of accounts whose entries
+// differ between the two copies, which the database keeps for "qeZEPLO_PLUS_CashAccount_is_no_same"
+// (after every kind of change, through the methods and through plain SQL, it equals the comparison
+// made from scratch), and the copy of the chart the list reads (every change of the chart, by
+// another connection too, shows in the next list).
+#include "ServiceFixture.h"
+#include "service/Chart.h"
+#include "service/Schema.h"
+#include "service/Transaction.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
+const QString Del = u"qeZEPLO_PLUS_CashAccount_Del"_s;
+const QString Edt = u"qeZEPLO_PLUS_CashAccount_Edt"_s;
+const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
+const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
+const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
+
+class KeptCounts : public ServiceFixture {
+protected:
+    // The kept count of set 1, and the same counted afresh from the entries.
+    int keptCount()
+    {
+        return admin().scalar(u"SELECT differing_accounts FROM qe_account_set WHERE id = 1"_s).toInt();
+    }
+    int freshCount()
+    {
+        return admin()
+            .scalar(u"SELECT COUNT(DISTINCT a.code) FROM qe_cash_entry a WHERE a.fund_id = 1"
+                    " AND NOT EXISTS (SELECT 1 FROM qe_cash_entry b WHERE b.fund_id = a.fund_id"
+                    " AND b.verified = 1 - a.verified AND b.code = a.code AND b.jllx = a.jllx)"_s)
+            .toInt();
+    }
+    QString answer()
+    {
+        return recordsetRows(call(u"checker"_s, IsNoSame, fundParams(1)).text, {u"CC"_s}).join(u',');
+    }
+    void sql(const QString& statement)
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        admin().run(statement);
+        transaction.commit();
+    }
+};
+QE_ON_BOTH_BACKENDS(KeptCounts);
+
+TEST_P(KeptCounts, TheKeptCountFollowsEveryKindOfChange)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int differing; // accounts of set 1 that differ afterwards
+    };
+    auto ok = [this](const char* who, const QString& method, const QString& params) {
+        const CallOutcome outcome = call(QString::fromUtf8(who), method, params);
+        EXPECT_EQ(outcome.code, 0) << outcome.error.toStdString();
+    };
+    const std::vector<Step> steps = {
+        {"an entry added", [&] { ok("maker", Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"a second account added", [&] { ok("maker", Add, changeParams(1, u"102101"_s, u"2"_s, u"0"_s)); },
+         2},
+        {"an entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); },
+         2},
+        {"an entry deleted", [&] { ok("maker", Del, changeParams(1, u"102101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"verified", [&] { ok("checker", Verify, verifyParams(1, u"1"_s)); }, 0},
+        {"a verified entry's type changed",
+         [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }, 1},
+        {"changed back to the verified type",
+         [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 0},
+        {"a verified entry deleted",
+         [&] { ok("maker", Del, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }, 1},
+        {"another added", [&] { ok("maker", Add, changeParams(1, u"10020102"_s, u"2"_s, u"0"_s)); }, 2},
+        {"rejected", [&] { ok("checker", Verify, verifyParams(1, u"0"_s)); }, 0},
+        {"one statement over both copies",
+         [&] { sql(u"UPDATE qe_cash_entry SET jllx = 2 WHERE fund_id = 1"_s); }, 0},
+        {"one copy changed by SQL",
+         [&] { sql(u"UPDATE qe_cash_entry SET jllx = 1 WHERE fund_id = 1 AND verified = 0"_s); }, 1},
+        {"both copies deleted in one statement",
+         [&] { sql(u"DELETE FROM qe_cash_entry WHERE fund_id = 1"_s); }, 0},
+        {"one copy filled by SQL",
+         [&] {
+             sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) SELECT fund_id, 1, code, 1"
+                 " FROM qe_account WHERE fund_id = 1"_s);
+         },
+         6},
+    };
+    ASSERT_EQ(keptCount(), 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(keptCount(), step.differing);
+        EXPECT_EQ(keptCount(), freshCount());
+        EXPECT_EQ(answer(), step.differing == 0 ? u"0"_s : u"1"_s);
+    }
+}
+
+TEST_P(KeptCounts, AnEntryCannotMoveToAnotherCopyOrAccount)
+{
+    ASSERT_EQ(call(u"maker"_s, Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)).code, 0);
+    for (const QString& change : {u"verified = 1"_s, u"code = '10020102'"_s}) {
+        SCOPED_TRACE(change.toStdString());
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        EXPECT_THROW(admin().run(u"UPDATE qe_cash_entry SET "_s + change + u" WHERE fund_id = 1"_s),
+                     ServiceError);
+    }
+    EXPECT_EQ(keptCount(), 1);
+    EXPECT_EQ(freshCount(), 1);
+}
+
+// A database of the version before the kept counts gets them on its next open, counted from the
+// entries it holds, and keeps them from then on.
+TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
+{
+    const bool sqlite = GetParam() == TestBackend::Sqlite;
+    const QStringList backToVersion1 =
+        sqlite ? QStringList{u"DROP TRIGGER qe_cash_entry_keys_fixed"_s,
+                             u"DROP TRIGGER qe_cash_entry_inserted"_s,
+                             u"DROP TRIGGER qe_cash_entry_deleted"_s,
+                             u"DROP TRIGGER qe_cash_entry_retyped"_s,
+                             u"DROP TRIGGER qe_account_added"_s,
+                             u"DROP TRIGGER qe_account_changed"_s,
+                             u"DROP TRIGGER qe_account_removed"_s}
+               : QStringList{u"DROP TRIGGER qe_cash_entry_counted ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_account_counted ON qe_account"_s,
+                             u"DROP FUNCTION qe_count_differing_accounts()"_s,
+                             u"DROP FUNCTION qe_count_chart_changes()"_s};
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        for (const QString& statement :
+             backToVersion1 +
+                 QStringList{u"DROP INDEX qe_account_listing"_s, u"DROP INDEX qe_cash_entry_listing"_s,
+                             u"ALTER TABLE qe_account_set DROP COLUMN differing_accounts"_s,
+                             u"ALTER TABLE qe_account_set DROP COLUMN chart_version"_s,
+                             u"UPDATE qe_schema SET version = 1"_s,
+                             u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES"
+                             " (1, 1, '10020101', 1), (1, 0, '10020101', 2), (1, 0, '102101', 1),"
+                             " (1, 0, '1002', 1), (1, 1, '1002', 1)"_s})
+            admin().run(statement);
+        transaction.commit();
+    }
+    Database upgraded(m_database->location());
+    EXPECT_EQ(upgraded.scalar(u"SELECT version FROM qe_schema"_s).toInt(), SchemaVersion);
+    EXPECT_EQ(keptCount(), 2);
+    EXPECT_EQ(freshCount(), 2);
+    sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES (1, 1, '102101', 1)"_s);
+    EXPECT_EQ(keptCount(), 1);
+    EXPECT_EQ(answer(), u"1"_s);
+}
+
+TEST_P(KeptCounts, TheListShowsEveryChangeOfTheChart)
+{
+    auto accounts = [&] {
+        return recordsetRows(call(u"viewer"_s, List, listParams(1, u"0"_s)).text,
+                             {u"VC_CODE"_s, u"VC_Name"_s, u"vc_parent"_s, u"L_Leaf"_s})
+            .join(u',');
+    };
+    const QString before = u"1002|银行存款||0,100201|活期存款|1002|0,10020101|中国工商银行|100201|1,"
+                           u"10020102|中国建设银行|100201|1,1021|结算备付金||0,102101|上海证券交易所|1021|"_s;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QString expected;
+    };
+    const std::vector<Step> steps = {
+        {"an account imported",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             addAccounts(admin(), 1, {{u"10210101"_s, u"新科目"_s, u"102101"_s}});
+             transaction.commit();
+         },
+         before + u"0,10210101|新科目|102101|1"_s},
+        {"a parent whose code does not begin the account's",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             addAccounts(admin(), 1, {{u"3001"_s, u"别处科目"_s, u"1021"_s}});
+             transaction.commit();
+         },
+         before + u"0,10210101|新科目|102101|1,3001|别处科目|1021|1"_s},
+        {"an account renamed", [&] { sql(u"UPDATE qe_account SET name = '改名' WHERE code = '102101'"_s); },
+         QString(before).replace(u"上海证券交易所"_s, u"改名"_s) +
+             u"0,10210101|新科目|102101|1,3001|别处科目|1021|1"_s},
+        {"accounts removed", [&] { sql(u"DELETE FROM qe_account WHERE code IN ('10210101', '3001')"_s); },
+         QString(before).replace(u"上海证券交易所"_s, u"改名"_s) + u"0"_s},
+        {"a change rolled back",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             admin().run(u"UPDATE qe_account SET name = '不算' WHERE code = '1021'"_s);
+         },
+         QString(before).replace(u"上海证券交易所"_s, u"改名"_s) + u"0"_s},
+    };
+    ASSERT_EQ(accounts(), before + u"1"_s);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(accounts(), step.expected);
+    }
+    // Another set's list, and back: each is the chart of its own set.
+    EXPECT_EQ(recordsetRows(call(u"maker"_s, List, listParams(2, u"0"_s)).text, {u"VC_CODE"_s}).join(u','),
+              u"1002"_s);
+    EXPECT_EQ(accounts().section(u',', 0, 0), u"1002|银行存款||0"_s);
+}
+
+} // namespace
