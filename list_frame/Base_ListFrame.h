@@ -130,12 +130,12 @@ public:
     // The first column whose field name equals FieldName, ignoring case; when there is none and
     // CreateIfMissing is set, a new last column for that field with a centred title.
     TColumnEh* FindColumn(const QString& FieldName, bool CreateIfMissing);
-    // Applies a column specification such as "Width=30;Title=序号;Index=0": items separated by ";"
+    // Applies a column layout text such as "Width=30;Title=序号;Index=0": items separated by ";"
     // (by "," when the text has no ";"), keys WIDTH, TITLE, ALIGN(MENT), WORDWRAP, CHECKBOX(S),
     // AUTOWIDTH and INDEX in any case. The whole text is upper-cased (a to z only), so Latin titles
     // come out in capitals. Bad numbers, unknown keys, items without a value and an INDEX outside
     // the columns change nothing; Booleans are numbers or true/false, anything else keeps the setting.
-    void ApplyColumnSpec(TColumnEh* Column, const QString& Spec);
+    void ApplyColumnSpec(TColumnEh* Column, const QString& Settings);
 
     // --- Column menu
     // With the service on, the grid's popup menu gets a "显示" submenu, under a separator, with one

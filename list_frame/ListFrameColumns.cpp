@@ -70,12 +70,12 @@ TColumnEh* TBaseListFrame::FindColumn(const QString& FieldName, bool CreateIfMis
     return column;
 }
 
-void TBaseListFrame::ApplyColumnSpec(TColumnEh* Column, const QString& Spec)
+void TBaseListFrame::ApplyColumnSpec(TColumnEh* Column, const QString& Settings)
 {
-    if (Column == nullptr || Spec.isEmpty())
+    if (Column == nullptr || Settings.isEmpty())
         return;
-    const QChar separator = Spec.contains(u';') ? u';' : u',';
-    for (const QString& item : splitDelimited(upperAscii(Spec), separator)) {
+    const QChar separator = Settings.contains(u';') ? u';' : u',';
+    for (const QString& item : splitDelimited(upperAscii(Settings), separator)) {
         const qsizetype equals = item.indexOf(u'=');
         if (equals < 0)
             continue;

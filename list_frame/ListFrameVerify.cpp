@@ -64,9 +64,9 @@ void TBaseListFrame::addVerifyColumns()
     FillDictionaryToItems(u"用户列表"_s, &userIds, &userNames);
     const std::pair<QString, QString> userColumns[] = {{ModifierField, u"Width=60;Title=修改人"_s},
                                                        {VerifierField, u"Width=60;Title=复核人"_s}};
-    for (const auto& [field, spec] : userColumns) {
+    for (const auto& [field, settings] : userColumns) {
         TColumnEh* column = FindColumn(field, true);
-        ApplyColumnSpec(column, spec);
+        ApplyColumnSpec(column, settings);
         column->SetKeyList(userIds);
         column->SetPickList(userNames);
     }

@@ -22,55 +22,56 @@ QString describe(const TColumnEh& column)
         .arg(column.Index());
 }
 
-struct SpecCase {
+struct LayoutCase {
     const char* name;
-    QString spec;
+    QString settings;
     QString expected; // the name column, which starts as "w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"
 };
 
-void PrintTo(const SpecCase& c, std::ostream* out)
+void PrintTo(const LayoutCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class ColumnSpecs : public ListFrameTest, public testing::WithParamInterface<SpecCase> {};
+class ColumnLayoutTexts : public ListFrameTest, public testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(ColumnSpecs, ShapeTheColumn)
+TEST_P(ColumnLayoutTexts, ShapeTheColumn)
 {
     load(fourRows());
     ASSERT_EQ(frame->DBGridEh1->Columns().Count(), 4); // the hidden key has no column
     TColumnEh* column = frame->FindColumn(u"VC_NAME"_s, false);
     ASSERT_NE(column, nullptr);
-    frame->ApplyColumnSpec(column, GetParam().spec);
+    frame->ApplyColumnSpec(column, GetParam().settings);
     EXPECT_EQ(describe(*column), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , ColumnSpecs,
+    , ColumnLayoutTexts,
     testing::Values(
-        SpecCase{"Empty", u""_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"AllKeysInAnyCase",
-                 u"width=30;Title=选择;Checkbox=true;wordWrap=1;AutoWidth=false;Index=0;align=right"_s,
-                 u"w=30 t=选择 a=right wrap=1 box=1 auto=0 i=0"_s},
-        SpecCase{"LatinTitleInCapitals", u"Title=abc"_s, u"w=64 t=ABC a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"WidthNotANumber", u"Width=3x;Title=名称"_s,
-                 u"w=64 t=名称 a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"IndexBeyondTheColumns", u"Index=99"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"NegativeIndex", u"Index=-1"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"LastIndex", u"Index=3"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=3"_s},
-        SpecCase{"CommasWithoutSemicolon", u"Width=40,Alignment=taCenter"_s,
-                 u"w=40 t=vc_name a=center wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"KeyWithoutValueAfterAValue", u"Width=40;Width;Title="_s,
-                 u"w=40 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"LaterItemsWin", u"Width=40;Width=50;CheckBoxs=1;Checkbox=0"_s,
-                 u"w=50 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"UnreadableBooleanKeepsTheSetting", u"AutoWidth=yes;WordWrap=2"_s,
-                 u"w=64 t=vc_name a=left wrap=1 box=0 auto=1 i=1"_s},
-        SpecCase{"UnknownKeysAndBlanks", u" Colour=red ; Width = 45 ;;"_s,
-                 u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
-        SpecCase{"QuotedTitleStaysWhole", u"\"Title=a b\";Width=20"_s,
-                 u"w=20 t=A B a=left wrap=0 box=0 auto=1 i=1"_s}),
-    [](const testing::TestParamInfo<SpecCase>& info) { return std::string(info.param.name); });
+        LayoutCase{"Empty", u""_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"AllKeysInAnyCase",
+                   u"width=30;Title=选择;Checkbox=true;wordWrap=1;AutoWidth=false;Index=0;align=right"_s,
+                   u"w=30 t=选择 a=right wrap=1 box=1 auto=0 i=0"_s},
+        LayoutCase{"LatinTitleInCapitals", u"Title=abc"_s, u"w=64 t=ABC a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"WidthNotANumber", u"Width=3x;Title=名称"_s,
+                   u"w=64 t=名称 a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"IndexBeyondTheColumns", u"Index=99"_s,
+                   u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"NegativeIndex", u"Index=-1"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"LastIndex", u"Index=3"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=3"_s},
+        LayoutCase{"CommasWithoutSemicolon", u"Width=40,Alignment=taCenter"_s,
+                   u"w=40 t=vc_name a=center wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"KeyWithoutValueAfterAValue", u"Width=40;Width;Title="_s,
+                   u"w=40 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"LaterItemsWin", u"Width=40;Width=50;CheckBoxs=1;Checkbox=0"_s,
+                   u"w=50 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"UnreadableBooleanKeepsTheSetting", u"AutoWidth=yes;WordWrap=2"_s,
+                   u"w=64 t=vc_name a=left wrap=1 box=0 auto=1 i=1"_s},
+        LayoutCase{"UnknownKeysAndBlanks", u" Colour=red ; Width = 45 ;;"_s,
+                   u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"QuotedTitleStaysWhole", u"\"Title=a b\";Width=20"_s,
+                   u"w=20 t=A B a=left wrap=0 box=0 auto=1 i=1"_s}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListFrameTest, FindColumnIgnoresCaseAndAddsAMissingColumnAtTheEnd)
 {
