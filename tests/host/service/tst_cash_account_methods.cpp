@@ -1,5 +1,6 @@
 // The module's business methods on both backends: the switch decision tables, verification and
 // rejection, every refusal, races between desktops, hostile codes, malformed parameters, audit.
+#include "CashAccountMethodNames.h"
 #include "ServiceFixture.h"
 #include "service/AccountSets.h"
 #include "service/AuditLog.h"
@@ -14,13 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
-const QString Del = u"qeZEPLO_PLUS_CashAccount_Del"_s;
-const QString Edt = u"qeZEPLO_PLUS_CashAccount_Edt"_s;
-const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
-const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
-const QString ChangedUser = u"qeZEPLO_PLUS_CashAccount_changed_userid"_s;
-const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
+using namespace cash_account_methods;
 const QString Account = u"10020101"_s;
 
 class CashAccountMethods : public ServiceFixture {

@@ -3,6 +3,7 @@
 // (after every kind of change, through the methods and through plain SQL, it equals the comparison
 // made from scratch), and the copy of the chart the list reads (every change of the chart, by
 // another connection too, shows in the next list).
+#include "CashAccountMethodNames.h"
 #include "ServiceFixture.h"
 #include "service/Chart.h"
 #include "service/Schema.h"
@@ -14,12 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
-const QString Del = u"qeZEPLO_PLUS_CashAccount_Del"_s;
-const QString Edt = u"qeZEPLO_PLUS_CashAccount_Edt"_s;
-const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
-const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
-const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
+using namespace cash_account_methods;
 
 class KeptCounts : public ServiceFixture {
 protected:
