@@ -3,7 +3,7 @@
 #include <QString>
 
 // The business methods the service tests call, by the names the module sends.
-namespace cash_account_methods {
+namespace cashmethods {
 using namespace Qt::StringLiterals;
 inline const QString Add = u"qeZEPLO_PLUS_CashAccount_Add"_s;
 inline const QString Del = u"qeZEPLO_PLUS_CashAccount_Del"_s;
@@ -12,4 +12,4 @@ inline const QString Verify = u"qeZEPLO_PLUS_CashAccount_Verify"_s;
 inline const QString List = u"qeZEPLO_PLUS_CashAccount_List"_s;
 inline const QString ChangedUser = u"qeZEPLO_PLUS_CashAccount_changed_userid"_s;
 inline const QString IsNoSame = u"qeZEPLO_PLUS_CashAccount_is_no_same"_s;
-} // namespace cash_account_methods
+} // namespace cashmethods

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using namespace cash_account_methods;
+using namespace cashmethods;
 const QString Account = u"10020101"_s;
 
 class CashAccountMethods : public ServiceFixture {

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using namespace cash_account_methods;
+using namespace cashmethods;
 
 class KeptCounts : public ServiceFixture {
 protected:
