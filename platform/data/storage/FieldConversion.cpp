@@ -69,7 +69,7 @@ std::optional<Comparable> comparable(const ColumnType& type, const Variant& valu
         c.real = value.toDateTime().days();
         break;
     case StorageKind::Text:
-        c.text = value.toString();
+        c.text = *comparableText(value);
         break;
     case StorageKind::Bytes:
         c.bytes = value.toBytes();
@@ -146,4 +146,12 @@ std::optional<Comparable> toComparable(const ColumnType& type, const Variant& va
     } catch (const Exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<QString> comparableText(const Variant& value)
+{
+    // Every scalar has a text; an array has none.
+    if (value.isNull() || value.isArray())
+        return std::nullopt;
+    return value.toString();
 }
