@@ -69,7 +69,7 @@ std::optional<Comparable> comparable(const ColumnType& type, const Variant& valu
         c.real = value.toDateTime().days();
         break;
     case StorageKind::Text:
-        c.text = *comparableText(value);
+        c.text = value.toString();
         break;
     case StorageKind::Bytes:
         c.bytes = value.toBytes();

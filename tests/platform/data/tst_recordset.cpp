@@ -359,6 +359,7 @@ TEST(Recordset, FindsTheFirstMatchInViewOrder)
         {"number that does not convert", {Level}, {u"one"_s}, exact, 1, 0},
         {"decimal by value", {Amount}, {u"12.340"_s}, exact, 1, 6},
         {"integer against a fraction", {Level}, {1.5}, exact, 1, 0},
+        {"an array against a text", {Code}, {Variant::array({u"1001"_s})}, exact, 1, 0},
         {"partial key", {Code}, {u"10020"_s}, partial, 1, 3},
         {"partial key ignoring case", {Name}, {u"GENERAL"_s}, partialNoCase, 1, 5},
         {"partial key, case matters", {Name}, {u"GENERAL"_s}, partial, 1, 0},
