@@ -45,9 +45,12 @@ int compareCodes(QStringView a, QStringView b)
 
 AccountRows::AccountRows(Database& db, int fundId, const ChartCache::Chart& chart) : m_chart(chart)
 {
-    QSqlQuery entries = db.run(u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
-                               " WHERE fund_id = ? ORDER BY code, verified"_s,
-                               {fundId});
+    QSqlQuery entries =
+        db.run(db.backend() == Backend::Postgres
+                   ? u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_api.list_entries(?)"_s
+                   : u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
+                     " WHERE fund_id = ? ORDER BY code, verified"_s,
+               {fundId});
     while (entries.next()) {
         const QString code = entries.value(0).toString();
         if (m_entries.empty() || m_entries.back().code != code)

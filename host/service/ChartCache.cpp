@@ -5,10 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-const ChartCache::Chart& ChartCache::chart(Database& db, int fundId)
+const ChartCache::Chart& ChartCache::chart(Database& db, int fundId, qint64 version)
 {
-    const qint64 version =
-        db.scalar(u"SELECT chart_version FROM qe_account_set WHERE id = ?"_s, {fundId}).toLongLong();
     if (fundId != m_fundId || version != m_version) {
         m_version = -1; // until the read is complete
         read(db, fundId);
@@ -21,8 +19,11 @@ const ChartCache::Chart& ChartCache::chart(Database& db, int fundId)
 void ChartCache::read(Database& db, int fundId)
 {
     Chart chart;
-    QSqlQuery rows = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
-                            " WHERE fund_id = ? ORDER BY code"_s,
+    // An operator's role on PostgreSQL reads no table; the server's function checks the access again.
+    QSqlQuery rows = db.run(db.backend() == Backend::Postgres
+                                ? u"SELECT code, name, parent_code, level, leaf FROM qe_api.list_chart(?)"_s
+                                : u"SELECT code, name, parent_code, level, leaf FROM qe_account"
+                                  " WHERE fund_id = ? ORDER BY code"_s,
                             {fundId});
     auto place = [&chart, fundId](const QString& text) {
         if (text.size() > 0xFFFF || chart.m_texts.size() > qsizetype(0xFFFFFFFFu) - text.size())

@@ -121,8 +121,14 @@ TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
                              u"DROP TRIGGER qe_account_added"_s,
                              u"DROP TRIGGER qe_account_changed"_s,
                              u"DROP TRIGGER qe_account_removed"_s}
-               : QStringList{u"DROP TRIGGER qe_cash_entry_counted ON qe_cash_entry"_s,
-                             u"DROP TRIGGER qe_account_counted ON qe_account"_s,
+               : QStringList{u"DROP TRIGGER qe_cash_entry_keys_fixed ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_cash_entry_inserted ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_cash_entry_deleted ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_cash_entry_updated ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_account_added ON qe_account"_s,
+                             u"DROP TRIGGER qe_account_changed ON qe_account"_s,
+                             u"DROP TRIGGER qe_account_removed ON qe_account"_s,
+                             u"DROP FUNCTION qe_refuse_entry_move()"_s,
                              u"DROP FUNCTION qe_count_differing_accounts()"_s,
                              u"DROP FUNCTION qe_count_chart_changes()"_s};
     {
