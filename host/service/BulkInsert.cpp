@@ -1,11 +1,10 @@
 #include "service/BulkInsert.h"
 
 #include "service/Database.h"
+#include "service/LibpqConnection.h"
 #include "service/ServiceError.h"
 
-#include <QSqlDriver>
-#include <libpq-fe.h>
-#include <memory>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,37 +20,23 @@ void appendCopyField(QByteArray& out, const QVariant& value)
     const QByteArray text = value.toString().toUtf8();
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
 }
-
-PGconn* libpqConnection(const Database& db)
-{
-    // Qt 6 names the handle's type after the struct behind libpq's typedef.
-    const QVariant handle = db.connection().driver()->handle();
-    const char* type = handle.typeName();
-    PGconn* connection = type && (qstrcmp(type, "pg_conn*") == 0 || qstrcmp(type, "PGconn*") == 0)
-                             ? *static_cast<PGconn* const*>(handle.constData())
-                             : nullptr;
-    if (connection == nullptr)
-        throw ServiceError(u"数据库错误：PostgreSQL 连接不可用"_s);
-    return connection;
-}
-
-QString serverText(PGconn* connection)
-{
-    return u"数据库错误：%1"_s.arg(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
-}
-
-struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 } // namespace
 
@@ -87,15 +72,11 @@ void BulkInsert::finish()
 
 void BulkInsert::copyToServer()
 {
-    PGconn* connection = libpqConnection(m_db);
-    // The driver reads results row by row; a statement still being read would take the connection.
-    if (PQtransactionStatus(connection) != PQTRANS_INTRANS)
-        throw ServiceError(u"数据库错误：批量写入须在空闲的事务中进行"_s);
-    const QByteArray statement =
-        u"COPY %1 (%2) FROM STDIN"_s.arg(m_table, m_columns.join(u", "_s)).toUtf8();
-    Result started(PQexec(connection, statement.constData()));
+    PGconn* connection = idleLibpqConnection(m_db);
+    const QByteArray statement = u"COPY %1 (%2) FROM STDIN"_s.arg(m_table, m_columns.join(u", "_s)).toUtf8();
+    const PgResult started(PQexec(connection, statement.constData()));
     if (PQresultStatus(started.get()) != PGRES_COPY_IN)
-        throw ServiceError(serverText(connection));
+        raiseServerError(connection, started.get());
     constexpr qsizetype Chunk = 1 << 20;
     bool sent = true;
     for (qsizetype offset = 0; sent && offset < m_copied.size(); offset += Chunk)
@@ -103,13 +84,11 @@ void BulkInsert::copyToServer()
                              int(std::min(Chunk, m_copied.size() - offset))) == 1;
     // Ending the copy also ends it on the server when sending failed, so the connection is usable again.
     PQputCopyEnd(connection, sent ? nullptr : "sending failed");
-    QString error;
-    while (Result result{PQgetResult(connection)}) {
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK && error.isEmpty())
-            error = u"数据库错误：%1"_s.arg(QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed());
+    PgResult failed;
+    while (PgResult result{PQgetResult(connection)}) {
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK && !failed)
+            failed = std::move(result);
     }
-    if (!sent && error.isEmpty())
-        error = serverText(connection);
-    if (!error.isEmpty())
-        throw ServiceError(error);
+    if (failed || !sent)
+        raiseServerError(connection, failed.get());
 }
