@@ -38,8 +38,8 @@ SelectedRows::SelectedRows(Database& db, const QString& sql, const QVariantList&
         pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
     }
     PGconn* connection = idleLibpqConnection(db);
-    m_result.reset(PQexecParams(connection, statement.constData(), int(pointers.size()), nullptr, pointers.data(),
-                                nullptr, nullptr, 1));
+    m_result.reset(PQexecParams(connection, statement.constData(), int(pointers.size()), nullptr,
+                                pointers.data(), nullptr, nullptr, 1));
     if (PQresultStatus(m_result.get()) != PGRES_TUPLES_OK)
         raiseServerError(connection, m_result.get());
 }
@@ -65,7 +65,8 @@ QString SelectedRows::text(int column) const
         return m_query.value(column).toString();
     if (PQftype(m_result.get(), column) != TextType)
         throw ServiceError(u"数据库错误：第 %1 列不是文本"_s.arg(column + 1));
-    return QString::fromUtf8(PQgetvalue(m_result.get(), m_row, column), PQgetlength(m_result.get(), m_row, column));
+    return QString::fromUtf8(PQgetvalue(m_result.get(), m_row, column),
+                             PQgetlength(m_result.get(), m_row, column));
 }
 
 int SelectedRows::integer(int column) const

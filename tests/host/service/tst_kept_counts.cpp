@@ -5,6 +5,7 @@
 // another connection too, shows in the next list).
 #include "CashAccountMethodNames.h"
 #include "ServiceFixture.h"
+#include "service/BulkInsert.h"
 #include "service/Chart.h"
 #include "service/Schema.h"
 #include "service/Transaction.h"
@@ -93,6 +94,42 @@ TEST_P(KeptCounts, TheKeptCountFollowsEveryKindOfChange)
         EXPECT_EQ(keptCount(), freshCount());
         EXPECT_EQ(answer(), step.differing == 0 ? u"0"_s : u"1"_s);
     }
+}
+
+// Entries loaded many at a time (one COPY on PostgreSQL) are counted as one statement over both
+// copies; a load that fails on one row leaves none of its rows, and the connection goes on.
+TEST_P(KeptCounts, ABulkLoadIsCountedWholeAndFailsWhole)
+{
+    const QStringList columns = {u"fund_id"_s, u"verified"_s, u"code"_s, u"jllx"_s};
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        BulkInsert entries(admin(), u"qe_cash_entry"_s, columns);
+        for (const QVariantList& row :
+             {QVariantList{1, 0, u"1002"_s, 1}, QVariantList{1, 1, u"1002"_s, 1},
+              QVariantList{1, 0, u"100201"_s, 1}, QVariantList{1, 1, u"100201"_s, 2},
+              QVariantList{1, 0, u"10020101"_s, 2}})
+            entries.addRow(row);
+        entries.finish();
+        transaction.commit();
+    }
+    EXPECT_EQ(keptCount(), 2);
+    EXPECT_EQ(freshCount(), 2);
+
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        BulkInsert entries(admin(), u"qe_cash_entry"_s, columns);
+        entries.addRow({1, 1, u"10020101"_s, 2});
+        EXPECT_THROW(
+            {
+                entries.addRow(
+                    {1, 0, u"没有这个科目"_s, 1}); // SQLite refuses at this row, PostgreSQL at the end
+                entries.finish();
+            },
+            ServiceError);
+    }
+    EXPECT_EQ(keptCount(), 2);
+    EXPECT_EQ(freshCount(), 2);
+    EXPECT_EQ(answer(), u"1"_s);
 }
 
 TEST_P(KeptCounts, AnEntryCannotMoveToAnotherCopyOrAccount)
