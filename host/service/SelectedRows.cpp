@@ -1,6 +1,7 @@
 #include "service/SelectedRows.h"
 
 #include "service/Database.h"
+#include "service/LibpqConnection.h"
 #include "service/ServiceError.h"
 
 #include <QtEndian>
@@ -14,6 +15,11 @@ constexpr Oid TextType = 25;
 constexpr Oid IntegerType = 23;
 
 } // namespace
+
+void SelectedRows::ResultDeleter::operator()(pg_result* result) const
+{
+    PQclear(result);
+}
 
 SelectedRows::SelectedRows(Database& db, const QString& sql, const QVariantList& values)
 {

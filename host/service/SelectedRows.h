@@ -1,14 +1,14 @@
 #pragma once
 
-#include "service/LibpqConnection.h"
-
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class Database;
+struct pg_result; // libpq's PGresult
 
 // The rows of one select of many rows, read forward the same way on both backends: on SQLite
 // through the driver; on PostgreSQL fetched whole in one round trip with the values in binary
@@ -25,7 +25,11 @@ public:
 private:
     bool isNull(int column) const;
 
-    QSqlQuery m_query; // SQLite
-    PgResult m_result; // PostgreSQL
+    struct ResultDeleter {
+        void operator()(pg_result* result) const;
+    };
+
+    QSqlQuery m_query;                                  // SQLite
+    std::unique_ptr<pg_result, ResultDeleter> m_result; // PostgreSQL
     int m_row = -1;
 };
