@@ -62,7 +62,8 @@ TEST(ApplicationStyle, TheScrollBarThumbStandsOutFromItsGroove)
             QTest::mousePress(&bar, Qt::LeftButton, {}, thumb.center());
         const QImage image = bar.grab().toImage();
         EXPECT_GE(std::abs(grey(image, thumb.center()) - grey(image, groove.center())), 40)
-            << "thumb " << std::hex << image.pixel(thumb.center()) << ", groove " << image.pixel(groove.center());
+            << "thumb " << std::hex << image.pixel(thumb.center()) << ", groove "
+            << image.pixel(groove.center());
         if (c.dragged)
             QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb.center());
     }
