@@ -4,6 +4,7 @@
 #include "app/HostRun.h"
 #include "app/VncDisplay.h"
 #include "core/LargeAllocations.h"
+#include "ui/ApplicationStyle.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    installApplicationStyle();
     QGuiApplication::setApplicationDisplayName(u"头寸表科目设置"_s);
     TApplication::instance();
     if (QString warning; !installChineseTranslations(warning))
