@@ -2,12 +2,14 @@
 #include "app/HostErrors.h"
 #include "app/HostOptions.h"
 #include "app/HostRun.h"
+#include "app/OffscreenScreen.h"
 #include "app/VncDisplay.h"
 #include "core/LargeAllocations.h"
 #include "ui/ApplicationStyle.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -47,8 +49,9 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     // A screenshot is rendered offscreen unless the caller chose a platform.
+    QTemporaryFile offscreenScreen;
     if (!parsed.options.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", offscreenPlatformOnDesktopScreen(offscreenScreen));
 
     const DisplayChoice display = chooseDisplay();
     if (display == DisplayChoice::None) {

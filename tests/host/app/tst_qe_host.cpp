@@ -246,14 +246,18 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshotWithThePend
 {
     const QString database = path(u"new.sqlite"_s);
     const QString shot = path(u"shot.png"_s);
-    const HostResult result = run({u"--demo"_s, u"--database"_s, database, u"--screenshot"_s, shot});
+    // As a new user runs it: no platform chosen, so the host renders offscreen on its own screen.
+    QProcessEnvironment noPlatform;
+    noPlatform.insert(u"QT_QPA_PLATFORM"_s, QString());
+    const HostResult result =
+        run({u"--demo"_s, u"--database"_s, database, u"--screenshot"_s, shot}, HostExecutable, noPlatform);
     if (result.exitCode == 2)
         GTEST_SKIP() << "the module library is not ready yet: " << result.err.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
 
     const QImage image(shot);
     EXPECT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
+    EXPECT_GT(image.width(), 800) << "the window is not cut to Qt's default offscreen screen";
     // The maker's pending edits of the demo are in blue on the first screen.
     EXPECT_GT(blueTextPixels(image, 60), 50);
     // Where the generated passwords went, and that only the owner may read them.
