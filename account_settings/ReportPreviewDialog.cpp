@@ -39,10 +39,14 @@ QString reason(const QFileDevice& file)
     return errno != 0 ? systemErrorText(errno) : file.errorString();
 }
 
-// Appends paragraphs to a document from its first, empty one on.
+// Appends paragraphs to a new document from its first, empty one on, as one edit: the
+// document lays itself out once, not after every paragraph.
 class ReportWriter {
 public:
-    explicit ReportWriter(QTextDocument& document) : m_cursor(&document) {}
+    explicit ReportWriter(QTextDocument& document) : m_cursor(&document) { m_cursor.beginEditBlock(); }
+    ~ReportWriter() { m_cursor.endEditBlock(); }
+    ReportWriter(const ReportWriter&) = delete;
+    ReportWriter& operator=(const ReportWriter&) = delete;
 
     void add(const QString& text, const QTextCharFormat& format, int indent = 0)
     {
@@ -136,9 +140,6 @@ void TFrmReportPreview::buildLayout()
     memReport = new QTextEdit(this);
     memReport->setObjectName(u"memReport"_s);
     memReport->setReadOnly(true);
-    memReport->document()->setIndentWidth(IndentWidth);
-    // Points, not pixels: the printer lays the report out at its own resolution.
-    memReport->document()->setDefaultFont(QFont(font().family(), 10));
     setAlign(memReport, alClient);
 }
 
@@ -159,17 +160,24 @@ void TFrmReportPreview::SetTable(TAccountTable table)
 
 void TFrmReportPreview::layOutReport()
 {
-    QTextDocument& document = *memReport->document();
-    document.clear();
-    ReportWriter writer(document);
-    QTextCharFormat title;
-    title.setFontWeight(QFont::Bold);
-    title.setFontPointSize(14);
-    writer.add(u"报表预览"_s, title);
-    writer.add(u"账套 %1 · %2"_s.arg(m_frame.FundID(), copyName(m_table)), {});
-    writeSection(writer, u"可用头寸（计入 %1 个科目）"_s.arg(m_preview.counted().taken), m_preview.counted());
-    writeSection(writer, u"显示（显示 %1 个科目）"_s.arg(m_preview.shown().taken), m_preview.shown());
-    memReport->moveCursor(QTextCursor::Start); // read from the top
+    // A document of its own, given to the view when complete: one the view shows would be laid
+    // out anew at every paragraph. The view frees the one it showed before.
+    auto* document = new QTextDocument(memReport);
+    document->setIndentWidth(IndentWidth);
+    // Points, not pixels: the printer lays the report out at its own resolution.
+    document->setDefaultFont(QFont(font().family(), 10));
+    {
+        ReportWriter writer(*document);
+        QTextCharFormat title;
+        title.setFontWeight(QFont::Bold);
+        title.setFontPointSize(14);
+        writer.add(u"报表预览"_s, title);
+        writer.add(u"账套 %1 · %2"_s.arg(m_frame.FundID(), copyName(m_table)), {});
+        writeSection(writer, u"可用头寸（计入 %1 个科目）"_s.arg(m_preview.counted().taken),
+                     m_preview.counted());
+        writeSection(writer, u"显示（显示 %1 个科目）"_s.arg(m_preview.shown().taken), m_preview.shown());
+    }
+    memReport->setDocument(document);
 }
 
 QTextDocument* TFrmReportPreview::Report() const
