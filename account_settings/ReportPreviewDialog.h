@@ -19,8 +19,9 @@ class TPanel;
 // rbVerified and rbUnverified choose the copy, at first the one of the frame's active tab. The
 // report reads in memReport as it prints: btnPrint prints it through the print dialog, and
 // btnExportPdf writes it as a PDF file chosen in a save dialog (both modal through execModal). A
-// PDF is written to a temporary file beside the chosen one and takes its name only when
-// complete, so a failed export leaves no file and any earlier one as it was; the failure is shown.
+// PDF is printed to a temporary file, then written beside the chosen one under a temporary name
+// that it takes only when complete, so a failed export leaves no file and any earlier one as it
+// was; the failure is shown.
 //
 // Layout (560 x 520): the base dialog's head (LabelDesc: the copy and both totals), PanelCopy
 // below it (lblCopy, rbVerified "已复核", rbUnverified "未复核"), memReport filling the rest, and the
