@@ -3,13 +3,13 @@
 #include "Qewinutils.h"
 #include "core/SystemErrorText.h"
 #include "ui/ModalHook.h"
+#include "ui/SaveFileChooser.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/TPanel.h"
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -197,16 +197,15 @@ void TFrmReportPreview::btnPrintClick(QObject*)
 
 void TFrmReportPreview::btnExportPdfClick(QObject*)
 {
-    QFileDialog chooser(this, ExportCaption);
-    chooser.setObjectName(u"dlgExportPdf"_s);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setNameFilter(u"PDF 文件 (*.pdf)"_s);
-    chooser.setDefaultSuffix(u"pdf"_s);
-    chooser.selectFile(u"报表预览_%1_%2.pdf"_s.arg(m_frame.FundID(), copyName(m_table)));
-    if (execModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString path = chooseFileToSave(
+        this, {.caption = ExportCaption,
+               .objectName = u"dlgExportPdf"_s,
+               .nameFilter = u"PDF 文件 (*.pdf)"_s,
+               .defaultSuffix = u"pdf"_s,
+               .suggestedName = u"报表预览_%1_%2.pdf"_s.arg(m_frame.FundID(), copyName(m_table))});
+    if (path.isEmpty())
         return;
-    const QString error = ExportPdf(chooser.selectedFiles().constFirst());
+    const QString error = ExportPdf(path);
     if (!error.isEmpty())
         qeMsgBox(error, ExportCaption, MsgBoxFlags::IconStop);
 }
