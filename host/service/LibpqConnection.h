@@ -6,8 +6,9 @@
 class Database;
 
 // libpq under a PostgreSQL Database's connection, for what the driver cannot do (COPY, a whole
-// result in binary). For the service's own sources: only the service links libpq. Use it between the driver's statements only: raises ServiceError when the
-// connection is busy with one still being read, or is not PostgreSQL's.
+// result in binary). For the service's own sources: only the service links libpq. Use it between the driver's
+// statements only: raises ServiceError when the connection is busy with one still being read, or is not
+// PostgreSQL's.
 PGconn* idleLibpqConnection(const Database& db);
 
 struct PgResultDeleter {
