@@ -359,6 +359,7 @@ TEST(Recordset, FindsTheFirstMatchInViewOrder)
         {"number that does not convert", {Level}, {u"one"_s}, exact, 1, 0},
         {"decimal by value", {Amount}, {u"12.340"_s}, exact, 1, 6},
         {"integer against a fraction", {Level}, {1.5}, exact, 1, 0},
+        {"an array against a text", {Code}, {Variant::array({u"1001"_s})}, exact, 1, 0},
         {"partial key", {Code}, {u"10020"_s}, partial, 1, 3},
         {"partial key ignoring case", {Name}, {u"GENERAL"_s}, partialNoCase, 1, 5},
         {"partial key, case matters", {Name}, {u"GENERAL"_s}, partial, 1, 0},
@@ -775,7 +776,7 @@ TEST(Recordset, ShortKeysPackToOneWordPerFoldedText)
 }
 
 // Short keys are decided inside the index, long ones against the stored text: both must agree
-// with a comparison that ignores case, including letters that fold to ASCII.
+// with a comparison that ignores case, including letters that fold to ASCII, and with an exact one.
 TEST(Recordset, IndexedFindTellsShortAndLongKeysApart)
 {
     using namespace fixture;
@@ -804,9 +805,16 @@ TEST(Recordset, IndexedFindTellsShortAndLongKeysApart)
         {u"100203'&<>%"_s, 9},
         {u"100203"_s, 0},
     };
+    // Where case matters, a key of digits is decided inside the index and one with letters against the row.
+    const std::vector<std::pair<QString, int>> exactLookups = {
+        {u"00"_s, 2},  {u"12345678901234"_s, 3}, {u"abcdefgh"_s, 5},    {u"ABCDEFGH"_s, 0},
+        {u"KEY"_s, 0}, {kelvin + u"ey"_s, 7},    {u"100203'&<>%"_s, 9},
+    };
     auto check = [&] {
         for (const auto& [key, position] : lookups)
             EXPECT_EQ(rs->find({Code}, {key}, noCase), position) << key.toStdString();
+        for (const auto& [key, position] : exactLookups)
+            EXPECT_EQ(rs->find({Code}, {key}, {}), position) << "exact " << key.toStdString();
     };
     check();
     // Each row turned into a key of the other kind and back keeps the index current.
