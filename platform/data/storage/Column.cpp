@@ -484,11 +484,13 @@ void Column::setNull(std::uint32_t row)
         m_fixed[row] = NullBool;
 }
 
-void Column::setBool(std::uint32_t row, bool value)
+void Column::setFirstBools(std::span<const std::uint8_t> values)
 {
-    release(row);
-    m_fixed[row] = value ? 1 : 0;
-    occupy(row);
+    Q_ASSERT(kind() == StorageKind::Boolean && values.size() <= m_rows);
+    m_valueBytes += m_nulls.clearFirst(values.size()) * m_type.width;
+    std::uint8_t* cells = m_fixed.data();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cells[i] = values[i] != 0 ? 1 : 0;
 }
 
 void Column::setInt(std::uint32_t row, std::int64_t value)
