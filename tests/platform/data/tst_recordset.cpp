@@ -896,17 +896,29 @@ TEST(Recordset, SetBooleansWritesTheFirstRowsOfTheView)
         std::size_t newValues;
     };
     const std::vector<Case> cases = {
-        {"every row", [](Recordset&) {}, {0, 1, 0, 1, 1}, u"False,True,False,True,True,False,False,True"_s, 1},
-        {"filtered", [](Recordset& rs) { rs.setFilter(u"B_Visible=true"_s); }, {0, 0, 2},
-         u"False,False,True,False,-,False,False,True"_s, 0},
-        {"sorted", [](Recordset& rs) { rs.setSort(u"vc_code DESC"_s); }, {0, 1, 1, 0, 0},
-         u"True,True,True,False,False,True,True,False"_s, 1},
+        {"every row",
+         [](Recordset&) {},
+         {0, 1, 0, 1, 1},
+         u"False,True,False,True,True,False,False,True"_s,
+         1},
+        {"filtered",
+         [](Recordset& rs) { rs.setFilter(u"B_Visible=true"_s); },
+         {0, 0, 2},
+         u"False,False,True,False,-,False,False,True"_s,
+         0},
+        {"sorted",
+         [](Recordset& rs) { rs.setSort(u"vc_code DESC"_s); },
+         {0, 1, 1, 0, 0},
+         u"True,True,True,False,False,True,True,False"_s,
+         1},
         {"after a deletion",
          [](Recordset& rs) {
              rs.setAbsolutePosition(2);
              rs.deleteCurrent();
          },
-         {0, 0, 1, 1}, u"False,False,True,True,False,False,True"_s, 1},
+         {0, 0, 1, 1},
+         u"False,False,True,True,False,False,True"_s,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
