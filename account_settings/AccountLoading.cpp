@@ -12,16 +12,6 @@ namespace {
 
 const QString VisibleRows = u"B_Visible=true"_s;
 
-FieldDef treeColumn(const QString& name)
-{
-    FieldDef def;
-    def.name = name;
-    def.type = AdoType::Boolean;
-    def.definedSize = 1;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    return def;
-}
-
 // The host's columns (same name, type, size, attributes, precision and scale) followed by the
 // four Boolean columns of the tree and B_DiffView, the mark of the changes-only view, holding a
 // copy of the host's rows.
@@ -37,7 +27,7 @@ RecordsetPtr copyWithTreeColumns(const Recordset& source)
         copy->appendField(def);
     }
     for (const QString& name : {u"B_Expand"_s, u"B_Visible"_s, u"XZTMP"_s, u"XSTMP"_s, u"B_DiffView"_s})
-        copy->appendField(treeColumn(name));
+        copy->appendField(nullableField(name, AdoType::Boolean, 1));
     copy->open();
     copy->appendRowsFrom(source);
     return copy;

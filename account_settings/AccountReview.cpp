@@ -1,5 +1,6 @@
 #include "account_settings/AccountView.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "account_settings/ReportPreviewDialog.h"
 #include "account_settings/ReviewChangesDialog.h"
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
@@ -16,8 +17,9 @@ namespace {
 
 const QString CodeField = u"vc_code"_s;
 
-// Index of the review's picture in the action images.
+// Indexes of the review's and the preview's pictures in the action images.
 constexpr int ReviewImage = 21;
+constexpr int PreviewImage = 22;
 
 // Clears a dataset's filter for its lifetime, so that every account can be reached; at its end
 // puts the filter back and makes the target account current among the rows shown, or, when the
@@ -80,6 +82,11 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
          u"查看变更"_s,
          {},
          [this](QObject*) { ReviewChanges(); }},
+        {&TFramZEPLO_PLUS_List::acReportPreview,
+         u"acReportPreview"_s,
+         u"报表预览"_s,
+         {},
+         [this](QObject*) { PreviewReport(); }},
         {&TFramZEPLO_PLUS_List::acChangesOnly,
          u"acChangesOnly"_s,
          u"只看差异"_s,
@@ -99,6 +106,7 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
         this->*layout.member = action;
     }
     acReviewChanges->SetImageIndex(ReviewImage);
+    acReportPreview->SetImageIndex(PreviewImage);
 
     // The same items under a separator in the popup menu of each tab's grid.
     for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
@@ -121,6 +129,12 @@ CopyComparison TFramZEPLO_PLUS_List::Comparison() const
 void TFramZEPLO_PLUS_List::ReviewChanges()
 {
     TFrmReviewChanges dialog(this, *this);
+    dialog.ShowModal();
+}
+
+void TFramZEPLO_PLUS_List::PreviewReport()
+{
+    TFrmReportPreview dialog(this, *this);
     dialog.ShowModal();
 }
 

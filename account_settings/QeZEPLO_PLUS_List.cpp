@@ -61,6 +61,11 @@ TADODataSet* TFramZEPLO_PLUS_List::DataSetOf(TAccountTable table) const
     return table == TAccountTable::Verified ? FDataSet_yfh : FDataSet_wfh;
 }
 
+const Recordset* TFramZEPLO_PLUS_List::AllRows(TAccountTable table) const
+{
+    return (table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh).get();
+}
+
 void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
 {
     QString context;

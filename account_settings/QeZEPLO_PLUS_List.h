@@ -76,6 +76,9 @@ public:
 
     TBaseListFrame* ItemsFrame(TAccountTable table) const;
     TADODataSet* DataSetOf(TAccountTable table) const;
+    // Every account of the table as last loaded, whatever the tree shows (a read-only clone
+    // without a filter); nullptr while the table holds no recordset.
+    const Recordset* AllRows(TAccountTable table) const;
 
     // The frame's own OnRefresh; the dataset is neither read nor changed. A false answer of the
     // callback (or no callback) ends it with nothing changed. The context is read from the root
@@ -120,6 +123,8 @@ public:
     const std::vector<CopyComparison::Difference>& Differences() const { return m_differences; }
     // "查看变更": the review of the pending changes (TFrmReviewChanges), shown modally.
     TAction* acReviewChanges = nullptr;
+    // "报表预览": what the report takes from either copy (TFrmReportPreview), shown modally.
+    TAction* acReportPreview = nullptr;
     // "只看差异", checked while on: both tabs show only the accounts that differ and their
     // ancestors, as a tree; switching off shows the tree with the expansion it had. Reloads keep
     // the view. Expander boxes do nothing while it is on.
@@ -129,6 +134,7 @@ public:
     TAction* acNextDifference = nullptr;
     TAction* acPriorDifference = nullptr;
     void ReviewChanges();
+    void PreviewReport();
     bool ChangesOnly() const { return m_changesOnly; }
     void SetChangesOnly(bool value);
     void GoToDifference(bool forward);

@@ -5,11 +5,11 @@
 #include "core/CsvLine.h"
 #include "shared/PendingEditNote.h"
 #include "ui/ModalHook.h"
+#include "ui/SaveFileChooser.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
 #include "ui/TPanel.h"
 
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QTableWidget>
@@ -146,16 +146,14 @@ QByteArray TFrmReviewChanges::ChangesCsv() const
 
 void TFrmReviewChanges::btnExportClick(QObject*)
 {
-    QFileDialog chooser(this, ExportCaption);
-    chooser.setObjectName(u"dlgExport"_s);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setNameFilter(u"CSV 文件 (*.csv)"_s);
-    chooser.setDefaultSuffix(u"csv"_s);
-    chooser.selectFile(u"变更_%1.csv"_s.arg(m_frame.FundID()));
-    if (execModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString path = chooseFileToSave(this, {.caption = ExportCaption,
+                                                 .objectName = u"dlgExport"_s,
+                                                 .nameFilter = u"CSV 文件 (*.csv)"_s,
+                                                 .defaultSuffix = u"csv"_s,
+                                                 .suggestedName = u"变更_%1.csv"_s.arg(m_frame.FundID())});
+    if (path.isEmpty())
         return;
-    QSaveFile file(chooser.selectedFiles().constFirst());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ChangesCsv()) < 0 || !file.commit())
         qeMsgBox(file.errorString(), ExportCaption, MsgBoxFlags::IconStop);
 }

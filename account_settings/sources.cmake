@@ -15,6 +15,8 @@ target_sources(qeZEPLO_PLUS_units PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListEntryPoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUS_List.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QeZEPLO_PLUS_List.h
+  ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewDialog.h
   ${CMAKE_CURRENT_LIST_DIR}/ReviewChangesDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReviewChangesDialog.h
   ${CMAKE_CURRENT_LIST_DIR}/TreeGlyphs.cpp

@@ -124,6 +124,7 @@ void TFrmZEPLO_PLUS::createFrame(TYwlbNode& node)
 
 void TFrmZEPLO_PLUS::bindToolbar(TFramZEPLO_PLUS_List& frame)
 {
+    btnPreview->SetAction(frame.acReportPreview);
     btnRefresh->SetAction(frame.acRefresh);
     btnClose->SetAction(frame.acClose);
     if (frame.VerifyEnabled()) {

@@ -44,13 +44,14 @@ public:
 // node holds a frame, and only for edits pending by another operator; its tooltip says who holds
 // them and since when, as far as the host tells.
 //
-// Layout (1104 x 529, font "宋体" 13 pixels), top to bottom: ToolBar1 (btnReview, btnVerify, btnUndo, btn3,
-// btnRefresh, btn4, btnClose; images of ImageList, 36 x 34), Panel2 (lblZTBH, cbztbh, lblDesc),
-// Panel1 on the left (Panel3 with Label1, tvYwlb over ilTreeView), tbHint at the bottom (the
-// legend Label11, Label31, Label32, Label8, Label2, Label5); the frame fills the rest.
+// Layout (1104 x 529, font "宋体" 13 pixels), top to bottom: ToolBar1 (btnReview, btnPreview, btnVerify,
+// btnUndo, btn3, btnRefresh, btn4, btnClose; images of ImageList, 36 x 34), Panel2 (lblZTBH, cbztbh,
+// lblDesc), Panel1 on the left (Panel3 with Label1, tvYwlb over ilTreeView), tbHint at the bottom (the legend
+// Label11, Label31, Label32, Label8, Label2, Label5); the frame fills the rest.
 //
 // btnReview, the frame's review of the pending changes, shows and hides with verify and reject and
-// is always enabled: reading the changes needs no right.
+// is always enabled: reading the changes needs no right. btnPreview, the frame's preview of the
+// report, shows whether verification is in force or not.
 //
 // Messages: 0x463 selects the first frame node (posted by the window itself); 0x63A with the
 // first parameter 9999 selects the account set whose id is the second (contract/PlugInContract.h).
@@ -75,6 +76,7 @@ public:
     TImageList* ilTreeView = nullptr;
     TToolBar* ToolBar1 = nullptr;
     TToolButton* btnReview = nullptr;
+    TToolButton* btnPreview = nullptr;
     TToolButton* btnVerify = nullptr;
     TToolButton* btnUndo = nullptr;
     TToolButton* btn3 = nullptr;

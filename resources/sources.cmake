@@ -6,7 +6,8 @@
 # every design size the theme draws it in.
 set(action_pictures
   0:edit-delete 1:dialog-ok-apply 2:dialog-cancel 3:window-close
-  8:document-edit 15:document-new 17:edit-find 20:view-refresh 21:document-preview)
+  8:document-edit 15:document-new 17:edit-find 20:view-refresh 21:document-preview
+  22:document-print)
 set(action_picture_sizes 16 22 32)
 
 find_path(QE_BREEZE_ACTIONS_DIR NAMES 22/edit-delete.svg

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format clang-tidy
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
-  qt6-svg-dev
+  qt6-svg-dev libqt6printsupport6
   libpugixml-dev libssl-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-qpa-plugins qt6-translations-l10n

@@ -49,12 +49,7 @@ struct Builder {
 
 void appendField(Recordset& target, const QString& name, AdoType type, int size)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.definedSize = size;
-    def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable;
-    target.appendField(def);
+    target.appendField(nullableField(name, type, size));
 }
 
 void appendHostValues(Recordset::RowAppender& row, const Account& a)

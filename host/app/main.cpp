@@ -2,11 +2,14 @@
 #include "app/HostErrors.h"
 #include "app/HostOptions.h"
 #include "app/HostRun.h"
+#include "app/OffscreenScreen.h"
 #include "app/VncDisplay.h"
 #include "core/LargeAllocations.h"
+#include "ui/ApplicationStyle.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -46,8 +49,9 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     // A screenshot is rendered offscreen unless the caller chose a platform.
+    QTemporaryFile offscreenScreen;
     if (!parsed.options.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", offscreenPlatformOnDesktopScreen(offscreenScreen));
 
     const DisplayChoice display = chooseDisplay();
     if (display == DisplayChoice::None) {
@@ -57,6 +61,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    installApplicationStyle();
     QGuiApplication::setApplicationDisplayName(u"头寸表科目设置"_s);
     TApplication::instance();
     if (QString warning; !installChineseTranslations(warning))

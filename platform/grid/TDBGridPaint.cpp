@@ -8,6 +8,8 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <QTransform>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -46,11 +48,25 @@ TGridDrawState TDBGridEhPrivate::drawStateOf(int recNo, int dataCol) const
 
 void TDBGridEhPrivate::drawGridLines(QPainter& painter, const QRect& section) const
 {
-    painter.setPen(GridLineColor);
-    if (options.testFlag(dgColLines))
-        painter.drawLine(section.topRight(), section.bottomRight());
-    if (options.testFlag(dgRowLines))
-        painter.drawLine(section.bottomLeft(), section.bottomRight());
+    const bool columnLines = options.testFlag(dgColLines);
+    const bool rowLines = options.testFlag(dgRowLines);
+    if (!columnLines && !rowLines)
+        return;
+    // The lines fill the last device pixel column and row inside the section. At a fractional
+    // scale a logical pixel straddles two device pixels: a line drawn on it blurs or vanishes
+    // under the background of the cell beside it.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(QRectF(section));
+    const auto pixelEdge = [](qreal at) { return std::floor(at + 1e-6); };
+    const qreal left = pixelEdge(device.left());
+    const qreal top = pixelEdge(device.top());
+    const qreal right = pixelEdge(device.right());
+    const qreal bottom = pixelEdge(device.bottom());
+    const QTransform toLogical = toDevice.inverted();
+    if (columnLines)
+        painter.fillRect(toLogical.mapRect(QRectF(right - 1, top, 1, bottom - top)), GridLineColor);
+    if (rowLines)
+        painter.fillRect(toLogical.mapRect(QRectF(left, bottom - 1, right - left, 1)), GridLineColor);
 }
 
 void TDBGridEh::DefaultDrawColumnCell(const QRect& Rect, int, TColumnEh* Column, TGridDrawState)

@@ -24,6 +24,11 @@ public:
     ScopedModalHook(const ScopedModalHook&) = delete;
     ScopedModalHook& operator=(const ScopedModalHook&) = delete;
 
+    // For a hook that answers some windows only: hands a window to the hook this one replaced,
+    // so that the message boxes of a dialog under test still reach a recorder installed before.
+    // 0 (rejected) when there was none.
+    int passOn(QDialog& window) const { return m_previous ? m_previous(window) : 0; }
+
 private:
     ModalHook m_previous;
 };

@@ -57,7 +57,7 @@ constexpr int FundId = 3;
 
 FieldDef field(const QString& name, AdoType type, int size = 0)
 {
-    return {.name = name, .type = type, .definedSize = size, .attributes = 0x24};
+    return nullableField(name, type, size);
 }
 
 // The rows as a load builds them: the host's columns, then B_Expand and B_Visible still NULL.

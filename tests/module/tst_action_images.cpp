@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::set<int> PicturedIndexes{0, 1, 2, 3, 8, 15, 17, 20, 21};
+const std::set<int> PicturedIndexes{0, 1, 2, 3, 8, 15, 17, 20, 21, 22};
 
 bool hasPicture(const QPixmap& pixmap)
 {

@@ -4,6 +4,8 @@
 #include "ModuleTestSupport.h"
 #include "Qepubedit.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "account_settings/ReportPreviewDialog.h"
+#include "account_settings/ReviewChangesDialog.h"
 #include "data/TADODataSet.h"
 #include "grid/TDBGridEh.h"
 #include "main_window/QeZEPLO_PLUSFrm.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSet>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -542,6 +545,76 @@ TEST_F(DemoWindow, AnotherOperatorsPendingEditsWarnNameTheirHolderAndMayBeVerifi
     EXPECT_FALSE(frame()->PendingEdit());
     EXPECT_FALSE(window->lblDesc->isVisible());
     EXPECT_FALSE(window->btnVerify->isEnabled()) << "the copies are equal again";
+}
+
+// Renders the checker's review of the demo's three pending edits to review_changes_demo.png in
+// the working folder: the count in the caption, and the three lines drawn in the list.
+TEST_F(DemoWindow, TheReviewOfTheDemosPendingEditsShowsItsThreeLines)
+{
+    logIn(u"checker"_s);
+    create();
+    show();
+    ASSERT_NE(frame(), nullptr);
+    bool shown = false;
+    const ScopedModalHook hook([&](QDialog& modal) {
+        auto* dialog = qobject_cast<TFrmReviewChanges*>(&modal);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        shown = true;
+        runActionUpdates();
+        EXPECT_EQ(dialog->Caption(), u"查看变更（3 项）"_s);
+        const QTableWidget& list = *dialog->lvChanges;
+        QStringList lines;
+        for (int row = 0; row < list.rowCount(); ++row)
+            lines << list.item(row, 0)->text() + u' ' + list.item(row, 2)->text();
+        EXPECT_EQ(lines, (QStringList{u"10020102 修改"_s, u"102101 修改"_s, u"10310103 修改"_s}));
+
+        const QImage shot = dialog->grab().toImage();
+        const QString path = QDir::current().filePath(u"review_changes_demo.png"_s);
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+        EXPECT_EQ(shot.size(), dialog->size());
+        // Each line is on screen and has text drawn in it.
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QRect line(
+                list.viewport()->mapTo(dialog, list.visualRect(list.model()->index(row, 0)).topLeft()),
+                QSize(list.viewport()->width(), list.rowHeight(row)));
+            EXPECT_TRUE(shot.rect().contains(line)) << row;
+            int dark = 0;
+            const QRect inside = line & shot.rect();
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    dark += qGray(shot.pixel(x, y)) < 96 ? 1 : 0;
+            }
+            EXPECT_GT(dark, 50) << "no text on line " << row;
+        }
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(window->btnReview, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+}
+
+// Renders the preview of the report on the demo's verified copy to report_preview_demo.png in the
+// working folder, for a look by eye.
+TEST_F(DemoWindow, TheReportPreviewOnTheDemoData)
+{
+    create();
+    show();
+    ASSERT_NE(frame(), nullptr);
+    bool shown = false;
+    const ScopedModalHook hook([&](QDialog& modal) {
+        auto* dialog = qobject_cast<TFrmReportPreview*>(&modal);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        shown = true;
+        EXPECT_GT(dialog->Preview().counted().taken, 0);
+        EXPECT_GT(dialog->Preview().shown().taken, dialog->Preview().counted().taken);
+        const QImage shot = dialog->grab().toImage();
+        const QString path = QDir::current().filePath(u"report_preview_demo.png"_s);
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(window->btnPreview, Qt::LeftButton);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

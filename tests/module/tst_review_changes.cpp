@@ -1,47 +1,30 @@
 // The checker's review of the pending changes, the changes-only view and the walk from one
 // difference to the next, in the module's main window over a real SQLite service: the maker
 // edits, the checker reviews, double-clicks, exports and verifies.
-#include "AccountFrameSupport.h"
-#include "ModuleTestSupport.h"
-#include "Qepubedit.h"
+#include "MainWindowOnService.h"
 #include "account_settings/ReviewChangesDialog.h"
 #include "grid/TDBGridEh.h"
-#include "main_window/QeZEPLO_PLUSFrm.h"
-#include "qefaLib/BusinessService.h"
 #include "service/Chart.h"
 #include "service/Transaction.h"
-#include "tests/host/service/ServiceFixture.h"
-#include "ui/ActionUpdates.h"
 #include "ui/TButton.h"
 #include "ui/TLabel.h"
-#include "ui/TPopupMenu.h"
 #include "ui/TToolBar.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using namespace accountframe;
+using namespace mainwindow;
 
 constexpr TAccountTable Verified = TAccountTable::Verified;
 constexpr TAccountTable Unverified = TAccountTable::Unverified;
-
-void settle()
-{
-    for (int round = 0; round < 5; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    runActionUpdates();
-}
 
 // The review's lines as shown: "code|name|kind|verified xz|xs|unverified xz|xs".
 QStringList reviewLines(const TFrmReviewChanges& dialog)
@@ -60,54 +43,22 @@ QStringList reviewLines(const TFrmReviewChanges& dialog)
 // The fixture's set 1 (1002 > 100201 > 10020101, 10020102; 1021 > 102101; verification in force)
 // with 10020101 given a child, hidden by a first load, whose name a spreadsheet would take for a
 // formula.
-class ReviewChanges : public ServiceFixture {
+class ReviewChanges : public MainWindowOnService {
 protected:
     void SetUp() override
     {
-        ServiceFixture::SetUp();
+        MainWindowOnService::SetUp();
         Transaction transaction(admin(), Transaction::Kind::Write);
         ASSERT_TRUE(
             addAccounts(admin(), 1, {{u"1002010101"_s, u"=SUM(A1)分行"_s, u"10020101"_s, 0}}).empty());
         transaction.commit();
-    }
-    void TearDown() override
-    {
-        delete window;
-        registerBusinessService(nullptr);
-        setCurrentUserID(0);
-        ServiceFixture::TearDown();
-    }
-
-    void open(const QString& operatorName)
-    {
-        delete std::exchange(window, nullptr);
-        SqlBusinessService& service = as(operatorName);
-        registerBusinessService(&service);
-        setCurrentUserID(*service.operatorId());
-        std::int32_t status = -1;
-        window = static_cast<TFrmZEPLO_PLUS*>(SHOW_ZEPLO_PLUS(u"", 0, &status));
-        ASSERT_EQ(status, 0);
-        window->resize(900, 500);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        settle();
-        window->cbztbh->SelectByID(u"1"_s); // the maker's first set is the other one
-        settle();
-        frame = window->findChild<TFramZEPLO_PLUS_List*>();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(frame->FundID(), u"1"_s);
-    }
-    void change(const QString& method, const QString& code, const QString& type)
-    {
-        const CallOutcome outcome = call(u"maker"_s, method, changeParams(1, code, type, u"0"_s));
-        ASSERT_GE(outcome.code, 0) << outcome.error.toStdString();
     }
     // The maker's pending edits: 1021 was verified with both switches on and loses "可用头寸";
     // the hidden 1002010101 gets both; 10020102 gets "显示" by a click on its check box.
     void makerEdits()
     {
         change(u"qeZEPLO_PLUS_CashAccount_Add"_s, u"1021"_s, u"1"_s);
-        ASSERT_GE(call(u"checker"_s, u"qeZEPLO_PLUS_CashAccount_Verify"_s, verifyParams(1, u"1"_s)).code, 0);
+        verifyAsChecker();
         change(u"qeZEPLO_PLUS_CashAccount_Edt"_s, u"1021"_s, u"2"_s);
         change(u"qeZEPLO_PLUS_CashAccount_Add"_s, u"1002010101"_s, u"1"_s);
         open(u"maker"_s);
@@ -117,48 +68,14 @@ protected:
     // Opens the review from the toolbar; `look` reads and works the dialog, which is then closed.
     void review(const std::function<void(TFrmReviewChanges&)>& look)
     {
-        bool shown = false;
-        const ScopedModalHook hook([&](QDialog& window) {
-            if (auto* dialog = qobject_cast<TFrmReviewChanges*>(&window)) {
-                shown = true;
-                runActionUpdates();
-                look(*dialog);
-            }
-            return int(QDialog::Rejected);
-        });
-        QTest::mouseClick(window->btnReview, Qt::LeftButton);
-        EXPECT_TRUE(shown);
+        withDialog<TFrmReviewChanges>([this] { QTest::mouseClick(window->btnReview, Qt::LeftButton); }, look);
     }
 
-    // A right click on the account cell of the tab's first row, then a click on the item of the
-    // grid's popup menu with that caption.
-    void clickMenuItem(TAccountTable table, const QString& caption)
-    {
-        frame->pagecontrol1->SetActivePageIndex(table == Verified ? 0 : 1);
-        TDBGridEh* grid = frame->ItemsFrame(table)->DBGridEh1;
-        const QPoint point = grid->mapTo(window, grid->CellRect(1, 1).center());
-        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, point);
-        QMenu* menu = frame->ItemsFrame(table)->PopupMenu1->QtMenu();
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().section(u'\t', 0, 0) == caption) // a shortcut follows a tab
-                item = action;
-        }
-        ASSERT_NE(item, nullptr) << caption.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
-        settle();
-    }
     QString shown(TAccountTable table) const { return switchRows(*frame, table).join(u' '); }
     QString current(TAccountTable table) const
     {
         return frame->DataSetOf(table)->FieldByName(u"vc_code")->AsString();
     }
-
-    TFrmZEPLO_PLUS* window = nullptr;
-    TFramZEPLO_PLUS_List* frame = nullptr;
-    MessageBoxRecorder boxes;
 };
 INSTANTIATE_TEST_SUITE_P(Sqlite, ReviewChanges, testing::Values(TestBackend::Sqlite),
                          [](const testing::TestParamInfo<TestBackend>& info) {

@@ -153,9 +153,8 @@ RecordsetPtr readRecordsetCsv(QByteArrayView utf8, const std::vector<AdoType>& t
     std::vector<FieldDef> fields(header.size());
     for (std::size_t i = 0; i < header.size(); ++i) {
         FieldDef& def = fields[i];
-        def.name = header[i].text;
-        def.type = i < types.size() ? types[i] : AdoType::VarWChar;
-        def.attributes = FieldAttr::Updatable | FieldAttr::IsNullable | FieldAttr::MayBeNull;
+        def = nullableField(header[i].text, i < types.size() ? types[i] : AdoType::VarWChar);
+        def.attributes |= FieldAttr::MayBeNull;
         if (!isDecimalType(def.type))
             continue;
         def.precision = Decimal::MaxPrecision;

@@ -29,14 +29,17 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect cell = m_grid.cellArea(section);
     painter->save();
     painter->translate(-offset);
-    m_grid.drawGridLines(*painter, section);
-    painter->setClipRect(cell, Qt::IntersectClip);
     TDataSet* dataSet = m_grid.openDataSet();
     const int recNo = m_grid.rows->recNoOfRow(index.row());
     if (dataSet && recNo > 0) {
+        painter->save();
+        painter->setClipRect(cell, Qt::IntersectClip);
         const ActiveRecordScope record(*dataSet, recNo);
         paintDataCell(*painter, cell, recNo, dataCol, *column);
+        painter->restore();
     }
+    // After the cell: at a fractional scale its background may reach into the line's pixels.
+    m_grid.drawGridLines(*painter, section);
     painter->restore();
 }
 

@@ -60,6 +60,7 @@ public:
     // --- Painting (TDBGridPaint.cpp); the delegate paints each cell through these.
     // The cell of a record in the dataset's state, with the focus, highlight and row options.
     TGridDrawState drawStateOf(int recNo, int dataCol) const;
+    // The column and row lines on the right and bottom edge of a cell's section, one device pixel.
     void drawGridLines(QPainter& painter, const QRect& section) const;
     // Runs a handler of a paint event; false when it threw or an earlier one of this paint did.
     template <class Handler> bool raisePaintEvent(Handler&& handler);

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ const QString AdminExecutable = QStringLiteral(QE_ADMIN_EXECUTABLE);
 const QString FakeListModule = QStringLiteral(QE_FAKE_MODULE_LIST_DIR);
 const QString FakeFullModule = QStringLiteral(QE_FAKE_MODULE_FULL_DIR);
 const QString FakeModuleWithoutEntries = QStringLiteral(QE_FAKE_MODULE_NONE_DIR);
+// The offscreen platform's screen of the README's screenshot example: 1400 x 900 pixels.
+const QString ScreenConfig = QStringLiteral(QE_OFFSCREEN_SCREEN_CONFIG);
 
 struct HostResult {
     int exitCode = -1;
@@ -100,6 +103,28 @@ int blueTextPixels(const QImage& image, int bottomBarsHeight)
     return count;
 }
 
+// How many pixel rows (horizontal) or columns (vertical) of the image hold a run of at least
+// minimumLength pixels of exactly the grid's line colour: the grid lines drawn whole.
+int gridLines(const QImage& image, Qt::Orientation orientation, int minimumLength)
+{
+    const QRgb lineColour = qRgb(0xC0, 0xC0, 0xC0);
+    const bool rows = orientation == Qt::Horizontal;
+    const int lines = rows ? image.height() : image.width();
+    const int length = rows ? image.width() : image.height();
+    int count = 0;
+    for (int line = 0; line < lines; ++line) {
+        int run = 0;
+        int longest = 0;
+        for (int along = 0; along < length; ++along) {
+            const QRgb pixel = rows ? image.pixel(along, line) : image.pixel(line, along);
+            run = pixel == lineColour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        count += longest >= minimumLength ? 1 : 0;
+    }
+    return count;
+}
+
 class QeHostProcess : public testing::Test {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -116,15 +141,13 @@ protected:
         return environment;
     }
 
-    // The offscreen platform's screen: 1400 x 900 pixels, the window fitting into it.
+    // A copy in the test's folder, which the runs as another user can read.
     QString screenConfig() const
     {
         const QString file = path(u"screen.json"_s);
         if (!QFileInfo::exists(file)) {
-            QFile out(file);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1400, "height": 900,)"
-                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            EXPECT_TRUE(QFile::copy(ScreenConfig, file)) << qPrintable(ScreenConfig);
+            QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ReadOther);
         }
         return file;
     }
@@ -223,14 +246,18 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshotWithThePend
 {
     const QString database = path(u"new.sqlite"_s);
     const QString shot = path(u"shot.png"_s);
-    const HostResult result = run({u"--demo"_s, u"--database"_s, database, u"--screenshot"_s, shot});
+    // As a new user runs it: no platform chosen, so the host renders offscreen on its own screen.
+    QProcessEnvironment noPlatform;
+    noPlatform.insert(u"QT_QPA_PLATFORM"_s, QString());
+    const HostResult result =
+        run({u"--demo"_s, u"--database"_s, database, u"--screenshot"_s, shot}, HostExecutable, noPlatform);
     if (result.exitCode == 2)
         GTEST_SKIP() << "the module library is not ready yet: " << result.err.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
 
     const QImage image(shot);
     EXPECT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
+    EXPECT_GT(image.width(), 800) << "the window is not cut to Qt's default offscreen screen";
     // The maker's pending edits of the demo are in blue on the first screen.
     EXPECT_GT(blueTextPixels(image, 60), 50);
     // Where the generated passwords went, and that only the owner may read them.
@@ -434,7 +461,7 @@ TEST_F(QeHostProcess, ExitCodesOfLoginAndCommandLine)
     }
 }
 
-TEST_F(QeHostProcess, AtOneAndAHalfTimesTheScaleTheMainWindowFitsTheScreen)
+TEST_F(QeHostProcess, AtOneAndAHalfTimesTheScaleTheMainWindowFitsTheScreenWithItsGridLines)
 {
     const QString shot = path(u"scaled.png"_s);
     QProcessEnvironment scaled;
@@ -450,6 +477,10 @@ TEST_F(QeHostProcess, AtOneAndAHalfTimesTheScaleTheMainWindowFitsTheScreen)
     EXPECT_LE(image.width(), 1400);
     EXPECT_LE(image.height(), 900);
     EXPECT_GE(image.width(), 1300) << "the window uses the screen";
+    // At a fractional scale a line one logical pixel wide falls between device pixels: the demo's
+    // first screen shows about twenty rows and three columns, each with its line.
+    EXPECT_GE(gridLines(image, Qt::Horizontal, 200), 15) << "lines between rows";
+    EXPECT_GE(gridLines(image, Qt::Vertical, 200), 3) << "lines between columns";
 }
 
 TEST_F(QeHostProcess, ADatabaseThatIsMissingOrReadOnlyIsSaidAndNothingIsWritten)

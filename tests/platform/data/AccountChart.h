@@ -27,8 +27,8 @@ inline RecordsetPtr recordset(std::initializer_list<std::vector<Variant>> rows)
     rs->appendField({.name = u"vc_parent"_s, .type = AdoType::VarWChar, .definedSize = 20});
     rs->appendField({.name = u"L_Level"_s, .type = AdoType::Integer});
     rs->appendField({.name = u"L_Leaf"_s, .type = AdoType::Integer});
-    rs->appendField({.name = u"B_Visible"_s, .type = AdoType::Boolean, .definedSize = 1, .attributes = 0x24});
-    rs->appendField({.name = u"B_Expand"_s, .type = AdoType::Boolean, .definedSize = 1, .attributes = 0x24});
+    rs->appendField(nullableField(u"B_Visible"_s, AdoType::Boolean, 1));
+    rs->appendField(nullableField(u"B_Expand"_s, AdoType::Boolean, 1));
     rs->open();
     for (const std::vector<Variant>& row : rows) {
         rs->addNew();
