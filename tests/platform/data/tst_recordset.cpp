@@ -898,6 +898,11 @@ TEST(Recordset, SetBooleansWritesTheFirstRowsOfTheView)
     const std::vector<Case> cases = {
         {"every row",
          [](Recordset&) {},
+         {0, 1, 0, 0x80, 0xFF, 2, 0, 0x7F},
+         u"False,True,False,True,True,True,False,True"_s,
+         1},
+        {"the first rows",
+         [](Recordset&) {},
          {0, 1, 0, 1, 1},
          u"False,True,False,True,True,False,False,True"_s,
          1},
