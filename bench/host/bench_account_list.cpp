@@ -2,8 +2,9 @@
 // recordset text, against the floor of any list: one bare select of the set's chart rows (code,
 // name, parent, level, leaf) read into memory; the entries of both copies, the states and the
 // text come on top of it. On SQLite, and on a throw-away PostgreSQL server (skipped where none is
-// installed), where the call goes through the server's function as the operator's role and the
-// floor is the owner's select.
+// installed), where the call goes through the server's functions as the operator's role and the
+// floor is the same select run by the tables' owner: an operator's role may read no table, and
+// granting it one for the floor would change the database being measured.
 #include "bench/support/RatioReporter.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
@@ -159,8 +160,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("list", reporter.ratio("BM_ServiceList", "BM_BareChartSelect"), 1.5);
-    RatioReporter::printTarget("list-postgres",
-                               reporter.ratio("BM_ServiceListPostgres", "BM_BareChartSelectPostgres"), 3.0);
+    if (PostgresTestServer::instance())
+        RatioReporter::printTarget(
+            "list-postgres", reporter.ratio("BM_ServiceListPostgres", "BM_BareChartSelectPostgres"), 1.5);
+    else
+        std::printf("target list-postgres skipped: %s\n", qPrintable(PostgresTestServer::skipReason()));
     PostgresTestServer::shutdown();
     benchmark::Shutdown();
     return 0;

@@ -27,7 +27,8 @@ public:
     // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
     // The floor of any list of the set: its chart rows (code, name, parent, level, leaf) selected
-    // into memory on a connection of their own; returns how many.
+    // into memory on a connection of their own, the tables' owner's (an operator's role may read no
+    // table on PostgreSQL); returns how many.
     std::size_t chartRows();
     // Sets the system parameter that switches verification (none set: off).
     void setVerificationParameter(const QString& value);

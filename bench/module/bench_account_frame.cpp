@@ -154,8 +154,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("refresh", reporter.ratio("BM_RefreshAll", "BM_RefreshFloor"), 2.0);
-    RatioReporter::printTarget("refresh-postgres",
-                               reporter.ratio("BM_RefreshAllPostgres", "BM_RefreshFloorPostgres"), 2.0);
+    if (PostgresTestServer::instance())
+        RatioReporter::printTarget("refresh-postgres",
+                                   reporter.ratio("BM_RefreshAllPostgres", "BM_RefreshFloorPostgres"), 2.0);
+    else
+        std::printf("target refresh-postgres skipped: %s\n", qPrintable(PostgresTestServer::skipReason()));
     RatioReporter::printTarget("peak", peak, 4.0);
     RatioReporter::printTarget("expand", reporter.ratio("expandAndCollapse/100k", "expandAndCollapse/1k"),
                                2.0);

@@ -1,8 +1,7 @@
 #include "service/AccountRows.h"
 
 #include "service/Database.h"
-
-#include <QSqlQuery>
+#include "service/SelectedRows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,14 +18,9 @@ char32_t codePointRank(char16_t unit)
     return unit;
 }
 
-std::optional<std::int64_t> idOf(const QVariant& value)
+CopyEntry entryOf(const SelectedRows& entries)
 {
-    return value.isNull() ? std::nullopt : std::optional<std::int64_t>(value.toLongLong());
-}
-
-CopyEntry entryOf(const QSqlQuery& entries)
-{
-    return {entries.value(2).toInt(), idOf(entries.value(3)), idOf(entries.value(4))};
+    return {entries.integer(2), entries.optionalInteger(3), entries.optionalInteger(4)};
 }
 
 } // namespace
@@ -45,14 +39,18 @@ int compareCodes(QStringView a, QStringView b)
 
 AccountRows::AccountRows(Database& db, int fundId, const ChartCache::Chart& chart) : m_chart(chart)
 {
-    QSqlQuery entries = db.run(u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
-                               " WHERE fund_id = ? ORDER BY code, verified"_s,
-                               {fundId});
+    SelectedRows entries(
+        db,
+        db.backend() == Backend::Postgres
+            ? u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_api.list_entries(?)"_s
+            : u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
+              " WHERE fund_id = ? ORDER BY code, verified"_s,
+        {fundId});
     while (entries.next()) {
-        const QString code = entries.value(0).toString();
+        QString code = entries.text(0);
         if (m_entries.empty() || m_entries.back().code != code)
-            m_entries.push_back({code, {}, {}});
-        (entries.value(1).toInt() != 0 ? m_entries.back().verified : m_entries.back().unverified) =
+            m_entries.push_back({std::move(code), {}, {}});
+        (entries.integer(1) != 0 ? m_entries.back().verified : m_entries.back().unverified) =
             entryOf(entries);
     }
 }

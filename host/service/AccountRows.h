@@ -31,7 +31,8 @@ struct AccountRow {
 // What the account list of one set is made of: every account of the set in code order, each with
 // its entries in the unverified and the verified copy. The set's entries are read in code order
 // (a scan of a covering index) and merged with the chart, which is read in the same order or
-// taken from the cache as long as it has not changed: no lookup per account. Runs inside the
+// taken from the cache as long as it has not changed: no lookup per account. On PostgreSQL both
+// come from the server's functions, which check the operator's access. Runs inside the
 // caller's transaction, which must see one state of the database across statements
 // (Transaction::Kind::Snapshot); the chart must outlive the rows.
 class AccountRows {

@@ -54,31 +54,27 @@ std::vector<FieldDef> accountFields()
             integerField("VC_FHR", true)};
 }
 
-// The server computes the switches, the state and the operators of each row itself.
-void listOnServer(MethodCall& call, int fundId, bool verified)
+// What the list of a set needs besides the chart and the entries, once the operator's access is
+// checked: on PostgreSQL by the server's function.
+struct ListedSet {
+    std::optional<std::int64_t> pendingEditor;
+    qint64 chartVersion = 0;
+};
+
+ListedSet listedSet(MethodCall& call, int fundId)
 {
-    Transaction transaction(call.db, Transaction::Kind::Read);
-    RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
-    {
-        QSqlQuery rows = call.db.run(u"SELECT code, name, parent_code, level, leaf, xz, xs, state,"
-                                     " modifier_id, verifier_id FROM qe_api.list_accounts(?, ?)"_s,
-                                     {fundId, verified});
-        while (rows.next()) {
-            writer.beginRow();
-            for (int column = 0; column < 3; ++column)
-                writer.addText(rows.value(column).toString());
-            writer.addInt64(rows.value(3).toInt());
-            writer.addInt64(rows.value(4).toInt());
-            writer.addInt64(fundId);
-            for (int column = 5; column < 8; ++column)
-                writer.addInt64(rows.value(column).toInt());
-            addOptionalId(writer, idOf(rows.value(8)));
-            addOptionalId(writer, idOf(rows.value(9)));
-            writer.endRow();
-        }
+    if (call.db.backend() == Backend::Postgres) {
+        QSqlQuery state =
+            call.db.run(u"SELECT chart_version, pending_editor FROM qe_api.list_state(?)"_s, {fundId});
+        if (!state.next())
+            throw ServiceError(u"账套 %1 不存在"_s.arg(fundId));
+        return {idOf(state.value(1)), state.value(0).toLongLong()};
     }
-    transaction.commit();
-    call.result = resultText(writer);
+    const AccountSetState set = loadAccountSet(call.db, fundId, false);
+    requireAccess(call.db, call.operatorId, fundId);
+    return {
+        set.pendingEditor,
+        call.db.scalar(u"SELECT chart_version FROM qe_account_set WHERE id = ?"_s, {fundId}).toLongLong()};
 }
 
 } // namespace
@@ -87,15 +83,12 @@ void listCashAccounts(MethodCall& call)
 {
     const int fundId = call.params.fundId();
     const bool verified = call.params.verifiedFlag();
-    if (call.db.backend() == Backend::Postgres)
-        return listOnServer(call, fundId, verified);
     Transaction transaction(call.db, Transaction::Kind::Snapshot);
-    const AccountSetState set = loadAccountSet(call.db, fundId, false);
-    requireAccess(call.db, call.operatorId, fundId);
+    const ListedSet set = listedSet(call, fundId);
 
     RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
     const std::optional<std::int64_t> pendingEditor = set.pendingEditor;
-    AccountRows rows(call.db, fundId, call.charts.chart(call.db, fundId));
+    AccountRows rows(call.db, fundId, call.charts.chart(call.db, fundId, set.chartVersion));
     writer.expectRows(rows.size());
     while (rows.next()) {
         const AccountRow& row = rows.row();

@@ -1,5 +1,6 @@
 #include "service/Chart.h"
 
+#include "service/BulkInsert.h"
 #include "service/Database.h"
 #include "service/TextLimits.h"
 
@@ -162,15 +163,16 @@ std::vector<ChartProblem> addAccounts(Database& db, int fundId, const std::vecto
     QSet<QString> parents;
     for (const AccountSpec& account : accounts)
         parents.insert(account.parent);
-    QSqlQuery insert = db.prepare(u"INSERT INTO qe_account (fund_id, code, name, parent_code, level, leaf)"
-                                  " VALUES (?, ?, ?, ?, ?, ?)"_s);
+    BulkInsert insert(db, u"qe_account"_s,
+                      {u"fund_id"_s, u"code"_s, u"name"_s, u"parent_code"_s, u"level"_s, u"leaf"_s});
     for (int i = 0; i < int(accounts.size()); ++i) {
         const AccountSpec& account = accounts[i];
         // A top-level account's parent is the empty text, not NULL.
         const QString parent = account.parent.isEmpty() ? u""_s : account.parent;
-        db.execute(insert, {fundId, account.code, account.name, parent, levels.level(i),
-                            parents.contains(account.code) ? 0 : 1});
+        insert.addRow({fundId, account.code, account.name, parent, levels.level(i),
+                       parents.contains(account.code) ? 0 : 1});
     }
+    insert.finish();
     QSqlQuery parentUpdate = db.prepare(u"UPDATE qe_account SET leaf = 0 WHERE fund_id = ? AND code = ?"_s);
     for (const QString& parent : parents) {
         if (chart.existingLevels.contains(parent))

@@ -1,14 +1,13 @@
 #include "service/ChartCache.h"
 
 #include "service/Database.h"
+#include "service/SelectedRows.h"
 #include "service/ServiceError.h"
 
 using namespace Qt::StringLiterals;
 
-const ChartCache::Chart& ChartCache::chart(Database& db, int fundId)
+const ChartCache::Chart& ChartCache::chart(Database& db, int fundId, qint64 version)
 {
-    const qint64 version =
-        db.scalar(u"SELECT chart_version FROM qe_account_set WHERE id = ?"_s, {fundId}).toLongLong();
     if (fundId != m_fundId || version != m_version) {
         m_version = -1; // until the read is complete
         read(db, fundId);
@@ -21,9 +20,13 @@ const ChartCache::Chart& ChartCache::chart(Database& db, int fundId)
 void ChartCache::read(Database& db, int fundId)
 {
     Chart chart;
-    QSqlQuery rows = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
+    // An operator's role on PostgreSQL reads no table; the server's function checks the access again.
+    SelectedRows rows(db,
+                      db.backend() == Backend::Postgres
+                          ? u"SELECT code, name, parent_code, level, leaf FROM qe_api.list_chart(?)"_s
+                          : u"SELECT code, name, parent_code, level, leaf FROM qe_account"
                             " WHERE fund_id = ? ORDER BY code"_s,
-                            {fundId});
+                      {fundId});
     auto place = [&chart, fundId](const QString& text) {
         if (text.size() > 0xFFFF || chart.m_texts.size() > qsizetype(0xFFFFFFFFu) - text.size())
             throw ServiceError(u"账套 %1 的科目表过大"_s.arg(fundId));
@@ -33,14 +36,14 @@ void ChartCache::read(Database& db, int fundId)
     while (rows.next()) {
         Chart::Account& account = chart.m_accounts.emplace_back();
         account.text = std::uint32_t(chart.m_texts.size());
-        const QString code = rows.value(0).toString();
-        const QString parent = rows.value(2).toString();
+        const QString code = rows.text(0);
+        const QString parent = rows.text(2);
         account.codeLength = place(code);
-        account.nameLength = place(rows.value(1).toString());
+        account.nameLength = place(rows.text(1));
         account.parentInCode = code.startsWith(parent);
         account.parentLength = account.parentInCode ? std::uint16_t(parent.size()) : place(parent);
-        account.level = rows.value(3).toInt();
-        account.leaf = std::int8_t(rows.value(4).toInt());
+        account.level = rows.integer(3);
+        account.leaf = std::int8_t(rows.integer(4));
     }
     chart.m_accounts.shrink_to_fit();
     m_chart = std::move(chart);

@@ -51,8 +51,9 @@ public:
         std::vector<Account> m_accounts;
     };
 
-    // The set's chart as the caller's transaction sees it.
-    const Chart& chart(Database& db, int fundId);
+    // The set's chart as the caller's transaction sees it, whose chart version (as the same
+    // transaction read it, once the operator's access was checked) is `version`.
+    const Chart& chart(Database& db, int fundId, qint64 version);
 
 private:
     void read(Database& db, int fundId);

@@ -69,6 +69,7 @@ constexpr UpgradeStep UpgradeSteps[] = {
     {u":/service/sql/schema_v1.sql", nullptr, nullptr},
     {u":/service/sql/schema_v2.sql", u":/service/sql/schema_v2_sqlite.sql",
      u":/service/sql/schema_v2_postgres.sql"},
+    {nullptr, nullptr, u":/service/sql/schema_v3_postgres.sql"},
 };
 static_assert(std::size(UpgradeSteps) == SchemaVersion);
 

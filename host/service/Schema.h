@@ -20,8 +20,9 @@ class Database;
 // - qe_audit: every change, verification and rejection, accepted or refused.
 // Codes compare byte-wise on both backends, so lists come back in the same order everywhere.
 // Covering indexes give the chart and both copies' entries of a set in code order from the
-// index alone (version 2).
-inline constexpr int SchemaVersion = 2;
+// index alone (version 2). On PostgreSQL the kept counts are updated once per statement
+// (version 3; SQLite has no statement triggers and keeps its row triggers).
+inline constexpr int SchemaVersion = 3;
 
 // Creates the tables of a new database or upgrades an older one to SchemaVersion, and on
 // PostgreSQL installs the server's rules (ServerRules.h), in one write transaction; a database

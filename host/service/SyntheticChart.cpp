@@ -1,6 +1,7 @@
 #include "service/SyntheticChart.h"
 
 #include "service/AccountSets.h"
+#include "service/BulkInsert.h"
 #include "service/Chart.h"
 #include "service/Database.h"
 #include "service/ServiceError.h"
@@ -37,13 +38,13 @@ void generateSyntheticAccountSet(Database& db, int fundId, int count)
     const std::vector<ChartProblem> problems = addAccounts(db, fundId, accounts);
     if (!problems.empty())
         throw ServiceError(u"合成科目表有误：%1"_s.arg(problems.front().reason));
-    QSqlQuery insert =
-        db.prepare(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES (?, ?, ?, ?)"_s);
+    BulkInsert entries(db, u"qe_cash_entry"_s, {u"fund_id"_s, u"verified"_s, u"code"_s, u"jllx"_s});
     for (int i = 0; i < count; ++i) {
         const int type = i % 7 == 0 ? 1 : i % 5 == 0 ? 2 : 0;
         for (int verified = 0; type != 0 && verified <= 1; ++verified)
-            db.execute(insert, {fundId, verified, accounts[std::size_t(i)].code, type});
+            entries.addRow({fundId, verified, accounts[std::size_t(i)].code, type});
     }
+    entries.finish();
     db.refreshStatistics();
     transaction.commit();
 }

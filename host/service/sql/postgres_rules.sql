@@ -278,43 +278,39 @@ BEGIN
                                  'refused', left(p_detail, 2000));
 END $$;
 
--- Every account of a set with its switches, state, modifier and verifier in one copy, in code order.
-CREATE OR REPLACE FUNCTION qe_api.list_accounts(p_fund integer, p_verified boolean)
-RETURNS TABLE (code text, name text, parent_code text, level integer, leaf integer, xz integer,
-               xs integer, state integer, modifier_id integer, verifier_id integer)
+-- A list of a set reads its entries (qe_api.list_entries) and its chart (qe_api.list_chart), which
+-- the service keeps between lists while chart_version stays the same. This gives that version and
+-- the pending editor, once the operator's access is checked.
+CREATE OR REPLACE FUNCTION qe_api.list_state(p_fund integer)
+RETURNS TABLE (chart_version bigint, pending_editor integer)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     v_editor integer := qe_rules.load_account_set(p_fund, false);
 BEGIN
     PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
-    RETURN QUERY
-    WITH entries AS (
-        SELECT a.code, a.name, a.parent_code, a.level, a.leaf,
-               COALESCE(u.jllx, 0) AS unverified, COALESCE(v.jllx, 0) AS verified,
-               u.modifier_id AS unverified_modifier, v.modifier_id AS verified_modifier,
-               v.verifier_id AS verified_verifier
-        FROM qe_account a
-        LEFT JOIN qe_cash_entry u ON u.fund_id = a.fund_id AND u.verified = 0 AND u.code = a.code
-        LEFT JOIN qe_cash_entry v ON v.fund_id = a.fund_id AND v.verified = 1 AND v.code = a.code
-        WHERE a.fund_id = p_fund
-    ), stated AS (
-        SELECT r.*, CASE WHEN p_verified THEN r.verified ELSE r.unverified END AS shown,
-               CASE WHEN p_verified OR r.unverified = r.verified THEN 1
-                    WHEN r.verified = 0 THEN 2
-                    WHEN r.unverified = 0 THEN 4
-                    ELSE 3 END AS row_state
-        FROM entries r
-    )
-    SELECT s.code::text, s.name, s.parent_code::text, s.level, s.leaf,
-           CASE WHEN s.shown = 1 THEN 1 ELSE 0 END, CASE WHEN s.shown <> 0 THEN 1 ELSE 0 END,
-           s.row_state,
-           -- A pending deletion has no entry left to name its maker; by the one-editor rule it is
-           -- the set's pending editor.
-           CASE WHEN p_verified THEN s.verified_modifier
-                WHEN s.row_state = 4 THEN v_editor
-                ELSE s.unverified_modifier END,
-           CASE WHEN p_verified OR s.row_state = 1 THEN s.verified_verifier END
-    FROM stated s ORDER BY s.code;
+    RETURN QUERY SELECT s.chart_version::bigint, v_editor FROM qe_account_set s WHERE s.id = p_fund;
+END $$;
+
+-- Every account of a set, in code order.
+CREATE OR REPLACE FUNCTION qe_api.list_chart(p_fund integer)
+RETURNS TABLE (code text, name text, parent_code text, level integer, leaf integer)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    PERFORM qe_rules.load_account_set(p_fund, false);
+    PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
+    RETURN QUERY SELECT a.code::text, a.name, a.parent_code::text, a.level, a.leaf FROM qe_account a
+                 WHERE a.fund_id = p_fund ORDER BY a.code;
+END $$;
+
+-- The entries of both copies of a set, in code order, the unverified copy's first.
+CREATE OR REPLACE FUNCTION qe_api.list_entries(p_fund integer)
+RETURNS TABLE (code text, verified integer, jllx integer, modifier_id integer, verifier_id integer)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+BEGIN
+    PERFORM qe_rules.load_account_set(p_fund, false);
+    PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
+    RETURN QUERY SELECT e.code::text, e.verified, e.jllx, e.modifier_id, e.verifier_id FROM qe_cash_entry e
+                 WHERE e.fund_id = p_fund ORDER BY e.code, e.verified;
 END $$;
 
 -- 1 when the two copies of a set differ, 0 when they are equal.
@@ -380,6 +376,9 @@ CREATE OR REPLACE FUNCTION qe_api.system_parameter(p_fund integer, p_name text) 
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
     SELECT value FROM qe_sys_param WHERE fund_id = p_fund AND name = p_name
 $$;
+
+-- The list of rules version 2, which joined the chart with both copies' entries on every call.
+DROP FUNCTION IF EXISTS qe_api.list_accounts(integer, boolean);
 
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA qe_rules FROM PUBLIC;
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA qe_api FROM PUBLIC;

@@ -5,6 +5,7 @@
 // another connection too, shows in the next list).
 #include "CashAccountMethodNames.h"
 #include "ServiceFixture.h"
+#include "service/BulkInsert.h"
 #include "service/Chart.h"
 #include "service/Schema.h"
 #include "service/Transaction.h"
@@ -95,6 +96,42 @@ TEST_P(KeptCounts, TheKeptCountFollowsEveryKindOfChange)
     }
 }
 
+// Entries loaded many at a time (one COPY on PostgreSQL) are counted as one statement over both
+// copies; a load that fails on one row leaves none of its rows, and the connection goes on.
+TEST_P(KeptCounts, ABulkLoadIsCountedWholeAndFailsWhole)
+{
+    const QStringList columns = {u"fund_id"_s, u"verified"_s, u"code"_s, u"jllx"_s};
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        BulkInsert entries(admin(), u"qe_cash_entry"_s, columns);
+        for (const QVariantList& row :
+             {QVariantList{1, 0, u"1002"_s, 1}, QVariantList{1, 1, u"1002"_s, 1},
+              QVariantList{1, 0, u"100201"_s, 1}, QVariantList{1, 1, u"100201"_s, 2},
+              QVariantList{1, 0, u"10020101"_s, 2}})
+            entries.addRow(row);
+        entries.finish();
+        transaction.commit();
+    }
+    EXPECT_EQ(keptCount(), 2);
+    EXPECT_EQ(freshCount(), 2);
+
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        BulkInsert entries(admin(), u"qe_cash_entry"_s, columns);
+        entries.addRow({1, 1, u"10020101"_s, 2});
+        EXPECT_THROW(
+            {
+                entries.addRow(
+                    {1, 0, u"没有这个科目"_s, 1}); // SQLite refuses at this row, PostgreSQL at the end
+                entries.finish();
+            },
+            ServiceError);
+    }
+    EXPECT_EQ(keptCount(), 2);
+    EXPECT_EQ(freshCount(), 2);
+    EXPECT_EQ(answer(), u"1"_s);
+}
+
 TEST_P(KeptCounts, AnEntryCannotMoveToAnotherCopyOrAccount)
 {
     ASSERT_EQ(call(u"maker"_s, Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)).code, 0);
@@ -121,8 +158,14 @@ TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
                              u"DROP TRIGGER qe_account_added"_s,
                              u"DROP TRIGGER qe_account_changed"_s,
                              u"DROP TRIGGER qe_account_removed"_s}
-               : QStringList{u"DROP TRIGGER qe_cash_entry_counted ON qe_cash_entry"_s,
-                             u"DROP TRIGGER qe_account_counted ON qe_account"_s,
+               : QStringList{u"DROP TRIGGER qe_cash_entry_keys_fixed ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_cash_entry_inserted ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_cash_entry_deleted ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_cash_entry_updated ON qe_cash_entry"_s,
+                             u"DROP TRIGGER qe_account_added ON qe_account"_s,
+                             u"DROP TRIGGER qe_account_changed ON qe_account"_s,
+                             u"DROP TRIGGER qe_account_removed ON qe_account"_s,
+                             u"DROP FUNCTION qe_refuse_entry_move()"_s,
                              u"DROP FUNCTION qe_count_differing_accounts()"_s,
                              u"DROP FUNCTION qe_count_chart_changes()"_s};
     {

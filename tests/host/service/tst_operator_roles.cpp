@@ -93,7 +93,11 @@ TEST_P(OperatorRoles, TheFunctionsApplyTheRulesToPlainCalls)
     const Case cases[] = {
         {"change in a set without the right", maker.get(),
          "SELECT qe_api.change_entry('add', 1, '1002', 1, false)", ""},
-        {"read a set without access", viewer.get(), "SELECT * FROM qe_api.list_accounts(2, false)",
+        {"list state of a set without access", viewer.get(), "SELECT * FROM qe_api.list_state(2)",
+         "您没有账套 2 的权限"},
+        {"chart of a set without access", viewer.get(), "SELECT * FROM qe_api.list_chart(2)",
+         "您没有账套 2 的权限"},
+        {"entries of a set without access", viewer.get(), "SELECT * FROM qe_api.list_entries(2)",
          "您没有账套 2 的权限"},
         {"change without the right", viewer.get(), "SELECT qe_api.change_entry('add', 1, '1021', 1, false)",
          "您没有账套 1 的修改权限"},
