@@ -3,6 +3,7 @@
 #include "qefaLib/BusinessService.h"
 #include "service/AuditLog.h"
 #include "service/ChartCache.h"
+#include "service/EntriesCache.h"
 #include "service/Database.h"
 
 #include <QString>
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<Database> m_database;
     std::optional<int> m_operatorId;
     ChartCache m_charts;
+    EntriesCache m_entries;
 };
