@@ -27,7 +27,7 @@ int compareCodes(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-AccountRows::AccountRows(const ChartCache::Chart& chart, const std::vector<CodeEntries>& entries)
+AccountRows::AccountRows(const ChartCache::Chart& chart, const EntriesCache::Entries& entries)
     : m_chart(chart), m_entries(entries)
 {
 }
@@ -43,11 +43,11 @@ bool AccountRows::next()
     m_row.level = m_chart.level(account);
     m_row.leaf = m_chart.leaf(account);
     // Entries of codes the chart lacks cannot be listed; they are passed over.
-    while (m_nextEntry < m_entries.size() && compareCodes(m_entries[m_nextEntry].code, m_row.code) < 0)
+    while (m_nextEntry < m_entries.size() && compareCodes(m_entries.code(m_nextEntry), m_row.code) < 0)
         ++m_nextEntry;
-    if (m_nextEntry < m_entries.size() && m_entries[m_nextEntry].code == m_row.code) {
-        m_row.unverified = m_entries[m_nextEntry].unverified;
-        m_row.verified = m_entries[m_nextEntry].verified;
+    if (m_nextEntry < m_entries.size() && m_entries.code(m_nextEntry) == m_row.code) {
+        m_row.unverified = m_entries.unverified(m_nextEntry);
+        m_row.verified = m_entries.verified(m_nextEntry);
         ++m_nextEntry;
     } else {
         m_row.unverified = {};

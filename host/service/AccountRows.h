@@ -4,7 +4,6 @@
 #include "service/EntriesCache.h"
 
 #include <QStringView>
-#include <vector>
 
 // One account of the list with its entries in both copies; the texts are the chart's.
 struct AccountRow {
@@ -23,14 +22,14 @@ struct AccountRow {
 // (ChartCache.h, EntriesCache.h), which must outlive the rows.
 class AccountRows {
 public:
-    AccountRows(const ChartCache::Chart& chart, const std::vector<CodeEntries>& entries);
+    AccountRows(const ChartCache::Chart& chart, const EntriesCache::Entries& entries);
     std::size_t size() const { return m_chart.size(); }
     bool next(); // false after the last account
     const AccountRow& row() const { return m_row; }
 
 private:
     const ChartCache::Chart& m_chart;
-    const std::vector<CodeEntries>& m_entries;
+    const EntriesCache::Entries& m_entries;
     std::size_t m_nextAccount = 0;
     std::size_t m_nextEntry = 0;
     AccountRow m_row;

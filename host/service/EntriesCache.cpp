@@ -2,10 +2,11 @@
 
 #include "service/Database.h"
 #include "service/SelectedRows.h"
+#include "service/ServiceError.h"
 
 using namespace Qt::StringLiterals;
 
-const std::vector<CodeEntries>& EntriesCache::entries(Database& db, int fundId, qint64 version)
+const EntriesCache::Entries& EntriesCache::entries(Database& db, int fundId, qint64 version)
 {
     if (fundId != m_fundId || version != m_version) {
         m_version = -1; // until the read is complete
@@ -26,14 +27,29 @@ void EntriesCache::read(Database& db, int fundId)
             : u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
               " WHERE fund_id = ? ORDER BY code, verified"_s,
         {fundId});
-    std::vector<CodeEntries> entries;
+    Entries entries;
+    auto id = [](const std::optional<std::int64_t>& value, std::int32_t& into) {
+        if (value && std::int32_t(*value) != *value)
+            throw ServiceError(u"数据库错误：操作员编号 %1 超出范围"_s.arg(*value));
+        into = std::int32_t(value.value_or(0));
+        return value.has_value();
+    };
     while (rows.next()) {
-        QString code = rows.text(0);
-        if (entries.empty() || entries.back().code != code)
-            entries.push_back({std::move(code), {}, {}});
-        (rows.integer(1) != 0 ? entries.back().verified : entries.back().unverified) =
-            CopyEntry{rows.integer(2), rows.optionalInteger(3), rows.optionalInteger(4)};
+        const QString code = rows.text(0);
+        if (entries.m_accounts.empty() || entries.code(entries.m_accounts.size() - 1) != code) {
+            if (code.size() > 0xFFFF || entries.m_codes.size() > qsizetype(0xFFFFFFFFu) - code.size())
+                throw ServiceError(u"账套 %1 的科目表过大"_s.arg(fundId));
+            Entries::Account& account = entries.m_accounts.emplace_back();
+            account.code = std::uint32_t(entries.m_codes.size());
+            account.codeLength = std::uint16_t(code.size());
+            entries.m_codes += code;
+        }
+        Entries::Copy& copy = entries.m_accounts.back().copies[rows.integer(1) != 0 ? 1 : 0];
+        copy.type = std::int8_t(rows.integer(2));
+        copy.hasModifier = id(rows.optionalInteger(3), copy.modifier);
+        copy.hasVerifier = id(rows.optionalInteger(4), copy.verifier);
     }
-    entries.shrink_to_fit();
+    entries.m_accounts.shrink_to_fit();
+    entries.m_codes.squeeze();
     m_entries = std::move(entries);
 }
