@@ -1,4 +1,5 @@
 #include "AccountFrameBench.h"
+
 #include "account_settings/QeZEPLO_PLUS_List.h"
 #include "bench/support/ListFloor.h"
 #include "contract/VerificationParameter.h"

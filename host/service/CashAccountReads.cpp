@@ -2,8 +2,8 @@
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
 #include "service/ChartCache.h"
-#include "service/EntriesCache.h"
 #include "service/Database.h"
+#include "service/EntriesCache.h"
 #include "service/MethodCall.h"
 #include "service/ParamText.h"
 #include "service/ResultText.h"
@@ -74,8 +74,8 @@ ListedSet listedSet(MethodCall& call, int fundId)
     }
     const AccountSetState set = loadAccountSet(call.db, fundId, false);
     requireAccess(call.db, call.operatorId, fundId);
-    QSqlQuery versions = call.db.run(
-        u"SELECT chart_version, entries_version FROM qe_account_set WHERE id = ?"_s, {fundId});
+    QSqlQuery versions =
+        call.db.run(u"SELECT chart_version, entries_version FROM qe_account_set WHERE id = ?"_s, {fundId});
     versions.next();
     return {set.pendingEditor, versions.value(0).toLongLong(), versions.value(1).toLongLong()};
 }

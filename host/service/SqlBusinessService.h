@@ -3,8 +3,8 @@
 #include "qefaLib/BusinessService.h"
 #include "service/AuditLog.h"
 #include "service/ChartCache.h"
-#include "service/EntriesCache.h"
 #include "service/Database.h"
+#include "service/EntriesCache.h"
 
 #include <QString>
 #include <memory>

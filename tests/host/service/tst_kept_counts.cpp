@@ -231,7 +231,8 @@ TEST_P(KeptCounts, TheListShowsEveryChangeOfTheEntries)
     };
     const std::vector<Step> steps = {
         {"an entry added", [&] { ok("maker", Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }},
-        {"an entry's type changed", [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }},
+        {"an entry's type changed",
+         [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }},
         {"verified", [&] { ok("checker", Verify, verifyParams(1, u"1"_s)); }},
         {"only the modifier changed", [&] { sql(u"UPDATE qe_cash_entry SET modifier_id = "_s + chief); }},
         {"only the verifier changed", [&] { sql(u"UPDATE qe_cash_entry SET verifier_id = NULL"_s); }},
@@ -240,7 +241,8 @@ TEST_P(KeptCounts, TheListShowsEveryChangeOfTheEntries)
         {"loaded many at a time",
          [&] {
              Transaction transaction(admin(), Transaction::Kind::Write);
-             BulkInsert entries(admin(), u"qe_cash_entry"_s, {u"fund_id"_s, u"verified"_s, u"code"_s, u"jllx"_s});
+             BulkInsert entries(admin(), u"qe_cash_entry"_s,
+                                {u"fund_id"_s, u"verified"_s, u"code"_s, u"jllx"_s});
              entries.addRow({1, 0, u"1002"_s, 1});
              entries.addRow({1, 1, u"102101"_s, 2});
              entries.finish();
