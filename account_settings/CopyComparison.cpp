@@ -1,6 +1,5 @@
 #include "account_settings/CopyComparison.h"
 
-#include <QHash>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -51,33 +50,39 @@ bool CopyComparison::differs(const Recordset* other, const Variant& code, const 
 std::vector<CopyComparison::Difference> CopyComparison::differences() const
 {
     std::vector<Difference> found;
-    // The verified accounts not met in the unverified copy yet, by code: their positions.
-    QHash<QString, int> unmatched;
+    // The verified accounts are found by code through the copy's own index; the ones met, by
+    // position from 1, leave the removed ones.
     std::optional<SwitchFields> verifiedFields;
+    std::vector<bool> met;
     if (m_verified != nullptr) {
         verifiedFields.emplace(*m_verified);
-        unmatched.reserve(m_verified->recordCount());
-        for (int position = 1; position <= m_verified->recordCount(); ++position)
-            unmatched.insert(m_verified->valueAt(position, verifiedFields->code).toString(), position);
+        met.assign(std::size_t(m_verified->recordCount()) + 1, false);
     }
     if (m_unverified != nullptr) {
         const SwitchFields fields(*m_unverified);
         for (int position = 1; position <= m_unverified->recordCount(); ++position) {
-            QString code = m_unverified->valueAt(position, fields.code).toString();
+            const Variant code = m_unverified->valueAt(position, fields.code);
             std::optional<Switches> verified;
-            if (const auto match = unmatched.constFind(code); match != unmatched.cend()) {
-                verified = switchesAt(*m_verified, *verifiedFields, *match);
-                unmatched.erase(match);
+            if (verifiedFields) {
+                const int match = m_verified->find({verifiedFields->code}, {code}, {});
+                if (match != 0 && !met[std::size_t(match)]) {
+                    verified = switchesAt(*m_verified, *verifiedFields, match);
+                    met[std::size_t(match)] = true;
+                }
             }
             const Switches unverified = switchesAt(*m_unverified, fields, position);
             if (differ(verified, unverified))
-                found.push_back({std::move(code), m_unverified->valueAt(position, fields.name).toString(),
+                found.push_back({code.toString(), m_unverified->valueAt(position, fields.name).toString(),
                                  verified ? Kind::Changed : Kind::Added, verified, unverified});
         }
     }
-    for (auto it = unmatched.cbegin(); it != unmatched.cend(); ++it)
-        found.push_back({it.key(), m_verified->valueAt(it.value(), verifiedFields->name).toString(),
-                         Kind::Removed, switchesAt(*m_verified, *verifiedFields, it.value()), std::nullopt});
+    for (std::size_t position = 1; position < met.size(); ++position) {
+        if (!met[position])
+            found.push_back({m_verified->valueAt(int(position), verifiedFields->code).toString(),
+                             m_verified->valueAt(int(position), verifiedFields->name).toString(),
+                             Kind::Removed, switchesAt(*m_verified, *verifiedFields, int(position)),
+                             std::nullopt});
+    }
     std::sort(found.begin(), found.end(),
               [](const Difference& a, const Difference& b) { return a.code < b.code; });
     return found;

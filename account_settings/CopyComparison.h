@@ -46,7 +46,7 @@ public:
 
     // Every account that differs, in code order: added (only in the unverified copy), removed
     // (only in the verified one) or changed, named as the unverified copy names it when it holds
-    // it. One pass over each copy.
+    // it. One pass over each copy, finding the verified accounts through that copy's code index.
     std::vector<Difference> differences() const;
 
     // The codes of the differences that one copy holds, in the order given: the changed accounts

@@ -25,16 +25,17 @@ bool rowHasKeys(const RowTable& table, std::uint32_t row, const std::vector<Key>
     });
 }
 
-// The key to look up in an index: a text field first, as texts tell rows apart best.
-const Key* indexKey(const RowTable& table, const std::vector<Key>& keys)
+// The key to look up in an index, -1 for none: a text field first, as texts tell rows apart best.
+int indexKey(const RowTable& table, const std::vector<int>& fields, const std::vector<Variant>& values)
 {
-    const Key* best = nullptr;
-    for (const Key& key : keys) {
-        const StorageKind kind = table.column(key.field).kind();
-        if (!key.value || !isIndexable(kind))
+    int best = -1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const StorageKind kind = table.column(fields[i]).kind();
+        if (values[i].isNull() || !isIndexable(kind))
             continue;
-        if (!best || (kind == StorageKind::Text && table.column(best->field).kind() != StorageKind::Text))
-            best = &key;
+        if (best < 0 || (kind == StorageKind::Text &&
+                         table.column(fields[std::size_t(best)]).kind() != StorageKind::Text))
+            best = int(i);
     }
     return best;
 }
@@ -48,23 +49,36 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
     if (fields.size() != values.size())
         throw EDatabaseError(u"find() needs one value per field"_s);
     RowTable& table = *d->table;
+    for (const int field : fields)
+        d->requireField(field);
+    // The indexed key is hashed first and its slot sent for, so that the rest of the set-up runs
+    // while the slot comes from memory: in a large index it is in no cache.
+    const int indexed = options.partialKey ? -1 : indexKey(table, fields, values);
+    HashIndex* index = indexed < 0 ? nullptr : &table.index(fields[std::size_t(indexed)]);
+    HashIndex::Probe probe;
+    if (index && table.column(fields[std::size_t(indexed)]).kind() == StorageKind::Text) {
+        const std::optional<QString> text = comparableText(values[std::size_t(indexed)]);
+        if (!text)
+            return 0;
+        probe = index->probe(QStringView(*text));
+    }
     std::vector<Key> keys;
     keys.reserve(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        d->requireField(fields[i]);
         Key key{fields[i], std::nullopt};
         if (!values[i].isNull()) {
             key.value = toComparable(table.column(fields[i]).type(), values[i]);
             if (!key.value)
                 return 0;
         }
+        if (int(i) == indexed && !probe.possible)
+            probe = index->probe(*key.value);
         keys.push_back(std::move(key));
     }
     const ViewRows& view = d->rows();
     const std::size_t first = std::size_t(std::max(from, 1)) - 1;
     const TextMatch match = options.caseInsensitive ? TextMatch::IgnoreCase : TextMatch::Exact;
-    const Key* indexed = options.partialKey ? nullptr : indexKey(table, keys);
-    if (!indexed) {
+    if (!index) {
         int found = 0;
         view.forEachFrom(first, [&](std::size_t position, std::uint32_t row) {
             if (!rowHasKeys(table, row, keys, match, options.partialKey))
@@ -74,11 +88,14 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
         });
         return found;
     }
-    // The index matches ignoring case; it answers alone for one key that is no text matched exactly.
-    const bool indexAnswers = keys.size() == 1 && (match == TextMatch::IgnoreCase ||
-                                                   table.column(indexed->field).kind() != StorageKind::Text);
+    const Key& indexedKey = keys[std::size_t(indexed)];
+    // The index matches ignoring case; it answers alone for one key unless a text with letters
+    // must match exactly.
+    const bool indexAnswers =
+        keys.size() == 1 && (match == TextMatch::IgnoreCase || InlineKey::isDigits(probe.key) ||
+                             table.column(indexedKey.field).kind() != StorageKind::Text);
     std::uint32_t best = ViewRows::NotShown;
-    table.index(indexed->field).forEachEqual(*indexed->value, [&](std::uint32_t row) {
+    index->forEachEqual(*indexedKey.value, probe, [&](std::uint32_t row) {
         const std::uint32_t position = view.positionOf(row);
         if (position != ViewRows::NotShown && position >= first && position < best &&
             (indexAnswers || rowHasKeys(table, row, keys, match, false)))

@@ -1,6 +1,7 @@
 #include "data/storage/CellCompare.h"
 
 #include "data/storage/CaseFold.h"
+#include "data/storage/InlineKey.h"
 
 #include <cmath>
 #include <cstring>
@@ -156,12 +157,19 @@ std::uint32_t cellHash(const Column& column, std::uint32_t row)
     case StorageKind::Double:
     case StorageKind::DateTime:
         return hashReal(column.realAt(row));
-    case StorageKind::Text:
-        return CaseFold::hash(column.textAt(row));
+    case StorageKind::Text: {
+        const QStringView text = column.textAt(row);
+        return textHash(text, InlineKey::pack(text));
+    }
     default:
         Q_ASSERT(false);
         return 0;
     }
+}
+
+std::uint32_t textHash(QStringView text, std::uint64_t packed)
+{
+    return packed != InlineKey::None ? mix(packed) : CaseFold::hash(text);
 }
 
 std::optional<std::uint32_t> comparableHash(const Comparable& value)
@@ -177,7 +185,7 @@ std::optional<std::uint32_t> comparableHash(const Comparable& value)
     case StorageKind::DateTime:
         return hashReal(value.real);
     case StorageKind::Text:
-        return CaseFold::hash(value.text);
+        return textHash(value.text, InlineKey::pack(value.text));
     default:
         return std::nullopt;
     }

@@ -23,5 +23,8 @@ int compareCells(const Column& column, std::uint32_t a, std::uint32_t b);
 // comparable hashes like the cells equal to it.
 bool isIndexable(StorageKind kind); // everything but Boolean and Bytes
 std::uint32_t cellHash(const Column& column, std::uint32_t row);
+// A text's hash ignoring case, `packed` being InlineKey::pack(text): a text that packs hashes by
+// its packed word, so that a code costs one pass over its characters, not two.
+std::uint32_t textHash(QStringView text, std::uint64_t packed);
 // Empty when no cell can equal the value (a fraction against an integer column).
 std::optional<std::uint32_t> comparableHash(const Comparable& value);

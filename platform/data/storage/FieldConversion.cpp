@@ -147,3 +147,11 @@ std::optional<Comparable> toComparable(const ColumnType& type, const Variant& va
         return std::nullopt;
     }
 }
+
+std::optional<QString> comparableText(const Variant& value)
+{
+    // Every scalar has a text; an array has none.
+    if (value.isNull() || value.isArray())
+        return std::nullopt;
+    return value.toString();
+}

@@ -38,3 +38,5 @@ struct Comparable {
 };
 // Empty for Null and for a value that does not convert to the kind.
 std::optional<Comparable> toComparable(const ColumnType& type, const Variant& value);
+// The text of toComparable for a text column, alone.
+std::optional<QString> comparableText(const Variant& value);

@@ -40,6 +40,13 @@ std::uint64_t HashIndex::packedKey(std::uint32_t row) const
     return m_column.kind() == StorageKind::Text ? InlineKey::pack(m_column.textAt(row)) : InlineKey::None;
 }
 
+std::uint32_t HashIndex::rowHash(std::uint32_t row, std::uint64_t packed) const
+{
+    const std::uint32_t hash = m_column.kind() == StorageKind::Text ? textHash(m_column.textAt(row), packed)
+                                                                    : cellHash(m_column, row);
+    return hash & HashBits;
+}
+
 std::size_t HashIndex::slotOfRow(std::uint32_t row, std::uint32_t hash, std::uint64_t packed) const
 {
     if (m_column.kind() != StorageKind::Text)
@@ -54,8 +61,8 @@ void HashIndex::insert(std::uint32_t row)
         return;
     if (row >= m_next.size())
         m_next.resize(std::size_t(row) + 1, End);
-    const std::uint32_t hash = cellHash(m_column, row) & HashBits;
     const std::uint64_t packed = packedKey(row);
+    const std::uint32_t hash = rowHash(row, packed);
     const std::size_t found = slotOfRow(row, hash, packed);
     if (found != NoSlot) {
         m_next[row] = m_slots[found].head;
@@ -80,7 +87,8 @@ void HashIndex::remove(std::uint32_t row)
 {
     if (m_column.isNull(row) || row >= m_next.size())
         return;
-    const std::size_t slot = slotOfRow(row, cellHash(m_column, row) & HashBits, packedKey(row));
+    const std::uint64_t packed = packedKey(row);
+    const std::size_t slot = slotOfRow(row, rowHash(row, packed), packed);
     if (slot == NoSlot)
         return;
     std::uint32_t previous = End;

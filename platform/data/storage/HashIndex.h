@@ -8,6 +8,8 @@
 #include "data/storage/InlineKey.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The rows of each value of one column (texts case-folded), for equality filters and find().
@@ -30,16 +32,41 @@ public:
     void insert(std::uint32_t row);
     void remove(std::uint32_t row);
 
+    // What looking a value up needs before the slots are read. Making one sends for the memory of
+    // the value's slots at once: in a large index that memory is in no cache, and the caller's work
+    // until forEachEqual runs while it is on its way.
+    struct Probe {
+        std::uint32_t hash = 0;              // without the top bit
+        std::uint64_t key = InlineKey::None; // texts: InlineKey::pack of the value
+        bool possible = false;               // false: no cell can equal the value
+    };
+    Probe probe(const Comparable& value) const
+    {
+        if (m_column.kind() == StorageKind::Text)
+            return probe(QStringView(value.text));
+        const std::optional<std::uint32_t> hash = comparableHash(value);
+        return hash ? sendFor({*hash & HashBits, InlineKey::None, true}) : Probe();
+    }
+    // A text column's value, before it is made a Comparable.
+    Probe probe(QStringView text) const
+    {
+        const std::uint64_t key = InlineKey::pack(text);
+        return sendFor({textHash(text, key) & HashBits, key, true});
+    }
+
     // Calls f(row) for every live row whose cell equals the value.
     template <typename F> void forEachEqual(const Comparable& value, F&& f)
     {
-        const std::optional<std::uint32_t> hash = comparableHash(value);
-        if (!hash)
+        forEachEqual(value, probe(value), std::forward<F>(f));
+    }
+    // The same with the probe made for that value.
+    template <typename F> void forEachEqual(const Comparable& value, const Probe& probe, F&& f)
+    {
+        if (!probe.possible)
             return;
         const bool text = m_column.kind() == StorageKind::Text;
-        const std::uint64_t key = text ? InlineKey::pack(value.text) : InlineKey::None;
-        const std::size_t slot = findSlot(*hash & HashBits, [&](const Slot& s) {
-            return text ? textEquals(s, key, value.text)
+        const std::size_t slot = findSlot(probe.hash, [&](const Slot& s) {
+            return text ? textEquals(s, probe.key, value.text)
                         : cellEquals(m_column, s.head, value, TextMatch::IgnoreCase);
         });
         if (slot == NoSlot)
@@ -78,6 +105,11 @@ private:
     };
     using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
 
+    Probe sendFor(const Probe& probe) const
+    {
+        __builtin_prefetch(&m_slots[bucket(probe.hash)]);
+        return probe;
+    }
     // `key` is InlineKey::pack(text).
     bool textEquals(const Slot& s, std::uint64_t key, QStringView text) const
     {
@@ -87,6 +119,8 @@ private:
     }
     // InlineKey::pack of a text cell; None for other columns.
     std::uint64_t packedKey(std::uint32_t row) const;
+    // cellHash without the top bit; `packed` is packedKey(row).
+    std::uint32_t rowHash(std::uint32_t row, std::uint64_t packed) const;
 
     // `hash` without the top bit, spread over the slots.
     std::size_t bucket(std::uint32_t hash) const

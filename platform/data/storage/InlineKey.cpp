@@ -41,4 +41,9 @@ std::uint64_t pack(QStringView text)
     return PackedBit | AsciiBit | std::uint64_t(length) << LengthShift | word;
 }
 
+bool isDigits(std::uint64_t packed)
+{
+    return (packed & PackedBit) != 0 && (packed & AsciiBit) == 0;
+}
+
 } // namespace InlineKey

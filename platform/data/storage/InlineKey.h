@@ -14,5 +14,7 @@ constexpr std::uint64_t PackedBit = std::uint64_t{1} << 63;
 
 // Up to 14 digits, or up to 8 code points below 0x80; None otherwise.
 std::uint64_t pack(QStringView text);
+// The word packs digits: texts that pack to it are equal also when case matters.
+bool isDigits(std::uint64_t packed);
 
 } // namespace InlineKey
