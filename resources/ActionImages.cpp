@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <array>
@@ -45,6 +46,19 @@ QImage actionImage(int index, QSize size)
     return image;
 }
 
+// Every window and frame shows the same pictures at the same few sizes, and rendering the SVG
+// files again for each of them was a good part of opening the window.
+QPixmap cachedActionImage(int index, QSize size)
+{
+    const QString key = u"action-image/%1x%2/%3"_s.arg(size.width()).arg(size.height()).arg(index);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(actionImage(index, size));
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
 } // namespace
 
 void addActionImages(TImageList& images)
@@ -52,5 +66,5 @@ void addActionImages(TImageList& images)
     images.Clear();
     const QSize size(images.Width(), images.Height());
     for (int index = 0; index < ActionImageCount; ++index)
-        images.Add(actionImage(index, size));
+        images.Add(cachedActionImage(index, size));
 }
