@@ -68,9 +68,11 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
     if (fetched)
         replaceData(table, std::move(accounts), CurrentCode);
     checkDifference();
-    if (fetched && m_refreshingAll)
+    if (fetched && m_refreshingAll) {
         m_loadToNote = true;
-    else if (fetched)
+        return; // RefreshAll marks and shows the differences once both tables are in
+    }
+    if (fetched)
         noteLoad();
     if (m_changesOnly)
         applyChangesOnly();

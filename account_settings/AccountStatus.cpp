@@ -38,6 +38,7 @@ void TFramZEPLO_PLUS_List::noteLoad()
 {
     m_differences = Comparison().differences();
     m_differingAccounts = m_allRows_yfh && m_allRows_wfh ? static_cast<int>(m_differences.size()) : 0;
+    markDifferences();
     m_lastRefresh = QDateTime::currentDateTime();
     notifyStatus();
 }

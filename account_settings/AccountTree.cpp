@@ -8,6 +8,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A level as its field reads it: NULL and numbers outside int raise Variant's error.
+int levelOf(const std::optional<std::int64_t>& level)
+{
+    if (level && *level >= std::numeric_limits<int>::min() && *level <= std::numeric_limits<int>::max())
+        return int(*level);
+    return level ? Variant(*level).toInt() : Variant().toInt();
+}
+
+} // namespace
+
 AccountTree::AccountTree(const Recordset& rows)
     : m_accounts(rows.clone(false)), m_children(rows.clone(false)), m_code(rows.requireField(u"vc_code")),
       m_parent(rows.requireField(u"vc_parent")), m_level(rows.requireField(u"L_Level")),
@@ -41,34 +53,47 @@ void AccountTree::setInitialState()
     showLevels(3);
 }
 
+const std::vector<int>& AccountTree::rowLevels()
+{
+    const std::uint64_t generation = m_accounts->fieldGeneration(m_level);
+    if (m_levelsGeneration == generation)
+        return m_levels;
+    m_levelsGeneration.reset();
+    m_levels.clear();
+    const Recordset& rows = *m_accounts;
+    m_levels.reserve(std::size_t(rows.recordCount()));
+    if (storageKindOf(rows.fieldDef(m_level).type) == StorageKind::Integer) {
+        for (const std::optional<std::int64_t>& level : rows.integers(m_level))
+            m_levels.push_back(levelOf(level));
+    } else {
+        for (int position = 1; position <= rows.recordCount(); ++position)
+            m_levels.push_back(rows.valueAt(position, m_level).toInt());
+    }
+    m_levelsGeneration = generation;
+    return m_levels;
+}
+
+void AccountTree::setFlagsByLevel(std::span<const int> levels, int deepestShown)
+{
+    std::vector<std::uint8_t> expanded(levels.size()), visible(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        expanded[i] = levels[i] < deepestShown ? 1 : 0;
+        visible[i] = levels[i] <= deepestShown ? 1 : 0;
+    }
+    m_accounts->setBooleans(m_expand, expanded);
+    m_accounts->setBooleans(m_visible, visible);
+}
+
 void AccountTree::showLevels(int levels)
 {
     const int deepestShown = std::max(levels, 1) - 1;
-    Recordset& rows = *m_accounts;
-    // Field by field: the levels first, then each flag of every row at once. A NULL level, or one
-    // that is no integer, ends the work there, the rows before it having their state.
-    std::vector<std::uint8_t> expanded, visible;
-    auto writeFlags = [&] {
-        rows.setBooleans(m_expand, expanded);
-        rows.setBooleans(m_visible, visible);
-    };
-    auto take = [&](int level) {
-        expanded.push_back(level < deepestShown ? 1 : 0);
-        visible.push_back(level <= deepestShown ? 1 : 0);
-    };
     try {
-        if (storageKindOf(rows.fieldDef(m_level).type) == StorageKind::Integer) {
-            for (const std::optional<std::int64_t>& level : rows.integers(m_level))
-                take(level ? Variant(*level).toInt() : Variant().toInt()); // as a field reads it
-        } else {
-            for (int position = 1; position <= rows.recordCount(); ++position)
-                take(rows.valueAt(position, m_level).toInt());
-        }
-    } catch (...) {
-        writeFlags();
+        setFlagsByLevel(rowLevels(), deepestShown);
+    } catch (const EVariantError&) {
+        // A level that is no integer ends the work there, the rows before it having their state.
+        setFlagsByLevel(m_levels, deepestShown);
         throw;
     }
-    writeFlags();
 }
 
 void AccountTree::expandAll()

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 // The tree state of one account table over the recordset that holds the
 // table: which accounts are shown (B_Visible) and which are expanded (B_Expand), worked out from
@@ -13,7 +16,8 @@
 // fields read them: a NULL flag is false, a NULL L_Leaf is 0.
 //
 // The state is the two columns and nothing else: a tree holds no data of its own, and a new one
-// over the same rows goes on where another left off. B_Expand says that an account's children are
+// over the same rows goes on where another left off; the levels it keeps are read again once they
+// or the set of rows change. B_Expand says that an account's children are
 // meant to be shown; it keeps its value while the account is hidden, so that showing a branch again
 // restores its inner expansion. An account has children when its L_Leaf is 0.
 //
@@ -27,9 +31,10 @@
 // Codes may hold quotes or any other character. An account is found by its exact code; its
 // children are the rows whose vc_parent equals the code as the filter's criteria compare texts
 // (ignoring case, FilterParser.h). Both lookups use the recordset's indexes, so every operation
-// but setInitialState costs what the accounts it touches cost, not the size of the table; only
-// a tree's first lookup by code lays out a list of every row once (4 bytes a row), so keep a tree
-// for as long as its rows rather than one per operation. Operations that go down the tree walk a
+// but those on the whole tree costs what the accounts it touches cost, not the size of the table;
+// only a tree's first lookup by code lays out a list of every row once (4 bytes a row), and its
+// first operation on the whole tree reads the levels (4 bytes a row), so keep a tree for as long
+// as its rows rather than one per operation. Operations that go down the tree walk a
 // list of the accounts reached, so a loop of parents in the data ends instead of going round.
 class AccountTree {
 public:
@@ -43,7 +48,7 @@ public:
 
     // The tree opened down to the `levels`-th level of accounts, counted from 1 for the top
     // (L_Level 0): those levels shown, all but the last of them expanded, deeper accounts hidden and
-    // collapsed. One pass over the rows, whatever was expanded before; a NULL level raises
+    // collapsed. One pass over the levels, whatever was expanded before; a NULL level raises
     // EVariantError as in setInitialState, which is showLevels(3). Levels below 1 count as 1.
     void showLevels(int levels);
     // Every account shown and expanded; only the top level shown, nothing expanded.
@@ -103,6 +108,12 @@ private:
     static bool flag(const Recordset& rows, int field);
     // Whether the current row of m_accounts has children (L_Leaf 0, NULL counting as 0).
     bool hasChildren() const;
+    // The level of every row in the order of m_accounts, read again only once the levels or the
+    // set of rows changed. A level that is no integer raises EVariantError, m_levels then holding
+    // the levels before it.
+    const std::vector<int>& rowLevels();
+    // B_Expand and B_Visible of the first levels.size() rows of m_accounts from their levels.
+    void setFlagsByLevel(std::span<const int> levels, int deepestShown);
     // Shows or hides the children of the account and answers the codes of those expanded.
     QStringList setChildren(const QString& code, bool visible);
 
@@ -116,4 +127,7 @@ private:
     int m_leaf;
     int m_expand;
     int m_visible;
+    // What rowLevels read, and the level field's generation then (none while not read whole).
+    std::vector<int> m_levels;
+    std::optional<std::uint64_t> m_levelsGeneration;
 };

@@ -37,6 +37,9 @@ void TFramZEPLO_PLUS_List::changeWholeTree(TAccountTable table,
     ViewRestoreScope view(*dataSet);
     change(tree);
     view.restore();
+    // The changes-only view may still show an account that the tree now hides.
+    if (dataSet->Locate(u"vc_code"_s, current, {}))
+        return;
     const QString shown = tree.nearestVisible(current);
     if (!shown.isEmpty())
         dataSet->Locate(u"vc_code"_s, shown, {});

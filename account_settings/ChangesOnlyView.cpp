@@ -12,29 +12,23 @@ const QString ChangesOnlyRows = u"B_DiffView=true"_s;
 const QString VisibleRows = u"B_Visible=true"_s;
 
 // Sets B_DiffView on the accounts given and on their ancestors, and clears it everywhere else, in
-// the dataset's own (writable) rows.
-// Written through a writable clone, as the account tree writes, so the caller sets the dataset's
-// filter once afterwards. A loop of parents in the data ends at the first account marked.
+// the recordset's (writable) rows: written through a clone, as the account tree writes, so that a
+// dataset over the rows shows the marks once its filter is set again. The walk up from an account
+// ends at the first account marked, so a loop of parents in the data ends too.
 void markChanges(const Recordset& rows, const std::vector<QString>& codes)
 {
-    const RecordsetPtr marks = rows.clone(false);
-    const int code = marks->requireField(CodeField);
-    const int parent = marks->requireField(u"vc_parent");
-    const int mark = marks->requireField(u"B_DiffView");
-    marks->setFilter(ChangesOnlyRows);
-    for (; !marks->eof(); marks->moveNext())
-        marks->setValue(mark, false);
-    marks->setFilter(QString());
+    const RecordsetPtr all = rows.clone(false);
+    const int code = all->requireField(CodeField);
+    const int parent = all->requireField(u"vc_parent");
+    std::vector<std::uint8_t> marks(std::size_t(all->recordCount()), 0);
     for (const QString& account : codes) {
-        for (int position = marks->find({code}, {account}, {}); position != 0;) {
-            marks->setAbsolutePosition(position);
-            if (!marks->isNull(mark) && marks->value(mark).toBool())
-                break;
-            marks->setValue(mark, true);
-            const Variant parentCode = marks->value(parent);
-            position = parentCode.isNull() ? 0 : marks->find({code}, {parentCode}, {});
+        for (int position = all->find({code}, {account}, {}); position != 0 && marks[position - 1] == 0;) {
+            marks[position - 1] = 1;
+            const Variant parentCode = all->valueAt(position, parent);
+            position = parentCode.isNull() ? 0 : all->find({code}, {parentCode}, {});
         }
     }
+    all->setBooleans(all->requireField(u"B_DiffView"), marks);
 }
 
 // Sets the dataset's filter and goes back to the account current before, or, when the view does
@@ -72,15 +66,19 @@ void TFramZEPLO_PLUS_List::SetChangesOnly(bool value)
     }
 }
 
+void TFramZEPLO_PLUS_List::markDifferences()
+{
+    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
+        if (const RecordsetPtr& rows = DataSetOf(table)->Recordset())
+            markChanges(*rows, CopyComparison::codesHeldBy(m_differences, table == TAccountTable::Verified));
+    }
+}
+
 void TFramZEPLO_PLUS_List::applyChangesOnly()
 {
-    const std::vector<CopyComparison::Difference>& differences = Differences();
     for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
         const RecordsetPtr& own = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-        if (!own || !DataSetOf(table)->Active())
-            continue;
-        markChanges(*DataSetOf(table)->Recordset(),
-                    CopyComparison::codesHeldBy(differences, table == TAccountTable::Verified));
-        showRows(*DataSetOf(table), *own, ChangesOnlyRows);
+        if (own && DataSetOf(table)->Active())
+            showRows(*DataSetOf(table), *own, ChangesOnlyRows);
     }
 }

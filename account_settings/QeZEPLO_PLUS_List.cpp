@@ -86,6 +86,8 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
     }
     if (std::exchange(m_loadToNote, false))
         noteLoad(); // compares the two copies once, now that both are new
+    if (m_changesOnly)
+        applyChangesOnly();
     if (FFundID != previousFundId)
         showFirstRows();
     CheckPendingEdit();

@@ -220,7 +220,8 @@ private:
     std::vector<QString> foundCodes(const TADODataSet& dataSet) const;
     // Lets the status listener hear of tab changes and of what the grids' data sources announce.
     void watchStatus();
-    // After a load: counts the differing accounts anew, notes the time and tells the listener.
+    // After a load: compares the copies anew, counts and marks the differing accounts, notes the
+    // time and tells the listener.
     void noteLoad();
     void notifyStatus() const;
     void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
@@ -294,7 +295,10 @@ private:
     TableTree m_tree_wfh;
 
     void buildReviewActions();
-    // Marks what the changes-only view shows in both tables and shows it.
+    // Marks in both tables what the changes-only view shows, from the last comparison: kept with
+    // every load, so that switching the view on costs one re-filter of each table.
+    void markDifferences();
+    // Shows the marked accounts on both tabs.
     void applyChangesOnly();
     bool m_changesOnly = false;
     // The last search's text and scope, for FindNext.

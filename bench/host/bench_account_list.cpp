@@ -1,10 +1,12 @@
-// "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts, from the call to the
-// recordset text, against the floor of any list: one bare select of the set's chart rows (code,
-// name, parent, level, leaf) read into memory; the entries of both copies, the states and the
-// text come on top of it. On SQLite, and on a throw-away PostgreSQL server (skipped where none is
-// installed), where the call goes through the server's functions as the operator's role and the
-// floor is the same select run by the tables' owner: an operator's role may read no table, and
-// granting it one for the floor would change the database being measured.
+// "qeZEPLO_PLUS_CashAccount_List" for an account set of 100,000 accounts whose entries another
+// program has just changed, from the call to the recordset text, against the floor of any list: one
+// bare select of the set's chart rows (code, name, parent, level, leaf) read into memory
+// (bench/support/ListFloor.h); the entries of both copies, the states and the text come on top of
+// it. On SQLite, and on a throw-away PostgreSQL server (skipped where none is installed), where the
+// call goes through the server's functions as the operator's role and the floor is the same select
+// run by the tables' owner: an operator's role may read no table, and granting it one for the floor
+// would change the database being measured.
+#include "bench/support/ListFloor.h"
 #include "bench/support/RatioReporter.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
@@ -76,8 +78,13 @@ void serviceList(benchmark::State& state, Backend backend)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
+    Database owner(*location);
     const QString params = u"<Param FundID=\"%1\" vc_fhbz=\"0\"/>"_s.arg(FundId);
     for (auto _ : state) {
+        // A list with the entries unchanged since the last would take them from the service's cache.
+        state.PauseTiming();
+        markEntriesChanged(owner, FundId);
+        state.ResumeTiming();
         Variant result;
         if (service.call(u"qeZEPLO_PLUS_CashAccount_List"_s, params, result, error) < 0) {
             state.SkipWithError(error.toStdString().c_str());
@@ -87,28 +94,14 @@ void serviceList(benchmark::State& state, Backend backend)
     }
 }
 
-struct ChartRow {
-    QString code, name, parent;
-    int level, leaf;
-};
-
 void bareChartSelect(benchmark::State& state, Backend backend)
 {
     const DatabaseLocation* location = benchLocation(state, backend);
     if (!location)
         return;
     Database db(*location);
-    for (auto _ : state) {
-        std::vector<ChartRow> rows;
-        QSqlQuery query = db.run(u"SELECT code, name, parent_code, level, leaf FROM qe_account"
-                                 " WHERE fund_id = ? ORDER BY code"_s,
-                                 {FundId});
-        while (query.next()) {
-            rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                            query.value(3).toInt(), query.value(4).toInt()});
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(selectChartRows(db, FundId));
 }
 
 void BM_ServiceList(benchmark::State& state)

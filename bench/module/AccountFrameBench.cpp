@@ -1,6 +1,7 @@
 #include "AccountFrameBench.h"
 
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "bench/support/ListFloor.h"
 #include "contract/VerificationParameter.h"
 #include "data/TADODataSet.h"
 #include "qefaLib/BusinessService.h"
@@ -82,23 +83,21 @@ void AccountSetBench::use()
     setCurrentUserID(m_service->operatorId().value_or(0));
 }
 
+Database& AccountSetBench::ownerConnection()
+{
+    if (!m_ownerConnection)
+        m_ownerConnection = std::make_unique<Database>(m_location);
+    return *m_ownerConnection;
+}
+
 std::size_t AccountSetBench::chartRows()
 {
-    struct ChartRow {
-        QString code, name, parent;
-        int level, leaf;
-    };
-    if (!m_chartConnection)
-        m_chartConnection = std::make_unique<Database>(m_location);
-    std::vector<ChartRow> rows;
-    QSqlQuery query = m_chartConnection->run(
-        u"SELECT code, name, parent_code, level, leaf FROM qe_account WHERE fund_id = ? ORDER BY code"_s,
-        {FundId});
-    while (query.next()) {
-        rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                        query.value(3).toInt(), query.value(4).toInt()});
-    }
-    return rows.size();
+    return selectChartRows(ownerConnection(), FundId);
+}
+
+void AccountSetBench::markEntriesChanged()
+{
+    ::markEntriesChanged(ownerConnection(), FundId);
 }
 
 LoadedFrame::LoadedFrame(AccountSetBench& accounts, bool load)

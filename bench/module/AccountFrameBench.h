@@ -26,10 +26,10 @@ public:
 
     // Makes this set's service the one business calls reach, and its operator the current one.
     void use();
-    // The floor of any list of the set: its chart rows (code, name, parent, level, leaf) selected
-    // into memory on a connection of their own, the tables' owner's (an operator's role may read no
-    // table on PostgreSQL); returns how many.
+    // The floor of any list of the set (bench/support/ListFloor.h), on a connection of its own.
     std::size_t chartRows();
+    // The set's entries counted as changed by another program, so that the next list reads them.
+    void markEntriesChanged();
     // Sets the system parameter that switches verification (none set: off).
     void setVerificationParameter(const QString& value);
 
@@ -37,7 +37,9 @@ private:
     QTemporaryDir m_folder;
     DatabaseLocation m_location;
     std::unique_ptr<SqlBusinessService> m_service;
-    std::unique_ptr<Database> m_chartConnection;
+    Database& ownerConnection();
+
+    std::unique_ptr<Database> m_ownerConnection;
 };
 
 // An account-settings frame created the way a host creates it, in a hidden 800 x 500 window,

@@ -1,6 +1,7 @@
 // The account-settings frame's benchmarks and their targets. Here: a full RefreshAll on 100,000
-// accounts against the floor of any refresh, one bare select of the set's chart rows into memory
-// and one XML parse of each table's text, over SQLite and over a throw-away PostgreSQL server
+// accounts after another program changed the entries, against the floor of any refresh, one bare
+// select of the set's chart rows into memory (bench/support/ListFloor.h) and one XML parse of each
+// table's text, over SQLite and over a throw-away PostgreSQL server
 // (skipped where none is installed); and the peak memory of full refreshes against the bytes of
 // the two tables' values.
 #include "AccountFrameBench.h"
@@ -77,8 +78,13 @@ void refreshAll(benchmark::State& state, Backend backend)
         return;
     }
     LoadedFrame loaded(benchService(backend)); // the first load has no previous state to carry over
-    for (auto _ : state)
+    for (auto _ : state) {
+        // A refresh with the entries unchanged since the last would read them from the service's cache.
+        state.PauseTiming();
+        benchService(backend).markEntriesChanged();
+        state.ResumeTiming();
         loaded.frame().RefreshData();
+    }
 }
 
 void BM_RefreshFloor(benchmark::State& state)

@@ -55,10 +55,19 @@ struct ReviewedSet {
     LoadedFrame loaded;
 };
 
+// Made on first use and let go before the application.
+std::unique_ptr<ReviewedSet>& reviewedSetHolder()
+{
+    static std::unique_ptr<ReviewedSet> set;
+    return set;
+}
+
 ReviewedSet& reviewedSet()
 {
-    static ReviewedSet set;
-    return set;
+    std::unique_ptr<ReviewedSet>& set = reviewedSetHolder();
+    if (!set)
+        set = std::make_unique<ReviewedSet>();
+    return *set;
 }
 
 void BM_ReviewList(benchmark::State& state)
@@ -88,6 +97,8 @@ void BM_SwitchColumnsPass(benchmark::State& state)
     }
 }
 
+// Switching the view on after working in the tree: between two switches both trees are opened
+// down to the third level again, so that no view of the rows from before is still good.
 void BM_ChangesOnlyOn(benchmark::State& state)
 {
     TFramZEPLO_PLUS_List& frame = reviewedSet().loaded.frame();
@@ -95,6 +106,8 @@ void BM_ChangesOnlyOn(benchmark::State& state)
         frame.SetChangesOnly(true);
         state.PauseTiming();
         frame.SetChangesOnly(false);
+        frame.expandToLevel(TAccountTable::Verified, 3);
+        frame.expandToLevel(TAccountTable::Unverified, 3);
         state.ResumeTiming();
     }
     frame.SetChangesOnly(true);
@@ -135,6 +148,7 @@ int main(int argc, char** argv)
     RatioReporter::printTarget("review", reporter.ratio("BM_ReviewList", "BM_SwitchColumnsPass"), 3.0);
     RatioReporter::printTarget("changesonly", reporter.ratio("BM_ChangesOnlyOn", "BM_ExpandOneAccount"),
                                20.0);
+    reviewedSetHolder().reset();
     registerBusinessService(nullptr);
     return 0;
 }

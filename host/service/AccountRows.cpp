@@ -1,10 +1,5 @@
 #include "service/AccountRows.h"
 
-#include "service/Database.h"
-#include "service/SelectedRows.h"
-
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // UTF-16 units mapped so that comparing them orders by code point: surrogates (pairs, beyond
@@ -16,11 +11,6 @@ char32_t codePointRank(char16_t unit)
     if (unit >= 0xD800)
         return unit + 0x2000;
     return unit;
-}
-
-CopyEntry entryOf(const SelectedRows& entries)
-{
-    return {entries.integer(2), entries.optionalInteger(3), entries.optionalInteger(4)};
 }
 
 } // namespace
@@ -37,22 +27,9 @@ int compareCodes(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-AccountRows::AccountRows(Database& db, int fundId, const ChartCache::Chart& chart) : m_chart(chart)
+AccountRows::AccountRows(const ChartCache::Chart& chart, const EntriesCache::Entries& entries)
+    : m_chart(chart), m_entries(entries)
 {
-    SelectedRows entries(
-        db,
-        db.backend() == Backend::Postgres
-            ? u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_api.list_entries(?)"_s
-            : u"SELECT code, verified, jllx, modifier_id, verifier_id FROM qe_cash_entry"
-              " WHERE fund_id = ? ORDER BY code, verified"_s,
-        {fundId});
-    while (entries.next()) {
-        QString code = entries.text(0);
-        if (m_entries.empty() || m_entries.back().code != code)
-            m_entries.push_back({std::move(code), {}, {}});
-        (entries.integer(1) != 0 ? m_entries.back().verified : m_entries.back().unverified) =
-            entryOf(entries);
-    }
 }
 
 bool AccountRows::next()
@@ -66,11 +43,11 @@ bool AccountRows::next()
     m_row.level = m_chart.level(account);
     m_row.leaf = m_chart.leaf(account);
     // Entries of codes the chart lacks cannot be listed; they are passed over.
-    while (m_nextEntry < m_entries.size() && compareCodes(m_entries[m_nextEntry].code, m_row.code) < 0)
+    while (m_nextEntry < m_entries.size() && compareCodes(m_entries.code(m_nextEntry), m_row.code) < 0)
         ++m_nextEntry;
-    if (m_nextEntry < m_entries.size() && m_entries[m_nextEntry].code == m_row.code) {
-        m_row.unverified = m_entries[m_nextEntry].unverified;
-        m_row.verified = m_entries[m_nextEntry].verified;
+    if (m_nextEntry < m_entries.size() && m_entries.code(m_nextEntry) == m_row.code) {
+        m_row.unverified = m_entries.unverified(m_nextEntry);
+        m_row.verified = m_entries.verified(m_nextEntry);
         ++m_nextEntry;
     } else {
         m_row.unverified = {};

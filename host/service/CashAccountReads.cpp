@@ -3,6 +3,7 @@
 #include "service/CashEntries.h"
 #include "service/ChartCache.h"
 #include "service/Database.h"
+#include "service/EntriesCache.h"
 #include "service/MethodCall.h"
 #include "service/ParamText.h"
 #include "service/ResultText.h"
@@ -59,22 +60,24 @@ std::vector<FieldDef> accountFields()
 struct ListedSet {
     std::optional<std::int64_t> pendingEditor;
     qint64 chartVersion = 0;
+    qint64 entriesVersion = 0;
 };
 
 ListedSet listedSet(MethodCall& call, int fundId)
 {
     if (call.db.backend() == Backend::Postgres) {
-        QSqlQuery state =
-            call.db.run(u"SELECT chart_version, pending_editor FROM qe_api.list_state(?)"_s, {fundId});
+        QSqlQuery state = call.db.run(
+            u"SELECT chart_version, entries_version, pending_editor FROM qe_api.list_state(?)"_s, {fundId});
         if (!state.next())
             throw ServiceError(u"账套 %1 不存在"_s.arg(fundId));
-        return {idOf(state.value(1)), state.value(0).toLongLong()};
+        return {idOf(state.value(2)), state.value(0).toLongLong(), state.value(1).toLongLong()};
     }
     const AccountSetState set = loadAccountSet(call.db, fundId, false);
     requireAccess(call.db, call.operatorId, fundId);
-    return {
-        set.pendingEditor,
-        call.db.scalar(u"SELECT chart_version FROM qe_account_set WHERE id = ?"_s, {fundId}).toLongLong()};
+    QSqlQuery versions =
+        call.db.run(u"SELECT chart_version, entries_version FROM qe_account_set WHERE id = ?"_s, {fundId});
+    versions.next();
+    return {set.pendingEditor, versions.value(0).toLongLong(), versions.value(1).toLongLong()};
 }
 
 } // namespace
@@ -88,7 +91,8 @@ void listCashAccounts(MethodCall& call)
 
     RecordsetXmlWriter writer(accountFields(), RecordsetXmlWriter::AttributeNames::Aliases);
     const std::optional<std::int64_t> pendingEditor = set.pendingEditor;
-    AccountRows rows(call.db, fundId, call.charts.chart(call.db, fundId, set.chartVersion));
+    AccountRows rows(call.charts.chart(call.db, fundId, set.chartVersion),
+                     call.entries.entries(call.db, fundId, set.entriesVersion));
     writer.expectRows(rows.size());
     while (rows.next()) {
         const AccountRow& row = rows.row();

@@ -5,6 +5,7 @@
 
 class ChartCache;
 class Database;
+class EntriesCache;
 class ParamText;
 
 // What a business method gets: the connection, the logged-in operator (never a value from the
@@ -20,8 +21,9 @@ struct MethodCall {
     // a refusal is recorded with them; the handler writes the accepted row itself, inside its
     // transaction.
     AuditEntry& audit;
-    // The service's copy of the chart listed last (ChartCache.h).
+    // The service's copies of the chart and the entries listed last (ChartCache.h, EntriesCache.h).
     ChartCache& charts;
+    EntriesCache& entries;
 };
 
 using MethodHandler = void (*)(MethodCall& call);

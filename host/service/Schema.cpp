@@ -70,6 +70,8 @@ constexpr UpgradeStep UpgradeSteps[] = {
     {u":/service/sql/schema_v2.sql", u":/service/sql/schema_v2_sqlite.sql",
      u":/service/sql/schema_v2_postgres.sql"},
     {nullptr, nullptr, u":/service/sql/schema_v3_postgres.sql"},
+    {u":/service/sql/schema_v4.sql", u":/service/sql/schema_v4_sqlite.sql",
+     u":/service/sql/schema_v4_postgres.sql"},
 };
 static_assert(std::size(UpgradeSteps) == SchemaVersion);
 

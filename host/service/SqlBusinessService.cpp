@@ -90,7 +90,7 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
         if (!m_operatorId)
             throw ServiceError(u"尚未登录操作员，不能调用业务方法"_s);
         const ParamText params(paramXml);
-        MethodCall call{*m_database, *m_operatorId, params, result, audit, m_charts};
+        MethodCall call{*m_database, *m_operatorId, params, result, audit, m_charts, m_entries};
         entry->handler(call);
         return 0;
     } catch (const Exception& error) {

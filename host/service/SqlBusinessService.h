@@ -4,6 +4,7 @@
 #include "service/AuditLog.h"
 #include "service/ChartCache.h"
 #include "service/Database.h"
+#include "service/EntriesCache.h"
 
 #include <QString>
 #include <memory>
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<Database> m_database;
     std::optional<int> m_operatorId;
     ChartCache m_charts;
+    EntriesCache m_entries;
 };

@@ -397,13 +397,7 @@ void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
     const ViewRows& view = d->rows();
     if (values.size() > view.size())
         throw EDatabaseError(u"%1 values for the %2 rows of the view"_s.arg(values.size()).arg(view.size()));
-    std::vector<std::uint32_t> rows;
-    rows.reserve(values.size());
-    view.forEachFrom(0, [&](std::size_t, std::uint32_t row) {
-        rows.push_back(row);
-        return rows.size() < values.size();
-    });
-    d->table->setBools(field, rows, values);
+    d->table->setBools(field, view, values);
 }
 
 void Recordset::carryIndexesFrom(const Recordset& earlier)
@@ -416,6 +410,13 @@ void Recordset::carryIndexesFrom(const Recordset& earlier)
 std::uint64_t Recordset::generation() const
 {
     return d->table->generation();
+}
+
+std::uint64_t Recordset::fieldGeneration(int field) const
+{
+    d->requireOpen();
+    d->requireField(field);
+    return d->table->fieldGeneration(field);
 }
 
 std::size_t Recordset::bytesHeld() const

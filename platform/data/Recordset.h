@@ -174,6 +174,9 @@ public:
 
     // Increases with every change of rows or values of the shared table.
     std::uint64_t generation() const;
+    // Increases with every change of the field's cells and every row added or deleted; what is
+    // worked out from the field alone stays good while it stays the same.
+    std::uint64_t fieldGeneration(int field) const;
     // Bytes held for the rows (storage, indexes, views) and bytes of the values themselves
     // (numbers at their natural width, texts as UTF-16, one byte per Boolean).
     std::size_t bytesHeld() const;

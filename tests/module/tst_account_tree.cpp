@@ -333,6 +333,45 @@ TEST(AccountTree, WholeTreeAndBranches)
     });
 }
 
+// A tree kept for its rows reads their levels once; after a level changed or a row deleted behind
+// it, or a level it could not read, it must open the tree as a tree made anew does.
+TEST(AccountTree, AKeptTreeReadsTheLevelsAgainOnceTheRowsChange)
+{
+    const RecordsetPtr rows = chart();
+    AccountTree kept(*rows);
+    kept.setInitialState();
+    const RecordsetPtr other = rows->clone(false);
+    const int code = other->requireField(u"vc_code");
+    const int level = other->requireField(u"L_Level");
+    auto at = [&](const QString& account) {
+        other->setAbsolutePosition(other->find({code}, {account}, {}));
+        return other;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool fails = false;
+    };
+    const std::vector<Case> cases = {
+        {"a level changed", [&] { at(u"100202"_s)->setValue(level, 0); }},
+        {"a row deleted", [&] { at(u"1002"_s)->deleteCurrent(); }},
+        {"a level that is no number", [&] { at(u"2001"_s)->setValue(level, Variant()); }, true},
+        {"the level read again", [&] { at(u"2001"_s)->setValue(level, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        if (c.fails) {
+            EXPECT_THROW(kept.showLevels(2), EVariantError);
+            continue;
+        }
+        kept.showLevels(2);
+        const QStringList shown = visibleRows(*rows);
+        AccountTree(*rows).showLevels(2);
+        EXPECT_EQ(shown, visibleRows(*rows));
+    }
+}
+
 TEST(AccountTree, NearestVisibleAccount)
 {
     const RecordsetPtr rows = loadedAfter({collapse(u"100201"_s)});

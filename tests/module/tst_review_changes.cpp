@@ -203,6 +203,36 @@ TEST_P(ReviewChanges, TheChangesOnlyViewShowsTheDifferencesAsATreeAndGivesTheTre
               u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] 1021|[ ]|[x]"_s);
 }
 
+// The view's marks are kept with every load: a change made while the view is off shows once it
+// is on, and a refresh of both tables while it is on shows what the host holds now. Closing and
+// opening the whole tree meanwhile keeps the view and the current account; the tree changes below.
+TEST_P(ReviewChanges, TheChangesOnlyViewFollowsEveryLoadAndKeepsItsAccountAsTheTreeChanges)
+{
+    makerEdits();
+    clickCell(*frame, Unverified, u"10020102"_s, u"显示"_s); // taken back while the view is off
+    settle();
+    clickMenuItem(Unverified, u"只看差异"_s);
+    EXPECT_EQ(shown(Unverified),
+              u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] 1021|[ ]|[x]"_s);
+
+    change(u"qeZEPLO_PLUS_CashAccount_Add"_s, u"10020102"_s, u"2"_s); // by the maker on another desktop
+    frame->RefreshData();
+    settle();
+    const QString changesOnly = u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] "
+                                u"10020102|[ ]|[x] 1021|[ ]|[x]"_s;
+    EXPECT_EQ(shown(Unverified), changesOnly);
+
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"1002010101"_s));
+    for (const QString& item : {u"全部折叠"_s, u"全部展开"_s}) {
+        clickMenuItem(Unverified, item);
+        EXPECT_EQ(shown(Unverified), changesOnly) << item.toStdString();
+        EXPECT_EQ(current(Unverified), u"1002010101"_s) << item.toStdString();
+    }
+    clickMenuItem(Unverified, u"只看差异"_s);
+    EXPECT_EQ(shown(Unverified), changesOnly + u" 102101|[ ]|[ ]"_s) << "the whole tree, expanded";
+    EXPECT_EQ(current(Unverified), u"1002010101"_s);
+}
+
 // F8 and Shift+F8 walk the differences of the active tab in code order, wrapping at the ends and
 // showing a hidden account by expanding its ancestors.
 TEST_P(ReviewChanges, NextAndPreviousDifferenceWalkTheActiveTabInCodeOrderAndWrap)

@@ -279,16 +279,18 @@ BEGIN
 END $$;
 
 -- A list of a set reads its entries (qe_api.list_entries) and its chart (qe_api.list_chart), which
--- the service keeps between lists while chart_version stays the same. This gives that version and
--- the pending editor, once the operator's access is checked.
-CREATE OR REPLACE FUNCTION qe_api.list_state(p_fund integer)
-RETURNS TABLE (chart_version bigint, pending_editor integer)
+-- the service keeps between lists while entries_version and chart_version stay the same. This
+-- gives those versions and the pending editor, once the operator's access is checked.
+DROP FUNCTION IF EXISTS qe_api.list_state(integer);
+CREATE FUNCTION qe_api.list_state(p_fund integer)
+RETURNS TABLE (chart_version bigint, entries_version bigint, pending_editor integer)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
 DECLARE
     v_editor integer := qe_rules.load_account_set(p_fund, false);
 BEGIN
     PERFORM qe_rules.require_access(qe_rules.session_operator(), p_fund);
-    RETURN QUERY SELECT s.chart_version::bigint, v_editor FROM qe_account_set s WHERE s.id = p_fund;
+    RETURN QUERY SELECT s.chart_version::bigint, s.entries_version, v_editor FROM qe_account_set s
+                 WHERE s.id = p_fund;
 END $$;
 
 -- Every account of a set, in code order.

@@ -68,6 +68,18 @@ std::size_t Bitmap::countSet(std::size_t first, std::size_t count) const
     return set;
 }
 
+std::size_t Bitmap::clearFirst(std::size_t count)
+{
+    std::size_t cleared = 0;
+    for (std::size_t word = 0; word * 64 < count; ++word) {
+        const std::size_t n = std::min<std::size_t>(count - word * 64, 64);
+        const std::uint64_t mask = lowBits(n);
+        cleared += std::size_t(std::popcount(m_words[word] & mask));
+        m_words[word] &= ~mask;
+    }
+    return cleared;
+}
+
 void Bitmap::resize(std::size_t size)
 {
     if (size < m_size) {

@@ -48,6 +48,8 @@ public:
     void appendGathered(const Bitmap& source, std::span<const std::uint32_t> positions);
     // Set bits among first .. first+count-1.
     std::size_t countSet(std::size_t first, std::size_t count) const;
+    // Clears bits 0 .. count-1 (count at most size()); answers how many of them were set.
+    std::size_t clearFirst(std::size_t count);
     // New bits are clear.
     void resize(std::size_t size);
     void reserve(std::size_t size) { m_words.reserve((size + 63) / 64); }

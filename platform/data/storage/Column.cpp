@@ -484,11 +484,24 @@ void Column::setNull(std::uint32_t row)
         m_fixed[row] = NullBool;
 }
 
-void Column::setBool(std::uint32_t row, bool value)
+void Column::setFirstBools(std::span<const std::uint8_t> values)
 {
-    release(row);
-    m_fixed[row] = value ? 1 : 0;
-    occupy(row);
+    Q_ASSERT(kind() == StorageKind::Boolean && values.size() <= m_rows);
+    m_valueBytes += m_nulls.clearFirst(values.size()) * m_type.width;
+    std::uint8_t* cells = m_fixed.data();
+    // Eight cells at a time: the top bit of each byte of `high` is set where the byte is not 0.
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    std::size_t i = 0;
+    for (; values.size() - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, values.data() + i, 8);
+        const std::uint64_t high = ((word & Low7) + Low7) | word;
+        const std::uint64_t bools = (high >> 7) & Ones;
+        std::memcpy(cells + i, &bools, 8);
+    }
+    for (; i < values.size(); ++i)
+        cells[i] = values[i] != 0 ? 1 : 0;
 }
 
 void Column::setInt(std::uint32_t row, std::int64_t value)

@@ -99,7 +99,9 @@ public:
     std::size_t varUnits() const { return m_text.size() + m_bytes.size(); } // garbage included
 
     void setNull(std::uint32_t row);
-    void setBool(std::uint32_t row, bool value);
+    void setBool(std::uint32_t row, bool value); // Boolean columns only
+    // Boolean columns only: the cells of the first values.size() rows, 0 false, anything else true.
+    void setFirstBools(std::span<const std::uint8_t> values);
     void setInt(std::uint32_t row, std::int64_t value);
     void setReal(std::uint32_t row, double value);
     void setDecimal(std::uint32_t row, const Decimal& value);
@@ -186,6 +188,16 @@ inline std::uint8_t* Column::appendFixedCell()
     ++m_rows;
     m_valueBytes += m_type.width;
     return m_fixed.grow(m_type.width);
+}
+
+inline void Column::setBool(std::uint32_t row, bool value)
+{
+    Q_ASSERT(kind() == StorageKind::Boolean);
+    if (m_nulls.test(row)) {
+        m_nulls.set(row, false);
+        m_valueBytes += m_type.width;
+    }
+    m_fixed[row] = value ? 1 : 0;
 }
 
 inline void Column::appendVariableCell(std::uint32_t offset, std::size_t bytes)

@@ -114,7 +114,7 @@ void RowTable::commitRows()
         }
     }
     m_rows = physical;
-    ++m_generation;
+    m_rowSetChanged = ++m_generation;
 }
 
 void RowTable::reserve(std::uint32_t moreRows)
@@ -164,12 +164,21 @@ void RowTable::setCells(std::uint32_t row, const std::vector<std::pair<int, Vari
     }
 }
 
-void RowTable::setBools(int field, std::span<const std::uint32_t> rows, std::span<const std::uint8_t> values)
+void RowTable::setBools(int field, const ViewRows& view, std::span<const std::uint8_t> values)
 {
     Q_ASSERT(column(field).kind() == StorageKind::Boolean && !m_indexes[std::size_t(field)]);
+    Q_ASSERT(values.size() <= view.size());
     Column& target = column(field);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        target.setBool(rows[i], values[i] != 0);
+    if (view.isIdentity()) {
+        target.setFirstBools(values);
+    } else {
+        view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
+            if (position >= values.size())
+                return false;
+            target.setBool(row, values[position] != 0);
+            return true;
+        });
+    }
     m_columnChanged[std::size_t(field)] = ++m_generation;
 }
 
@@ -178,7 +187,7 @@ void RowTable::deleteRow(std::uint32_t row)
     Q_ASSERT(row < m_rows && !isDeleted(row));
     m_deleted.set(row, true);
     ++m_deletions;
-    ++m_generation;
+    m_rowSetChanged = ++m_generation;
 }
 
 HashIndex& RowTable::index(int field)

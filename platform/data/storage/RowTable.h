@@ -7,6 +7,7 @@
 #include "data/storage/TextOrder.h"
 #include "data/storage/ViewCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,6 +36,11 @@ public:
     bool isDeleted(std::uint32_t row) const { return m_deleted.test(row); }
     const Bitmap& deleted() const { return m_deleted; }
     std::uint64_t generation() const { return m_generation; }
+    // The generation of the field's last change, or of the last rows added or deleted when later.
+    std::uint64_t fieldGeneration(int field) const
+    {
+        return std::max(m_columnChanged[std::size_t(field)], m_rowSetChanged);
+    }
     std::uint64_t deletions() const { return m_deletions; }
     // Changes when rows are added or deleted, and only then: rows and deletions only grow.
     std::uint64_t rowSetGeneration() const { return m_rows + m_deletions; }
@@ -61,9 +67,9 @@ public:
     // Values already converted for their fields; one generation step for all of them, none
     // when nothing changes.
     void setCells(std::uint32_t row, const std::vector<std::pair<int, Variant>>& converted);
-    // One Boolean field of these rows, values[i] for rows[i]; one generation step. The field is
-    // Boolean and not indexed.
-    void setBools(int field, std::span<const std::uint32_t> rows, std::span<const std::uint8_t> values);
+    // One Boolean field of the first values.size() rows of a view, values[i] for its i-th row; one
+    // generation step. The field is Boolean and not indexed, the view has that many rows.
+    void setBools(int field, const ViewRows& view, std::span<const std::uint8_t> values);
     void deleteRow(std::uint32_t row);
 
     // --- Access paths
@@ -94,6 +100,7 @@ private:
     std::uint32_t m_rows = 0;
     Bitmap m_deleted;
     std::uint64_t m_generation = 0;
+    std::uint64_t m_rowSetChanged = 0; // generation of the last rows added or deleted
     std::uint64_t m_deletions = 0;
     std::vector<std::unique_ptr<HashIndex>> m_indexes;
     bool m_anyIndex = false;

@@ -135,6 +135,15 @@ std::vector<std::uint32_t> ViewRows::toVector() const
     return rows;
 }
 
+bool ViewRows::isIdentity() const
+{
+    if (m_gone != 0)
+        return false;
+    if (!m_positionsKnown)
+        learnPositions();
+    return m_identity;
+}
+
 void ViewRows::learnPositions() const
 {
     m_positionsKnown = true;

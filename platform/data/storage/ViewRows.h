@@ -34,6 +34,9 @@ public:
     // without a sort) are searched, every row in row order needs not even that; for others a map is
     // built on first use.
     std::uint32_t positionOf(std::uint32_t row) const;
+    // Whether every position holds the table row of the same number (the rows from the first on,
+    // in row order, none gone).
+    bool isIdentity() const;
     // f(position, row) for the rows from `position` on, in order, while f returns true.
     template <typename F> void forEachFrom(std::size_t position, F&& f) const
     {

@@ -1,8 +1,8 @@
 // What the service keeps rather than computing it per call: the count of accounts whose entries
 // differ between the two copies, which the database keeps for "qeZEPLO_PLUS_CashAccount_is_no_same"
 // (after every kind of change, through the methods and through plain SQL, it equals the comparison
-// made from scratch), and the copy of the chart the list reads (every change of the chart, by
-// another connection too, shows in the next list).
+// made from scratch), and the copies of the chart and of the entries the list reads (every change
+// of either, by another connection too, shows in the next list).
 #include "CashAccountMethodNames.h"
 #include "ServiceFixture.h"
 #include "service/BulkInsert.h"
@@ -24,6 +24,10 @@ protected:
     int keptCount()
     {
         return admin().scalar(u"SELECT differing_accounts FROM qe_account_set WHERE id = 1"_s).toInt();
+    }
+    qint64 entriesVersion()
+    {
+        return admin().scalar(u"SELECT entries_version FROM qe_account_set WHERE id = 1"_s).toLongLong();
     }
     int freshCount()
     {
@@ -154,7 +158,7 @@ TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
         sqlite ? QStringList{u"DROP TRIGGER qe_cash_entry_keys_fixed"_s,
                              u"DROP TRIGGER qe_cash_entry_inserted"_s,
                              u"DROP TRIGGER qe_cash_entry_deleted"_s,
-                             u"DROP TRIGGER qe_cash_entry_retyped"_s,
+                             u"DROP TRIGGER qe_cash_entry_updated"_s,
                              u"DROP TRIGGER qe_account_added"_s,
                              u"DROP TRIGGER qe_account_changed"_s,
                              u"DROP TRIGGER qe_account_removed"_s}
@@ -175,6 +179,7 @@ TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
                  QStringList{u"DROP INDEX qe_account_listing"_s, u"DROP INDEX qe_cash_entry_listing"_s,
                              u"ALTER TABLE qe_account_set DROP COLUMN differing_accounts"_s,
                              u"ALTER TABLE qe_account_set DROP COLUMN chart_version"_s,
+                             u"ALTER TABLE qe_account_set DROP COLUMN entries_version"_s,
                              u"UPDATE qe_schema SET version = 1"_s,
                              u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES"
                              " (1, 1, '10020101', 1), (1, 0, '10020101', 2), (1, 0, '102101', 1),"
@@ -186,9 +191,88 @@ TEST_P(KeptCounts, AnOlderDatabaseIsUpgradedWithItsCountsMadeFromItsEntries)
     EXPECT_EQ(upgraded.scalar(u"SELECT version FROM qe_schema"_s).toInt(), SchemaVersion);
     EXPECT_EQ(keptCount(), 2);
     EXPECT_EQ(freshCount(), 2);
+    const qint64 entriesBefore = entriesVersion();
     sql(u"INSERT INTO qe_cash_entry (fund_id, verified, code, jllx) VALUES (1, 1, '102101', 1)"_s);
     EXPECT_EQ(keptCount(), 1);
     EXPECT_EQ(answer(), u"1"_s);
+    EXPECT_GT(entriesVersion(), entriesBefore);
+}
+
+// The list keeps the entries it read while the set's entries version stays the same: every kind
+// of write to the entries, by any connection, counts it up, so that a list after it, by a service
+// that listed the set before, gives what a service that never listed it gives.
+TEST_P(KeptCounts, TheListShowsEveryChangeOfTheEntries)
+{
+    auto lists = [&](SqlBusinessService& service) {
+        QString texts;
+        for (const QString& flag : {u"0"_s, u"1"_s}) {
+            Variant result;
+            QString error;
+            EXPECT_EQ(service.call(List, listParams(1, flag), result, error), 0) << error.toStdString();
+            texts += result.toString();
+        }
+        return texts;
+    };
+    auto uncachedLists = [&] {
+        SqlBusinessService fresh(std::make_unique<Database>(m_database->location()));
+        QString error;
+        EXPECT_TRUE(fresh.login(u"viewer"_s, u"viewer-pw"_s, error)) << error.toStdString();
+        return lists(fresh);
+    };
+    auto ok = [this](const char* who, const QString& method, const QString& params) {
+        const CallOutcome outcome = call(QString::fromUtf8(who), method, params);
+        EXPECT_EQ(outcome.code, 0) << outcome.error.toStdString();
+    };
+    const QString chief = u"(SELECT id FROM qe_operator WHERE name = 'chief')"_s;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool counted = true;
+    };
+    const std::vector<Step> steps = {
+        {"an entry added", [&] { ok("maker", Add, changeParams(1, u"10020101"_s, u"1"_s, u"0"_s)); }},
+        {"an entry's type changed",
+         [&] { ok("maker", Edt, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }},
+        {"verified", [&] { ok("checker", Verify, verifyParams(1, u"1"_s)); }},
+        {"only the modifier changed", [&] { sql(u"UPDATE qe_cash_entry SET modifier_id = "_s + chief); }},
+        {"only the verifier changed", [&] { sql(u"UPDATE qe_cash_entry SET verifier_id = NULL"_s); }},
+        {"an entry deleted", [&] { ok("maker", Del, changeParams(1, u"10020101"_s, u"2"_s, u"0"_s)); }},
+        {"rejected", [&] { ok("checker", Verify, verifyParams(1, u"0"_s)); }},
+        {"loaded many at a time",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             BulkInsert entries(admin(), u"qe_cash_entry"_s,
+                                {u"fund_id"_s, u"verified"_s, u"code"_s, u"jllx"_s});
+             entries.addRow({1, 0, u"1002"_s, 1});
+             entries.addRow({1, 1, u"102101"_s, 2});
+             entries.finish();
+             transaction.commit();
+         }},
+        {"a change rolled back",
+         [&] {
+             Transaction transaction(admin(), Transaction::Kind::Write);
+             admin().run(u"UPDATE qe_cash_entry SET jllx = 1 WHERE fund_id = 1"_s);
+         },
+         false},
+        {"another set's entries changed",
+         [&] { ok("maker", Add, changeParams(2, u"1002"_s, u"1"_s, u"0"_s)); }, false},
+        {"all deleted by SQL", [&] { sql(u"DELETE FROM qe_cash_entry WHERE fund_id = 1"_s); }},
+    };
+    SqlBusinessService& viewer = as(u"viewer"_s);
+    QString listed = lists(viewer);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const qint64 before = entriesVersion();
+        step.change();
+        if (step.counted)
+            EXPECT_GT(entriesVersion(), before);
+        else
+            EXPECT_EQ(entriesVersion(), before);
+        const QString now = lists(viewer);
+        EXPECT_EQ(now, uncachedLists());
+        EXPECT_EQ(now == listed, !step.counted);
+        listed = now;
+    }
 }
 
 TEST_P(KeptCounts, TheListShowsEveryChangeOfTheChart)

@@ -906,6 +906,97 @@ TEST(Recordset, CarriedIndexesServeRowsLoadedAgainUnchanged)
     EXPECT_EQ(changed->find({Code}, {u"1002"_s}, {}), 0);
 }
 
+// A whole Boolean field is written in view order, straight into the cells when the view is every
+// row in row order, row by row otherwise; NULL cells written become values.
+TEST(Recordset, SetBooleansWritesTheFirstRowsOfTheView)
+{
+    using namespace fixture;
+    struct Case {
+        const char* name;
+        std::function<void(Recordset&)> view;
+        std::vector<std::uint8_t> values;
+        QString expand; // of the rows left, in row order
+        std::size_t newValues;
+    };
+    const std::vector<Case> cases = {
+        {"every row",
+         [](Recordset&) {},
+         {0, 1, 0, 0x80, 0xFF, 2, 0, 0x7F},
+         u"False,True,False,True,True,True,False,True"_s,
+         1},
+        {"the first rows",
+         [](Recordset&) {},
+         {0, 1, 0, 1, 1},
+         u"False,True,False,True,True,False,False,True"_s,
+         1},
+        {"filtered",
+         [](Recordset& rs) { rs.setFilter(u"B_Visible=true"_s); },
+         {0, 0, 2},
+         u"False,False,True,False,-,False,False,True"_s,
+         0},
+        {"sorted",
+         [](Recordset& rs) { rs.setSort(u"vc_code DESC"_s); },
+         {0, 1, 1, 0, 0},
+         u"True,True,True,False,False,True,True,False"_s,
+         1},
+        {"after a deletion",
+         [](Recordset& rs) {
+             rs.setAbsolutePosition(2);
+             rs.deleteCurrent();
+         },
+         {0, 0, 1, 1},
+         u"False,False,True,True,False,False,True"_s,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordsetPtr rs = chart();
+        c.view(*rs);
+        const std::size_t bytes = rs->valueBytes();
+        rs->setBooleans(Expand, c.values);
+        EXPECT_EQ(rs->valueBytes(), bytes + c.newValues);
+        RecordsetPtr all = rs->clone();
+        EXPECT_EQ(column(*all, Expand), c.expand);
+        all->setFilter(u"B_Expand=true"_s); // the cells a filter scans agree
+        EXPECT_EQ(all->recordCount(), int(c.expand.count(u"True"_s)));
+    }
+
+    RecordsetPtr rs = chart();
+    const QString before = column(*rs, Expand);
+    EXPECT_THROW(rs->setBooleans(Expand, std::vector<std::uint8_t>(9, 1)), EDatabaseError);
+    EXPECT_THROW(rs->setBooleans(Level, std::vector<std::uint8_t>(1, 1)), EDatabaseError);
+    EXPECT_THROW(rs->clone(true)->setBooleans(Expand, std::vector<std::uint8_t>(1, 1)), EDatabaseError);
+    EXPECT_EQ(column(*rs, Expand), before);
+}
+
+TEST(Recordset, FieldGenerationFollowsTheFieldsCellsAndTheSetOfRows)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool changesLevels;
+    };
+    const std::vector<Step> steps = {
+        {"another field", [&] { rs->setValue(Name, u"x"_s); }, false},
+        {"the same level", [&] { rs->setValue(Level, 0); }, false},
+        {"another level", [&] { rs->setValue(Level, 5); }, true},
+        {"another Boolean field", [&] { rs->setBooleans(Expand, std::vector<std::uint8_t>(2, 1)); }, false},
+        {"a row added", [&] { addRow(*rs, {u"3001"_s}); }, true},
+        {"a row deleted", [&] { rs->deleteCurrent(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        rs->moveFirst();
+        const std::uint64_t before = rs->fieldGeneration(Level);
+        step.change();
+        EXPECT_EQ(rs->fieldGeneration(Level) > before, step.changesLevels);
+        EXPECT_GE(rs->fieldGeneration(Level), before);
+    }
+    EXPECT_THROW(rs->fieldGeneration(99), EDatabaseError);
+}
+
 TEST(Recordset, MeasuresTheBytesOfValuesAndStorage)
 {
     using namespace fixture;
