@@ -371,6 +371,22 @@ std::vector<std::optional<std::int64_t>> Recordset::integers(int field) const
     return values;
 }
 
+std::vector<std::uint8_t> Recordset::trueFlags(int field) const
+{
+    d->requireOpen();
+    d->requireField(field);
+    const Column& column = d->table->column(field);
+    if (column.kind() != StorageKind::Boolean)
+        throw EDatabaseError(u"The field %1 is no Boolean field"_s.arg(column.def().name));
+    const ViewRows& view = d->rows();
+    std::vector<std::uint8_t> values(view.size());
+    view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
+        values[position] = !column.isNull(row) && column.boolAt(row) ? 1 : 0;
+        return true;
+    });
+    return values;
+}
+
 void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
 {
     d->requireWritable();

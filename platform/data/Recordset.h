@@ -159,6 +159,9 @@ public:
     // The field's values as integers, an empty optional for NULL; EDatabaseError unless the
     // field stores integers.
     std::vector<std::optional<std::int64_t>> integers(int field) const;
+    // The Boolean field's values, 1 for true, 0 for false and for NULL; EDatabaseError for a field
+    // that is no Boolean.
+    std::vector<std::uint8_t> trueFlags(int field) const;
     // Sets the Boolean field of the first values.size() rows of the view (0 false, else true) as
     // one change of the rows. EDatabaseError on a read-only recordset, for a field that is no
     // Boolean and for more values than rows; nothing is changed then.

@@ -103,4 +103,24 @@ TEST(CopyComparison, WithoutTheOtherCopyEveryAccountDiffers)
     EXPECT_TRUE(CopyComparison(nullptr, nullptr).differences().empty());
 }
 
+TEST(CopyComparison, ANullSwitchReadsAsOffWhateverTheFieldStores)
+{
+    for (const AdoType type : {AdoType::Boolean, AdoType::Integer}) {
+        const RecordsetPtr verified = copyOf({{u"1002"_s, false, false}, {u"1021"_s, true, false}});
+        RecordsetPtr unverified = Recordset::create();
+        unverified->appendField(field(u"VC_CODE"_s, AdoType::VarWChar));
+        unverified->appendField(field(u"VC_Name"_s, AdoType::VarWChar));
+        unverified->appendField(field(u"XZTMP"_s, type));
+        unverified->appendField(field(u"XSTMP"_s, type));
+        unverified->open();
+        for (const QString& code : {u"1002"_s, u"1021"_s}) {
+            unverified->addNew();
+            unverified->setValues({{0, Variant(code)}, {1, Variant(u"科目"_s + code)}});
+        }
+        EXPECT_EQ(lines(CopyComparison(verified.get(), unverified.get()).differences()),
+                  QStringList{u"1021 科目1021 changed x.>.."_s})
+            << int(type);
+    }
+}
+
 } // namespace

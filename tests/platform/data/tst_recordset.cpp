@@ -660,6 +660,21 @@ TEST(Recordset, BooleanFiltersOverManyRowsMatchRowByRow)
     }
 }
 
+TEST(Recordset, TrueFlagsReadABooleanFieldInViewOrderWithNullAsFalse)
+{
+    using namespace fixture;
+    RecordsetPtr rs = emptyChart();
+    addRow(*rs, {u"3"_s, u"n"_s, u"p"_s, 1, 1, 3, true});
+    addRow(*rs, {u"1"_s, u"n"_s, u"p"_s, 1, 1, 3, Variant()});
+    addRow(*rs, {u"2"_s, u"n"_s, u"p"_s, 1, 1, 3, false});
+    EXPECT_EQ(rs->trueFlags(Visible), (std::vector<std::uint8_t>{1, 0, 0}));
+    rs->setSort(u"vc_code DESC"_s);
+    EXPECT_EQ(rs->trueFlags(Visible), (std::vector<std::uint8_t>{1, 0, 0}));
+    rs->setFilter(u"vc_code<>'3'"_s);
+    EXPECT_EQ(rs->trueFlags(Visible), (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_THROW(rs->trueFlags(Level), EDatabaseError);
+}
+
 TEST(Recordset, AppenderWritesTypedValuesStraightIntoTheRows)
 {
     using namespace fixture;
