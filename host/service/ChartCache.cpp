@@ -8,16 +8,10 @@ using namespace Qt::StringLiterals;
 
 const ChartCache::Chart& ChartCache::chart(Database& db, int fundId, qint64 version)
 {
-    if (fundId != m_fundId || version != m_version) {
-        m_version = -1; // until the read is complete
-        read(db, fundId);
-        m_fundId = fundId;
-        m_version = version;
-    }
-    return m_chart;
+    return m_read.get(fundId, version, [&db, fundId] { return read(db, fundId); });
 }
 
-void ChartCache::read(Database& db, int fundId)
+ChartCache::Chart ChartCache::read(Database& db, int fundId)
 {
     Chart chart;
     // An operator's role on PostgreSQL reads no table; the server's function checks the access again.
@@ -46,5 +40,5 @@ void ChartCache::read(Database& db, int fundId)
         account.leaf = std::int8_t(rows.integer(4));
     }
     chart.m_accounts.shrink_to_fit();
-    m_chart = std::move(chart);
+    return chart;
 }

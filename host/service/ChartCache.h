@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/VersionedRead.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -56,9 +58,7 @@ public:
     const Chart& chart(Database& db, int fundId, qint64 version);
 
 private:
-    void read(Database& db, int fundId);
+    static Chart read(Database& db, int fundId);
 
-    int m_fundId = 0;
-    qint64 m_version = -1;
-    Chart m_chart;
+    VersionedRead<Chart> m_read;
 };

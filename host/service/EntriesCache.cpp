@@ -8,16 +8,10 @@ using namespace Qt::StringLiterals;
 
 const EntriesCache::Entries& EntriesCache::entries(Database& db, int fundId, qint64 version)
 {
-    if (fundId != m_fundId || version != m_version) {
-        m_version = -1; // until the read is complete
-        read(db, fundId);
-        m_fundId = fundId;
-        m_version = version;
-    }
-    return m_entries;
+    return m_read.get(fundId, version, [&db, fundId] { return read(db, fundId); });
 }
 
-void EntriesCache::read(Database& db, int fundId)
+EntriesCache::Entries EntriesCache::read(Database& db, int fundId)
 {
     // An operator's role on PostgreSQL reads no table; the server's function checks the access again.
     SelectedRows rows(
@@ -51,5 +45,5 @@ void EntriesCache::read(Database& db, int fundId)
     }
     entries.m_accounts.shrink_to_fit();
     entries.m_codes.squeeze();
-    m_entries = std::move(entries);
+    return entries;
 }

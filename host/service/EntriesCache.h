@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/VersionedRead.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -60,9 +62,7 @@ public:
     const Entries& entries(Database& db, int fundId, qint64 version);
 
 private:
-    void read(Database& db, int fundId);
+    static Entries read(Database& db, int fundId);
 
-    int m_fundId = 0;
-    qint64 m_version = -1;
-    Entries m_entries;
+    VersionedRead<Entries> m_read;
 };
