@@ -30,9 +30,6 @@ QString driverText(const QSqlError& error)
     return text.isEmpty() ? u"驱动未给出原因（连接可能已断开）"_s : text;
 }
 
-// What the server's rules raise for a refusal: its message is the text for the operator.
-const QString RefusalCode = u"QE001"_s;
-
 // The first line of the server's message, without libpq's severity prefix ("ERROR:  ").
 QString serverMessage(const QSqlError& error)
 {
@@ -196,7 +193,7 @@ void Database::retryWhileBusy(const std::function<void()>& work) const
 
 void Database::fail(const QSqlError& error) const
 {
-    if (m_backend == Backend::Postgres && error.nativeErrorCode() == RefusalCode)
+    if (m_backend == Backend::Postgres && error.nativeErrorCode() == QLatin1StringView(ServerRefusalCode))
         throw RefusedByServer(serverMessage(error));
     const QString text = u"数据库错误：%1"_s.arg(driverText(error));
     if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))

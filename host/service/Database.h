@@ -87,6 +87,9 @@ private:
     QString m_connectionName;
 };
 
+// The SQLSTATE the server's rules raise for a refusal (PostgreSQL).
+inline constexpr char ServerRefusalCode[] = "QE001";
+
 // The server's rules refused the call (PostgreSQL); the message is their text for the operator.
 class RefusedByServer : public ServiceError {
 public:

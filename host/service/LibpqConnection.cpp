@@ -26,7 +26,7 @@ PGconn* idleLibpqConnection(const Database& db)
 void raiseServerError(PGconn* connection, const PGresult* result)
 {
     const char* code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    if (code && qstrcmp(code, "QE001") == 0)
+    if (code && qstrcmp(code, ServerRefusalCode) == 0)
         throw RefusedByServer(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)));
     const char* text = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
     throw ServiceError(u"数据库错误：%1"_s.arg(QString::fromUtf8(text).trimmed()));

@@ -1,9 +1,9 @@
 #include "xml/XmlTextEncoding.h"
 
+#include "core/AsciiRun.h"
 #include "xml/RecordsetXml.h"
 
 #include <QStringDecoder>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -54,18 +54,9 @@ DecodedXmlText decodeUtf8(std::string_view text)
     char16_t* out = begin;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = in + text.size();
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
     while (in < end) {
         if (*in < 0x80) {
-            for (std::uint64_t eight; end - in >= 8; in += 8, out += 8) {
-                std::memcpy(&eight, in, 8);
-                if ((eight & HighBits) != 0)
-                    break;
-                for (int i = 0; i < 8; ++i)
-                    out[i] = char16_t(in[i]);
-            }
-            while (in < end && *in < 0x80)
-                *out++ = char16_t(*in++);
+            widenAsciiRun(in, end, out);
             continue;
         }
         char32_t character = 0;

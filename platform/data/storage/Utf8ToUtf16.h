@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/AsciiRun.h"
+
 #include <QtGlobal>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace Utf8ToUtf16Detail {
@@ -10,19 +11,10 @@ namespace Utf8ToUtf16Detail {
 // Well-formed text only: the end of what was written, or null at the first malformed sequence.
 inline char16_t* decodeWellFormed(const unsigned char* in, const unsigned char* end, char16_t* out)
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
     while (in < end) {
         const unsigned lead = *in;
         if (lead < 0x80) {
-            for (std::uint64_t eight; end - in >= 8; in += 8, out += 8) {
-                std::memcpy(&eight, in, 8);
-                if ((eight & HighBits) != 0)
-                    break;
-                for (int i = 0; i < 8; ++i)
-                    out[i] = char16_t(in[i]);
-            }
-            while (in < end && *in < 0x80)
-                *out++ = char16_t(*in++);
+            widenAsciiRun(in, end, out);
             continue;
         }
         // Continuation bytes are 10xxxxxx: their payload, or 0x40 and more when they are none.
