@@ -1,14 +1,15 @@
 // The recordset operations the account screen repeats, on the synthetic chart of accounts, each
 // against a baseline measured in the same run: re-applying "B_Visible=true" against a plain loop
-// over the same flags, a parent's children and a case-insensitive find of codes drawn at random
-// at 1,000,000 rows against 10,000 rows (the median of five repetitions), a sort by code against
-// std::stable_sort of the same codes, the sort of rows already in code order against a linear
-// is-sorted check of their codes, and what the process holds for the rows against the bytes of
-// their values.
+// over the same flags, a parent's children and a case-insensitive Locate of codes drawn at
+// random at 1,000,000 rows against 10,000 rows (the median of five repetitions), a sort by code
+// against std::stable_sort of the same codes, the sort of rows already in code order against a
+// linear is-sorted check of their codes, and what the process holds for the rows against the
+// bytes of their values.
 #include "SyntheticChart.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "core/LargeAllocations.h"
+#include "data/TADODataSet.h"
 
 #include <QString>
 #include <algorithm>
@@ -126,17 +127,20 @@ void BM_ChildrenSmall(benchmark::State& state)
     children(state, Small);
 }
 
+// Through the dataset, as the list frame locates a node: its key field names, the id, the
+// case-insensitive option, and the move of the cursor to the row found.
 void locate(benchmark::State& state, std::size_t count)
 {
     Chart& c = chart(count);
     c.rows->setFilter(QString());
-    const std::vector<int> fields = {CodeField};
-    std::vector<Variant> key(1);
+    TADODataSet dataSet;
+    dataSet.SetRecordset(c.rows);
+    const QString keyFields = u"vc_code"_s;
     std::size_t i = 0;
     for (auto _ : state) {
         const auto [offset, length] = c.lookedUpAt[i++ % c.lookedUpAt.size()];
-        key[0] = QString(reinterpret_cast<const QChar*>(c.lookedUp.data() + offset), length);
-        if (c.rows->find(fields, key, {true, false}) == 0)
+        const Variant id = QString(reinterpret_cast<const QChar*>(c.lookedUp.data() + offset), length);
+        if (!dataSet.Locate(keyFields, id, loCaseInsensitive))
             state.SkipWithError("a code not found");
     }
 }

@@ -102,11 +102,16 @@ std::uint32_t Recordset::Private::currentRow()
     return v.at(std::size_t(cursor));
 }
 
+void Recordset::Private::requirePosition(int position, std::size_t count)
+{
+    if (position < 1 || std::size_t(position) > count)
+        throw EDatabaseError(u"The position %1 is outside the rows 1 to %2"_s.arg(position).arg(count));
+}
+
 std::uint32_t Recordset::Private::rowAt(int position)
 {
     const ViewRows& v = rows();
-    if (position < 1 || std::size_t(position) > v.size())
-        throw EDatabaseError(u"The position %1 is outside the rows 1 to %2"_s.arg(position).arg(v.size()));
+    requirePosition(position, v.size());
     return v.at(std::size_t(position) - 1);
 }
 
@@ -241,7 +246,8 @@ int Recordset::absolutePosition() const
 void Recordset::setAbsolutePosition(int position)
 {
     d->requireOpen();
-    d->rowAt(position);
+    // The bounds alone: reading the row there would be a cache miss of its own in a large view.
+    d->requirePosition(position, d->rows().size());
     d->cursor = position - 1;
 }
 

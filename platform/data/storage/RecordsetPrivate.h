@@ -30,8 +30,9 @@ struct Q_DECL_HIDDEN Recordset::Private {
     ViewRows& mutableRows();
     // The view unshared, as it is (the caller accounts for deletions itself).
     ViewRows& detach();
-    std::uint32_t currentRow();        // EDatabaseError at BOF/EOF
-    std::uint32_t rowAt(int position); // EDatabaseError outside 1..count
+    std::uint32_t currentRow();                                   // EDatabaseError at BOF/EOF
+    static void requirePosition(int position, std::size_t count); // EDatabaseError outside 1..count
+    std::uint32_t rowAt(int position);                            // the same check
     // Evaluates the criteria in the sort order, or takes the view from the cache, and moves to
     // the first row. Raises EFilterError before changing anything.
     void show(const QString& criteria, std::vector<SortKey> keys);
