@@ -6,6 +6,7 @@
 // linear is-sorted check of their codes, and what the process holds for the rows against the
 // bytes of their values.
 #include "SyntheticChart.h"
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "core/LargeAllocations.h"
@@ -210,6 +211,7 @@ void BM_StableSortOfCodes(benchmark::State& state)
 void BM_SortSorted(benchmark::State& state)
 {
     Chart& c = chart(Large);
+    c.rows->setFilter(QString()); // every row, whatever ran before
     RecordsetPtr editor = c.rows->clone(false);
     editor->moveLast();
     const QString last = editor->value(CodeField).toString();
@@ -293,7 +295,7 @@ BENCHMARK(BM_IsSortedCheck)
 int main(int argc, char** argv)
 {
     releaseLargeBlocksWhenFreed(); // as qe-host runs
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::size_t valueBytes = 0;
