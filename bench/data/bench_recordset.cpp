@@ -249,7 +249,8 @@ double heldPerRow(std::size_t& valueBytes)
     const std::size_t before = ProcessMemory::resident();
     RecordsetPtr rows = SyntheticChart::screenRecordset(accounts);
     rows->setSort(u"vc_code"_s);
-    rows->find({CodeField}, {accounts[Large / 2].code}, {true, false});
+    for (int lookup = 0; lookup < 2; ++lookup) // the second builds the code index
+        rows->find({CodeField}, {accounts[Large / 2].code}, {true, false});
     rows->setFilter(u"vc_parent='"_s + chart(Large).parents.front() + u'\'');
     rows->setFilter(u"B_Visible=true"_s);
     ProcessMemory::releaseFreeMemory();

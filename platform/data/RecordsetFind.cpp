@@ -53,8 +53,9 @@ int Recordset::find(const std::vector<int>& fields, const std::vector<Variant>& 
         d->requireField(field);
     // The indexed key is hashed first and its slot sent for, so that the rest of the set-up runs
     // while the slot comes from memory: in a large index it is in no cache.
-    const int indexed = options.partialKey ? -1 : indexKey(table, fields, values);
-    HashIndex* index = indexed < 0 ? nullptr : &table.index(fields[std::size_t(indexed)]);
+    const int keyed = options.partialKey ? -1 : indexKey(table, fields, values);
+    HashIndex* index = keyed < 0 ? nullptr : table.lookupIndex(fields[std::size_t(keyed)]);
+    const int indexed = index ? keyed : -1;
     HashIndex::Probe probe;
     if (index && table.column(fields[std::size_t(indexed)]).kind() == StorageKind::Text) {
         const std::optional<QString> text = comparableText(values[std::size_t(indexed)]);

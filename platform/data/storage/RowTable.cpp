@@ -33,6 +33,7 @@ void RowTable::open()
         m_columns.emplace_back(def);
     m_columnChanged.assign(m_defs.size(), 0);
     m_indexes.resize(m_defs.size());
+    m_lookedUpOnce.resize(m_defs.size());
     m_textOrders.resize(m_defs.size());
     m_open = true;
 }
@@ -199,6 +200,17 @@ HashIndex& RowTable::index(int field)
         m_anyIndex = true;
     }
     return *index;
+}
+
+HashIndex* RowTable::lookupIndex(int field)
+{
+    if (HashIndex* built = m_indexes[std::size_t(field)].get())
+        return built;
+    if (!m_lookedUpOnce[std::size_t(field)]) {
+        m_lookedUpOnce[std::size_t(field)] = true;
+        return nullptr;
+    }
+    return &index(field);
 }
 
 void RowTable::carryIndexesFrom(const RowTable& earlier)

@@ -74,6 +74,11 @@ public:
 
     // --- Access paths
     HashIndex& index(int field); // built on first use; the field must be indexable
+    // The index to find a value of the field with: the one built, else none for the field's first
+    // lookup (a pass over the rows answers one lookup for less than building the index costs, and
+    // a fresh load is often searched once, for the row that was current), else built now for the
+    // second. The field must be indexable.
+    HashIndex* lookupIndex(int field);
     // Takes copies of the earlier table's indexes on fields whose columns store the same cells as
     // this table's, for rows loaded again unchanged; neither table may have deleted rows.
     void carryIndexesFrom(const RowTable& earlier);
@@ -103,6 +108,7 @@ private:
     std::uint64_t m_rowSetChanged = 0; // generation of the last rows added or deleted
     std::uint64_t m_deletions = 0;
     std::vector<std::unique_ptr<HashIndex>> m_indexes;
+    std::vector<bool> m_lookedUpOnce; // per field, while it has no index
     bool m_anyIndex = false;
     std::vector<std::shared_ptr<const SortOrder>> m_sortOrders; // most recent last
     std::vector<std::unique_ptr<TextOrder>> m_textOrders;

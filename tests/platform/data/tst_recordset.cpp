@@ -365,13 +365,33 @@ TEST(Recordset, FindsTheFirstMatchInViewOrder)
         {"partial key, case matters", {Name}, {u"GENERAL"_s}, partial, 1, 0},
         {"boolean", {Visible}, {false}, exact, 1, 4},
     };
-    RecordsetPtr rs = chart();
     for (const FindCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(rs->find(c.fields, c.values, c.options, c.from), c.position);
-        EXPECT_EQ(rs->absolutePosition(), 1) << "find does not move the cursor";
+        // Rows never looked up are searched by a pass over them; the second lookup builds an
+        // index of the key, which answers from then on.
+        RecordsetPtr rs = chart();
+        for (const char* lookup : {"first", "second", "third"}) {
+            EXPECT_EQ(rs->find(c.fields, c.values, c.options, c.from), c.position) << lookup;
+            EXPECT_EQ(rs->absolutePosition(), 1) << "find does not move the cursor";
+        }
     }
-    EXPECT_THROW(rs->find({Code, Name}, {u"1001"_s}, exact), EDatabaseError);
+    EXPECT_THROW(chart()->find({Code, Name}, {u"1001"_s}, exact), EDatabaseError);
+}
+
+TEST(Recordset, OnlyTheSecondLookupOfAFieldBuildsItsIndex)
+{
+    using namespace fixture;
+    RecordsetPtr rs = chart();
+    const std::size_t unindexed = rs->bytesHeld();
+    EXPECT_EQ(rs->find({Code}, {u"100202"_s}, {}), 6);
+    EXPECT_EQ(rs->bytesHeld(), unindexed) << "one lookup passes over the rows";
+    EXPECT_EQ(rs->find({Name}, {u"bank deposits"_s}, {true, false}), 2);
+    EXPECT_EQ(rs->bytesHeld(), unindexed) << "the first lookup of another field too";
+    EXPECT_EQ(rs->find({Code}, {u"2001"_s}, {}), 8);
+    const std::size_t indexed = rs->bytesHeld();
+    EXPECT_GT(indexed, unindexed);
+    EXPECT_EQ(rs->find({Code}, {u"1001"_s}, {}), 1);
+    EXPECT_EQ(rs->bytesHeld(), indexed);
 }
 
 TEST(Recordset, FindFollowsSortFilterAndEdits)
@@ -759,7 +779,8 @@ TEST(Recordset, IndexesFindValuesAfterTheTextsAreRewritten)
     RecordsetPtr rs = emptyChart();
     for (int i = 0; i < 100; ++i)
         addRow(*rs, {u"Code-%1"_s.arg(i)});
-    EXPECT_EQ(rs->find({Code}, {u"code-42"_s}, {true, false}), 43); // builds the index
+    for (int lookup = 0; lookup < 2; ++lookup) // the second builds the index
+        EXPECT_EQ(rs->find({Code}, {u"code-42"_s}, {true, false}), 43);
     // One row edited over and over leaves garbage that makes the column rewrite its texts.
     rs->setAbsolutePosition(1);
     for (int round = 0; round < 500; ++round)
@@ -879,7 +900,8 @@ TEST(Recordset, CarriedIndexesServeRowsLoadedAgainUnchanged)
 {
     using namespace fixture;
     const RecordsetPtr earlier = chart();
-    ASSERT_EQ(earlier->find({Code}, {u"100202"_s}, {}), 6); // builds the code index
+    ASSERT_EQ(earlier->find({Code}, {u"100202"_s}, {}), 6);
+    ASSERT_EQ(earlier->find({Code}, {u"100202"_s}, {}), 6); // the second lookup builds the code index
     auto loadAgain = [&](const std::function<void(Recordset&)>& change) {
         RecordsetPtr again = table(fieldsOf(*earlier));
         again->appendRowsFrom(*earlier);
