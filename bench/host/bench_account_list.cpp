@@ -6,6 +6,7 @@
 // call goes through the server's functions as the operator's role and the floor is the same select
 // run by the tables' owner: an operator's role may read no table, and granting it one for the floor
 // would change the database being measured.
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/ListFloor.h"
 #include "bench/support/RatioReporter.h"
 #include "service/AccountSets.h"
@@ -147,7 +148,7 @@ BENCHMARK(BM_BareChartSelectPostgres)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(argc, argv);
     benchDatabase(Backend::Sqlite);
     benchDatabase(Backend::Postgres);
     RatioReporter reporter;

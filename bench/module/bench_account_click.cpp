@@ -19,11 +19,20 @@ namespace {
 
 constexpr int AccountCount = 100000;
 
-AccountSetBench& clickedSet()
+enum class Changer { Click, HostCalls };
+
+// Each benchmark changes the entries of a set of its own, so that neither lists the entry the
+// other gave an account, whichever of them ran first.
+AccountSetBench& setChangedBy(Changer changer)
 {
-    static AccountSetBench set(AccountCount);
-    set.use();
-    return set;
+    if (changer == Changer::Click) {
+        static AccountSetBench clicked(AccountCount);
+        clicked.use();
+        return clicked;
+    }
+    static AccountSetBench called(AccountCount);
+    called.use();
+    return called;
 }
 
 bool callHost(const QString& method, const QString& params, Variant& result)
@@ -40,7 +49,7 @@ QString changeParams(const QString& code, const QString& type)
 
 void BM_ClickAvailable(benchmark::State& state)
 {
-    LoadedFrame loaded(clickedSet());
+    LoadedFrame loaded(setChangedBy(Changer::Click));
     TFramZEPLO_PLUS_List& frame = loaded.frame();
     frame.pagecontrol1->SetActivePageIndex(1);
     loaded.window().show();
@@ -64,7 +73,7 @@ void BM_ClickAvailable(benchmark::State& state)
 
 void BM_ChangeListAndXml(benchmark::State& state)
 {
-    clickedSet();
+    setChangedBy(Changer::HostCalls);
     const QString code = AccountSetBench::wideParent();
     Variant result;
     // The account gets its entry once; each run of the benchmark then changes its type.

@@ -4,6 +4,7 @@
 // the same text in the form that parser reads fastest (pugixml on UTF-8, building its tree); the
 // load must stay within 2.5 times of it.
 #include "bench/data/SyntheticChart.h"
+#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/RatioReporter.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
@@ -129,7 +130,7 @@ BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(argc, argv);
     // Checks the load once, outside the timing, so that the figures measure a load that works.
     if (loadForScreen(moduleText())->recordCount() != AccountCount) {
         std::fprintf(stderr, "the loaded recordset does not hold every account\n");
