@@ -94,7 +94,15 @@ void BM_ChangeListAndXml(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ChangeListAndXml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ClickAvailable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ChangeListAndXml)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClickAvailable)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -42,7 +42,13 @@ void paintVisibleRows(benchmark::State& state, int accounts)
     }
 }
 
-BENCHMARK_CAPTURE(paintVisibleRows, 1k, 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(paintVisibleRows, 100k, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paintVisibleRows, 1k, 1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(paintVisibleRows, 100k, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

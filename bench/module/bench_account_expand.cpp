@@ -72,10 +72,25 @@ void expandAllAndBack(benchmark::State& state, int accounts)
         state.SkipWithError("expanding all did not show every account");
 }
 
-BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(treeExpandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(treeExpandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(expandAllAndBack, 100k, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(treeExpandAndCollapse, 1k, 1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(treeExpandAndCollapse, 100k, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(expandAllAndBack, 100k, 100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

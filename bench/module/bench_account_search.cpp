@@ -52,7 +52,15 @@ void findHiddenAccount(benchmark::State& state, int accounts)
         state.SkipWithError("the search did not show the account");
 }
 
-BENCHMARK_CAPTURE(findHiddenAccount, 1k, 1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(findHiddenAccount, 100k, 100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(findHiddenAccount, 1k, 1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(findHiddenAccount, 100k, 100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
