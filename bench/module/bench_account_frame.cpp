@@ -7,7 +7,6 @@
 #include "AccountFrameBench.h"
 #include "Dllinterface.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
-#include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "core/LargeAllocations.h"
@@ -156,7 +155,7 @@ int main(int argc, char** argv)
     releaseLargeBlocksWhenFreed(); // as qe-host runs
     QApplication app(argc, argv);
     const ScopedModalHook answerEveryBox([](QDialog&) { return 0; });
-    initializeInterleaved(argc, argv);
+    benchmark::Initialize(&argc, argv);
     const double peak = peakRatio(); // first, while nothing else has grown the process
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
