@@ -264,56 +264,16 @@ double heldPerRow(std::size_t& valueBytes)
     return after > before ? double(after - before) / double(Large) : -1;
 }
 
-BENCHMARK(BM_VisibleFilter)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_VisibleLoop)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ChildrenLarge)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ChildrenSmall)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LocateLarge)
-    ->Unit(benchmark::kNanosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LocateSmall)
-    ->Unit(benchmark::kNanosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SortByCode)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_StableSortOfCodes)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SortSorted)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_IsSortedCheck)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VisibleFilter)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_VisibleLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_ChildrenLarge)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_ChildrenSmall)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_LocateLarge)->Unit(benchmark::kNanosecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_LocateSmall)->Unit(benchmark::kNanosecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(medianOfFive);
+BENCHMARK(BM_StableSortOfCodes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(medianOfFive);
+BENCHMARK(BM_SortSorted)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_IsSortedCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "AccountFrameBench.h"
 #include "Dllinterface.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "bench/support/RatioReporter.h"
 #include "data/TADODataSet.h"
 #include "grid/TDBGridEh.h"
 #include "ui/TPageControl.h"
@@ -94,15 +95,7 @@ void BM_ChangeListAndXml(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ChangeListAndXml)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClickAvailable)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChangeListAndXml)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(medianOfFive);
+BENCHMARK(BM_ClickAvailable)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(medianOfFive);
 
 } // namespace

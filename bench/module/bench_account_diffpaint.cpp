@@ -2,6 +2,7 @@
 // marking, at 100,000 accounts against 1,000: the marking's lookups should not grow with the table.
 #include "AccountFrameBench.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "bench/support/RatioReporter.h"
 #include "data/TADODataSet.h"
 #include "grid/TDBGridEh.h"
 #include "ui/TPageControl.h"
@@ -42,13 +43,7 @@ void paintVisibleRows(benchmark::State& state, int accounts)
     }
 }
 
-BENCHMARK_CAPTURE(paintVisibleRows, 1k, 1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(paintVisibleRows, 100k, 100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(paintVisibleRows, 1k, 1000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
+BENCHMARK_CAPTURE(paintVisibleRows, 100k, 100000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
 
 } // namespace

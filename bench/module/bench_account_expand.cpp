@@ -6,6 +6,7 @@
 #include "AccountFrameBench.h"
 #include "account_settings/AccountTree.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "bench/support/RatioReporter.h"
 #include "data/TADODataSet.h"
 
 #include <benchmark/benchmark.h>
@@ -72,25 +73,10 @@ void expandAllAndBack(benchmark::State& state, int accounts)
         state.SkipWithError("expanding all did not show every account");
 }
 
-BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(treeExpandAndCollapse, 1k, 1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(treeExpandAndCollapse, 100k, 100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(expandAllAndBack, 100k, 100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(expandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
+BENCHMARK_CAPTURE(expandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
+BENCHMARK_CAPTURE(treeExpandAndCollapse, 1k, 1000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
+BENCHMARK_CAPTURE(treeExpandAndCollapse, 100k, 100000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
+BENCHMARK_CAPTURE(expandAllAndBack, 100k, 100000)->Unit(benchmark::kMicrosecond)->Apply(medianOfFive);
 
 } // namespace

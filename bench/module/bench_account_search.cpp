@@ -5,6 +5,7 @@
 #include "AccountFrameBench.h"
 #include "account_settings/AccountTree.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
+#include "bench/support/RatioReporter.h"
 #include "data/TADODataSet.h"
 #include "list_frame/TqeFindDialog.h"
 #include "ui/TButton.h"
@@ -55,12 +56,10 @@ void findHiddenAccount(benchmark::State& state, int accounts)
 BENCHMARK_CAPTURE(findHiddenAccount, 1k, 1000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(medianOfFive);
 BENCHMARK_CAPTURE(findHiddenAccount, 100k, 100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(medianOfFive);
 
 } // namespace

@@ -11,6 +11,12 @@
 // a file gets no colour codes) and keeps the time of every benchmark of the run, so that a
 // program can state its targets as ratios of times measured in the same run. A benchmark run
 // with repetitions counts by the median of them, otherwise by its one run.
+// For a side of a ratio: five repetitions, counted by their median (`->Apply(medianOfFive)`).
+inline void medianOfFive(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
