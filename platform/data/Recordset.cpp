@@ -8,6 +8,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString NoBooleanField = u"The field %1 is no Boolean field"_s;
+
+// read(row) for each row of the view, by position.
+template <typename T, typename Read> std::vector<T> inViewOrder(const ViewRows& view, Read read)
+{
+    std::vector<T> values(view.size());
+    view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
+        values[position] = read(row);
+        return true;
+    });
+    return values;
+}
+
+} // namespace
+
 // --- Private
 
 void Recordset::Private::requireOpen() const
@@ -27,6 +44,15 @@ void Recordset::Private::requireField(int field) const
 {
     if (field < 0 || field >= table->fieldCount())
         throw EDatabaseError(u"The recordset has no field number %1"_s.arg(field));
+}
+
+const Column& Recordset::Private::requireKind(int field, StorageKind kind, const QString& refusal) const
+{
+    requireField(field);
+    const Column& column = table->column(field);
+    if (column.kind() != kind)
+        throw EDatabaseError(refusal.arg(column.def().name));
+    return column;
 }
 
 void Recordset::Private::dropDeletedRows()
@@ -363,43 +389,26 @@ bool Recordset::isReadOnly() const
 std::vector<std::optional<std::int64_t>> Recordset::integers(int field) const
 {
     d->requireOpen();
-    d->requireField(field);
-    const Column& column = d->table->column(field);
-    if (column.kind() != StorageKind::Integer)
-        throw EDatabaseError(u"The field %1 does not hold integers"_s.arg(column.def().name));
-    const ViewRows& view = d->rows();
-    std::vector<std::optional<std::int64_t>> values(view.size());
-    view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
-        if (!column.isNull(row))
-            values[position] = column.intAt(row);
-        return true;
+    const Column& column =
+        d->requireKind(field, StorageKind::Integer, u"The field %1 does not hold integers"_s);
+    return inViewOrder<std::optional<std::int64_t>>(d->rows(), [&](std::uint32_t row) {
+        return column.isNull(row) ? std::nullopt : std::optional(column.intAt(row));
     });
-    return values;
 }
 
 std::vector<std::uint8_t> Recordset::trueFlags(int field) const
 {
     d->requireOpen();
-    d->requireField(field);
-    const Column& column = d->table->column(field);
-    if (column.kind() != StorageKind::Boolean)
-        throw EDatabaseError(u"The field %1 is no Boolean field"_s.arg(column.def().name));
-    const ViewRows& view = d->rows();
-    std::vector<std::uint8_t> values(view.size());
-    view.forEachFrom(0, [&](std::size_t position, std::uint32_t row) {
-        values[position] = !column.isNull(row) && column.boolAt(row) ? 1 : 0;
-        return true;
+    const Column& column = d->requireKind(field, StorageKind::Boolean, NoBooleanField);
+    return inViewOrder<std::uint8_t>(d->rows(), [&](std::uint32_t row) {
+        return std::uint8_t(!column.isNull(row) && column.boolAt(row) ? 1 : 0);
     });
-    return values;
 }
 
 void Recordset::setBooleans(int field, std::span<const std::uint8_t> values)
 {
     d->requireWritable();
-    d->requireField(field);
-    const Column& column = d->table->column(field);
-    if (column.kind() != StorageKind::Boolean)
-        throw EDatabaseError(u"The field %1 is no Boolean field"_s.arg(column.def().name));
+    d->requireKind(field, StorageKind::Boolean, NoBooleanField);
     const ViewRows& view = d->rows();
     if (values.size() > view.size())
         throw EDatabaseError(u"%1 values for the %2 rows of the view"_s.arg(values.size()).arg(view.size()));

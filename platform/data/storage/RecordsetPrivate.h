@@ -24,6 +24,9 @@ struct Q_DECL_HIDDEN Recordset::Private {
     void requireOpen() const;
     void requireWritable() const;
     void requireField(int field) const;
+    // The column of a field that must store `kind`; otherwise EDatabaseError with `refusal`, whose
+    // %1 is the field's name.
+    const Column& requireKind(int field, StorageKind kind, const QString& refusal) const;
     // The view, with rows deleted elsewhere taken out.
     const ViewRows& rows();
     // The same, unshared so that it can change.
