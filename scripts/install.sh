@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format clang-tidy
+  build-essential cmake pkg-config ccache clang-format clang-tidy
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-svg-dev libqt6printsupport6
   libpugixml-dev libssl-dev libpq-dev
