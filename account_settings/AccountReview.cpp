@@ -109,7 +109,8 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
     acReportPreview->SetImageIndex(PreviewImage);
 
     // The same items under a separator in the popup menu of each tab's grid.
-    for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
+    for (const TableState& table : m_tables) {
+        TBaseListFrame* items = table.items;
         auto* separator = new TMenuItem(items, u"Nac_SepReview"_s);
         separator->SetCaption(u"-"_s);
         items->PopupMenu1->Items()->Add(separator);
@@ -123,7 +124,7 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
 
 CopyComparison TFramZEPLO_PLUS_List::Comparison() const
 {
-    return CopyComparison(m_allRows_yfh.get(), m_allRows_wfh.get());
+    return CopyComparison(AllRows(TAccountTable::Verified), AllRows(TAccountTable::Unverified));
 }
 
 void TFramZEPLO_PLUS_List::ReviewChanges()
@@ -140,7 +141,8 @@ void TFramZEPLO_PLUS_List::PreviewReport()
 
 TAccountTable TFramZEPLO_PLUS_List::ActiveTable() const
 {
-    return pagecontrol1->ActivePageIndex() != 0 ? TAccountTable::Unverified : TAccountTable::Verified;
+    return pagecontrol1->ActivePage() == stateOf(TAccountTable::Verified).sheet ? TAccountTable::Verified
+                                                                                : TAccountTable::Unverified;
 }
 
 bool TFramZEPLO_PLUS_List::MakeAccountCurrent(TAccountTable table, const QString& code)
@@ -148,7 +150,7 @@ bool TFramZEPLO_PLUS_List::MakeAccountCurrent(TAccountTable table, const QString
     TADODataSet* dataSet = DataSetOf(table);
     if (!hasRows(dataSet))
         return false;
-    pagecontrol1->SetActivePageIndex(table == TAccountTable::Verified ? 0 : 1);
+    pagecontrol1->SetActivePage(stateOf(table).sheet);
     const DisableControlsScope suspended(dataSet);
     CurrentAccountScope view(*dataSet);
     if (dataSet->Locate(CodeField, code, {})) {

@@ -5,16 +5,14 @@
 
 WorkStatus TFramZEPLO_PLUS_List::status()
 {
-    const TAccountTable table =
-        pagecontrol1->ActivePageIndex() == 1 ? TAccountTable::Unverified : TAccountTable::Verified;
-    const RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-    const TADODataSet* shown = DataSetOf(table);
+    const TableState& table = stateOf(ActiveTable());
+    const TADODataSet* shown = table.dataSet;
     WorkStatus status;
     status.accountSetId = FFundID;
     status.grant = FGrant;
     status.tabCaption = pagecontrol1->ActivePage() ? pagecontrol1->ActivePage()->Caption() : QString();
     status.rowsShown = shown->Active() ? shown->RecordCount() : 0;
-    status.accountCount = allRows ? allRows->recordCount() : 0;
+    status.accountCount = table.allRows ? table.allRows->recordCount() : 0;
     status.differingAccounts = m_differingAccounts;
     status.lastRefresh = m_lastRefresh;
     return status;
@@ -28,16 +26,17 @@ void TFramZEPLO_PLUS_List::setStatusListener(std::function<void()> listener)
 void TFramZEPLO_PLUS_List::watchStatus()
 {
     connect(pagecontrol1, &QTabWidget::currentChanged, this, [this] { notifyStatus(); });
-    for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
-        connect(items->dsData, &TDataSource::dataSetChanged, this, [this] { notifyStatus(); });
-        connect(items->dsData, &TDataSource::activeChanged, this, [this] { notifyStatus(); });
+    for (const TableState& table : m_tables) {
+        connect(table.items->dsData, &TDataSource::dataSetChanged, this, [this] { notifyStatus(); });
+        connect(table.items->dsData, &TDataSource::activeChanged, this, [this] { notifyStatus(); });
     }
 }
 
 void TFramZEPLO_PLUS_List::noteLoad()
 {
     m_differences = Comparison().differences();
-    m_differingAccounts = m_allRows_yfh && m_allRows_wfh ? static_cast<int>(m_differences.size()) : 0;
+    const bool bothLoaded = AllRows(TAccountTable::Verified) && AllRows(TAccountTable::Unverified);
+    m_differingAccounts = bothLoaded ? static_cast<int>(m_differences.size()) : 0;
     markDifferences();
     m_lastRefresh = QDateTime::currentDateTime();
     notifyStatus();

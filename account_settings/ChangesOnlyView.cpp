@@ -59,16 +59,15 @@ void TFramZEPLO_PLUS_List::SetChangesOnly(bool value)
         applyChangesOnly();
         return;
     }
-    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
-        const RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-        if (allRows && DataSetOf(table)->Active())
-            showRows(*DataSetOf(table), *allRows, VisibleRows);
+    for (const TableState& table : m_tables) {
+        if (table.allRows && table.dataSet->Active())
+            showRows(*table.dataSet, *table.allRows, VisibleRows);
     }
 }
 
 void TFramZEPLO_PLUS_List::markDifferences()
 {
-    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
+    for (const TAccountTable table : AccountTables) {
         if (const RecordsetPtr& rows = DataSetOf(table)->Recordset())
             markChanges(*rows, CopyComparison::codesHeldBy(m_differences, table == TAccountTable::Verified));
     }
@@ -76,9 +75,8 @@ void TFramZEPLO_PLUS_List::markDifferences()
 
 void TFramZEPLO_PLUS_List::applyChangesOnly()
 {
-    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
-        const RecordsetPtr& own = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-        if (own && DataSetOf(table)->Active())
-            showRows(*DataSetOf(table), *own, ChangesOnlyRows);
+    for (const TableState& table : m_tables) {
+        if (table.allRows && table.dataSet->Active())
+            showRows(*table.dataSet, *table.allRows, ChangesOnlyRows);
     }
 }
