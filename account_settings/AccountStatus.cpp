@@ -25,10 +25,11 @@ void TFramZEPLO_PLUS_List::setStatusListener(std::function<void()> listener)
 
 void TFramZEPLO_PLUS_List::watchStatus()
 {
-    connect(pagecontrol1, &QTabWidget::currentChanged, this, [this] { notifyStatus(); });
+    const auto notify = [this] { notifyStatus(); };
+    m_statusConnections.add(connect(pagecontrol1, &QTabWidget::currentChanged, this, notify));
     for (const TableState& table : m_tables) {
-        connect(table.items->dsData, &TDataSource::dataSetChanged, this, [this] { notifyStatus(); });
-        connect(table.items->dsData, &TDataSource::activeChanged, this, [this] { notifyStatus(); });
+        m_statusConnections.add(connect(table.items->dsData, &TDataSource::dataSetChanged, this, notify));
+        m_statusConnections.add(connect(table.items->dsData, &TDataSource::activeChanged, this, notify));
     }
 }
 
