@@ -9,7 +9,7 @@
 #include "ui/TPageControl.h"
 #include "ui/TPopupMenu.h"
 
-#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -122,11 +122,6 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
     }
 }
 
-CopyComparison TFramZEPLO_PLUS_List::Comparison() const
-{
-    return CopyComparison(AllRows(TAccountTable::Verified), AllRows(TAccountTable::Unverified));
-}
-
 void TFramZEPLO_PLUS_List::ReviewChanges()
 {
     TFrmReviewChanges dialog(this, *this);
@@ -169,18 +164,8 @@ void TFramZEPLO_PLUS_List::GoToDifference(bool forward)
     const TADODataSet* dataSet = DataSetOf(table);
     if (!hasRows(dataSet))
         return;
-    const std::vector<QString> codes =
-        CopyComparison::codesHeldBy(Differences(), table == TAccountTable::Verified);
-    if (codes.empty())
-        return;
-    const QString current = dataSet->FieldByName(CodeField)->AsString();
-    QString target;
-    if (forward) {
-        const auto next = std::upper_bound(codes.begin(), codes.end(), current);
-        target = next != codes.end() ? *next : codes.front();
-    } else {
-        const auto atOrAfter = std::lower_bound(codes.begin(), codes.end(), current);
-        target = atOrAfter != codes.begin() ? *std::prev(atOrAfter) : codes.back();
-    }
-    MakeAccountCurrent(table, target);
+    const std::optional<QString> target =
+        m_review.nextDifference(table, dataSet->FieldByName(CodeField)->AsString(), forward);
+    if (target)
+        MakeAccountCurrent(table, *target);
 }

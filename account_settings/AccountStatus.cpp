@@ -13,7 +13,7 @@ WorkStatus TFramZEPLO_PLUS_List::status()
     status.tabCaption = pagecontrol1->ActivePage() ? pagecontrol1->ActivePage()->Caption() : QString();
     status.rowsShown = shown->Active() ? shown->RecordCount() : 0;
     status.accountCount = table.allRows ? table.allRows->recordCount() : 0;
-    status.differingAccounts = m_differingAccounts;
+    status.differingAccounts = m_review.differingAccounts();
     status.lastRefresh = m_lastRefresh;
     return status;
 }
@@ -35,9 +35,7 @@ void TFramZEPLO_PLUS_List::watchStatus()
 
 void TFramZEPLO_PLUS_List::noteLoad()
 {
-    m_differences = Comparison().differences();
-    const bool bothLoaded = AllRows(TAccountTable::Verified) && AllRows(TAccountTable::Unverified);
-    m_differingAccounts = bothLoaded ? static_cast<int>(m_differences.size()) : 0;
+    m_review = CopyReview(AllRows(TAccountTable::Verified), AllRows(TAccountTable::Unverified));
     markDifferences();
     m_lastRefresh = QDateTime::currentDateTime();
     notifyStatus();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "account_settings/AccountTable.h"
 #include "account_settings/AccountTree.h"
-#include "account_settings/CopyComparison.h"
+#include "account_settings/CopyReview.h"
 #include "contract/PlugInContract.h"
 #include "contract/WorkStatus.h"
 #include "core/ScopedConnections.h"
@@ -21,15 +22,6 @@
 class TADODataSet;
 class TPageControl;
 class TTabSheet;
-
-// The two copies of an account set's settings that the frame shows side by side, in the order
-// the frame loads and shows them.
-enum class TAccountTable { Verified, Unverified };
-inline constexpr TAccountTable AccountTables[] = {TAccountTable::Verified, TAccountTable::Unverified};
-constexpr TAccountTable otherTable(TAccountTable table)
-{
-    return table == TAccountTable::Verified ? TAccountTable::Unverified : TAccountTable::Verified;
-}
 
 // The account-settings frame that SHOW_ZEPLO_PLUS_LIST creates in a control of its creator. It
 // holds no account set of its own: each refresh asks the creator's context callback which
@@ -125,10 +117,9 @@ public:
 
     // --- Reviewing the pending changes. The actions are the frame's, so that a window hosting
     // the frame can bind them to its toolbar; each embedded grid's popup menu offers them.
-    // The two copies as last loaded, compared account by account (the blue marking's comparison),
-    // and the differences found when a table was last loaded: worked out once per load.
-    CopyComparison Comparison() const;
-    const std::vector<CopyComparison::Difference>& Differences() const { return m_differences; }
+    // The differences between the two copies found when a table was last loaded (CopyReview,
+    // made once per load, also marks them and walks from one to the next).
+    const std::vector<CopyComparison::Difference>& Differences() const { return m_review.differences(); }
     // "查看变更": the review of the pending changes (TFrmReviewChanges), shown modally.
     TAction* acReviewChanges = nullptr;
     // "报表预览": what the report takes from either copy (TFrmReportPreview), shown modally.
@@ -319,8 +310,7 @@ private:
     QString m_findText;
     QString m_findField;
     std::function<void()> m_statusListener;
-    int m_differingAccounts = 0;
-    std::vector<CopyComparison::Difference> m_differences;
+    CopyReview m_review;
     QDateTime m_lastRefresh;
     // While RefreshAll loads both tables, their loads are noted once, after the second.
     bool m_refreshingAll = false;
