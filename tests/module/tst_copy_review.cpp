@@ -32,9 +32,14 @@ struct Account {
 //     200101
 //     200102        added: only the unverified copy holds it
 const std::vector<Account> Verified = {
-    {u"1001"_s, {}},         {u"1002"_s, {}},           {u"100201"_s, u"1002"_s},
-    {u"10020101"_s, u"100201"_s}, {u"10020102"_s, u"100201"_s}, {u"100202"_s, u"1002"_s},
-    {u"2001"_s, {}},         {u"200101"_s, u"2001"_s},
+    {u"1001"_s, {}},
+    {u"1002"_s, {}},
+    {u"100201"_s, u"1002"_s},
+    {u"10020101"_s, u"100201"_s},
+    {u"10020102"_s, u"100201"_s},
+    {u"100202"_s, u"1002"_s},
+    {u"2001"_s, {}},
+    {u"200101"_s, u"2001"_s},
 };
 const std::vector<Account> Unverified = {
     {u"1001"_s, {}},
