@@ -78,7 +78,8 @@ void ListSelection::toggle(const Variant& nodeID)
 
 void ListSelection::prune(const std::function<bool(const Variant& nodeID)>& located)
 {
-    m_nodes.removeIf([this, &located](const Variant& nodeID) { return !located(nodeID) || !canSelect(nodeID); });
+    m_nodes.removeIf(
+        [this, &located](const Variant& nodeID) { return !located(nodeID) || !canSelect(nodeID); });
 }
 
 // Null is no row (there is no key to read), so it is never selected.
