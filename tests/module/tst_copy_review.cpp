@@ -1,17 +1,13 @@
 // The review of the two copies on a small chart: the walk from one difference to the next on
 // either tab, the marks of the changes-only view, and the count the status tells.
 #include "account_settings/CopyReview.h"
+#include "tests/platform/core/CorePrinters.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{' << texts.join(u", ").toStdString() << '}';
-}
 
 namespace {
 
