@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& texts, std::ostream* out)
 {
     *out << '{' << texts.join(u", ").toStdString() << '}';
@@ -27,9 +31,10 @@ using namespace Qt::StringLiterals;
 
 inline const QString ListMethod = u"qeZEPLO_PLUS_CashAccount_List"_s;
 
-// The operator logged in to the host in the scripted cases; 9 is another one.
+// The operator logged in to the host in the scripted cases; 9 and 11 are others.
 inline constexpr int Me = 7;
 inline constexpr int Other = 9;
+inline constexpr int Third = 11;
 
 inline FieldDef field(const char* name, AdoType type)
 {
@@ -74,8 +79,8 @@ inline void script(ScriptedBusinessService& service, const HostState& host)
     std::vector<std::vector<Variant>> holder;
     if (host.editor) {
         editor.push_back({*host.editor});
-        holder.push_back({*host.editor, *host.editor == Me ? u"张三"_s : u"李四"_s,
-                          TDateTime::fromParts(2026, 5, 1, 9, 30)});
+        const QString name = *host.editor == Me ? u"张三"_s : *host.editor == Other ? u"李四"_s : u"王五"_s;
+        holder.push_back({*host.editor, name, TDateTime::fromParts(2026, 5, 1, 9, 30)});
     }
     service.answer(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s,
                    recordsetText({field("vc_llr", AdoType::Integer)}, editor));

@@ -85,6 +85,25 @@ TEST_F(ScriptedWindow, VerifyAndRejectFollowTheParameterTheDifferenceTheRightsAn
     }
 }
 
+// The note follows the holder of the edits: another operator took them between two updates (the
+// first one's were rejected meanwhile), and the warning names that one.
+TEST_F(ScriptedWindow, TheWarningsNoteNamesWhoeverHoldsTheEditsNow)
+{
+    HostState host;
+    host.editor = Other;
+    open(host);
+    ASSERT_TRUE(window->lblDesc->isVisible());
+    EXPECT_EQ(window->lblDesc->Hint(), u"修改人：李四，自 2026-05-01 09:30 起"_s);
+
+    host.editor = Third;
+    script(service, host);
+    QTest::mouseClick(window->btnRefresh, Qt::LeftButton);
+    runActionUpdates();
+    EXPECT_EQ(frame()->EditorID(), Third);
+    EXPECT_TRUE(window->lblDesc->isVisible());
+    EXPECT_EQ(window->lblDesc->Hint(), u"修改人：王五，自 2026-05-01 09:30 起"_s);
+}
+
 TEST_F(ScriptedWindow, TheWarningIsHiddenFromTheFirstShowOnWhenTheParameterIsNotTwo)
 {
     for (const QString& parameter : {u"3"_s, u"1"_s}) {
