@@ -5,9 +5,11 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <iostream>
+#include <string>
 
 // Pictures of windows that a test renders, and the checks that tell a drawn window from a blank
 // or a cut one.
