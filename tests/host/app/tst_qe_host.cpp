@@ -4,6 +4,7 @@
 #include "service/AccountSets.h"
 #include "service/Database.h"
 #include "service/DemoDatabase.h"
+#include "service/Operators.h"
 #include "service/Transaction.h"
 
 #include <QDeadlineTimer>
@@ -152,10 +153,17 @@ protected:
         return file;
     }
 
+    // feeder: a program whose output is the standard input, started with the run and ended after it.
     HostResult run(const QStringList& arguments, const QString& program = HostExecutable,
-                   const QProcessEnvironment& extra = {}, std::optional<Runner> asUser = std::nullopt)
+                   const QProcessEnvironment& extra = {}, std::optional<Runner> asUser = std::nullopt,
+                   const QStringList& feeder = {})
     {
         QProcess process;
+        QProcess feeding;
+        if (!feeder.isEmpty()) {
+            feeding.setStandardOutputProcess(&process);
+            feeding.start(feeder.front(), feeder.mid(1));
+        }
         QProcessEnvironment env = environment();
         for (const QString& name : extra.keys())
             env.insert(name, extra.value(name));
@@ -181,6 +189,10 @@ protected:
         result.out = QString::fromUtf8(process.readAllStandardOutput());
         result.err = QString::fromUtf8(process.readAllStandardError());
         result.report = readText(path(u"report.txt"_s)).split(u'\n', Qt::SkipEmptyParts);
+        if (feeding.state() != QProcess::NotRunning) {
+            feeding.kill();
+            feeding.waitForFinished();
+        }
         return result;
     }
 
@@ -369,6 +381,59 @@ TEST_F(QeHostProcess, AnAccountSetAskedForIsPostedToTheShownWindowAndClosingItEn
     EXPECT_TRUE(wrong.err.contains(u"--account-set"_s)) << wrong.err.toStdString();
 }
 
+TEST_F(QeHostProcess, AnAccountSetWithoutARightIsNamedAndTheFirstAllowedOneOpens)
+{
+    const QString database = demoDatabase();
+    {
+        Database db(DatabaseLocation::sqliteFile(database));
+        Transaction transaction(db, Transaction::Kind::Write);
+        addOperator(db, u"outsider"_s, u"outsider-pw"_s, 1000);
+        grantRights(db, u"outsider"_s, 103, 1);
+        addOperator(db, u"nobody"_s, u"nobody-pw"_s, 1000);
+        transaction.commit();
+    }
+    for (const QString& name : {u"outsider"_s, u"nobody"_s}) {
+        QFile file(path(name + u".pw"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8() + "-pw\n");
+    }
+    const QString third = u"103_沪深300指数增强型证券投资基金"_s;
+    struct Case {
+        const char* name;
+        QString user;
+        QString module;
+        QString said;
+        QStringList report; // after the line of the load
+    };
+    const Case cases[] = {
+        {"the module's main window",
+         u"outsider"_s,
+         FakeFullModule,
+         u"您没有账套 102 的权限，已打开账套 %1"_s.arg(third),
+         {u"main-window"_s}},
+        {"the host's window around the frame",
+         u"outsider"_s,
+         FakeListModule,
+         u"您没有账套 102 的权限，已打开账套 %1"_s.arg(third),
+         {u"frame"_s, uR"(context 1 <param FundID="103" iGrant="1" Verify="1"/>)"_s}},
+        {"no set at all",
+         u"nobody"_s,
+         FakeListModule,
+         u"您没有账套 102 的权限，也没有其他账套的权限"_s,
+         {u"frame"_s, u"context 0"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostResult result = run({u"--database"_s, database, u"--user"_s, c.user, u"--password-file"_s,
+                                       path(c.user + u".pw"_s), u"--module-dir"_s, c.module,
+                                       u"--account-set"_s, u"102"_s, u"--screenshot"_s, path(u"shot.png"_s)});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(u"[头寸表科目设置] "_s)) << "said in a message box too";
+        EXPECT_EQ(result.report.mid(1), c.report);
+    }
+}
+
 TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedByVncOnTheLoopbackAddressOnly)
 {
     const QString database = demoDatabase();
@@ -458,6 +523,57 @@ TEST_F(QeHostProcess, ExitCodesOfLoginAndCommandLine)
         EXPECT_TRUE((c.exitCode == 0 ? result.out : result.err).contains(c.said))
             << result.out.toStdString() << result.err.toStdString();
         EXPECT_TRUE(result.report.isEmpty()); // the module was never loaded
+    }
+}
+
+TEST_F(QeHostProcess, APasswordFileThatNeverEndsIsRefusedAtOnceByBothPrograms)
+{
+    const QString database = demoDatabase();
+    const QString huge = path(u"huge.pw"_s);
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // a gigabyte of holes, without a line end
+    }
+    const QStringList endlessPipe = {u"cat"_s, u"/dev/zero"_s};
+    struct Case {
+        const char* name;
+        QString program;
+        QString passwordFile;
+        QStringList feeder;
+        QString said;
+    };
+    const Case cases[] = {
+        {"qe-host, /dev/zero", HostExecutable, u"/dev/zero"_s, {}, u"密码文件 /dev/zero 超过 4096 字节"_s},
+        {"qe-host, a huge file", HostExecutable, huge, {}, u"密码文件 %1 超过 4096 字节"_s.arg(huge)},
+        {"qe-host, an endless pipe", HostExecutable, u"/dev/stdin"_s, endlessPipe,
+         u"密码文件 /dev/stdin 超过 4096 字节"_s},
+        {"qe-admin, /dev/zero",
+         AdminExecutable,
+         u"/dev/zero"_s,
+         {},
+         u"密码文件 /dev/zero 的第一行超过 4096 字节"_s},
+        {"qe-admin, a huge file",
+         AdminExecutable,
+         huge,
+         {},
+         u"密码文件 %1 的第一行超过 4096 字节"_s.arg(huge)},
+        {"qe-admin, an endless pipe", AdminExecutable, u"-"_s, endlessPipe,
+         u"标准输入的第一行超过 4096 字节"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList arguments =
+            c.program == HostExecutable
+                ? QStringList{u"--database"_s,       database,       u"--user"_s,       u"maker"_s,
+                              u"--password-file"_s,  c.passwordFile, u"--module-dir"_s, FakeListModule,
+                              u"--non-interactive"_s}
+                : QStringList{u"--database"_s,      database,      u"set-password"_s, u"maker"_s,
+                              u"--password-file"_s, c.passwordFile};
+        const HostResult result = run(arguments, c.program, {}, std::nullopt, c.feeder);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
+        EXPECT_TRUE(result.report.isEmpty()); // nobody logged in, the module was never loaded
     }
 }
 
