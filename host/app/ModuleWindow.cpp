@@ -55,7 +55,7 @@ void selectAskedAccountSet(QWidget& window, qint64 accountSet)
 int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const HostOptions& options,
                const HostSession& session)
 {
-    auto* shown = new HostWindow(&window, session.operatorName, session.databaseName);
+    auto* shown = new HostWindow(&window, session.operatorName, session.databaseName, session.titleInWindow);
     const WindowGuard guard(shown);
     TApplication::instance().SetMainForm(shown);
     shown->show();

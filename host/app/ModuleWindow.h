@@ -9,6 +9,7 @@ struct HostOptions;
 struct HostSession {
     QString operatorName;
     QString databaseName;
+    bool titleInWindow = false; // shown inside the window as well (HostWindow)
 };
 
 // Opens the module's window from a loaded module library inside the host's window (HostWindow:

@@ -1,4 +1,5 @@
 // qe-host run as a process, the way the README's run command and scripts start it.
+#include "VncViewer.h"
 #include "app/HostDatabase.h"
 #include "app/SharedSettingsPublication.h"
 #include "service/AccountSets.h"
@@ -11,17 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -52,21 +51,34 @@ QString readText(const QString& path)
 
 // A folder of its own for each test: the databases, the report of the fake module, screenshots,
 // and a copy of qe-host whose settings file beside it the test controls.
-// What a TCP server at the address and port says first; empty when nothing accepts there.
-QByteArray greetingAt(const char* address, quint16 port)
+// A running child of a process: its id and its options, each with the argument after it
+// ("-display" -> ":1").
+struct ChildProcess {
+    qint64 pid = 0;
+    QHash<QString, QString> options;
+};
+
+// The child of the parent whose program has that name; none (pid 0) when it has no such child.
+ChildProcess childProcess(qint64 parent, const QString& program)
 {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    ::inet_pton(AF_INET, address, &peer.sin_addr);
-    const timeval wait{10, 0};
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    QByteArray greeting(12, '\0');
-    const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
-    const ssize_t received = connected ? ::recv(socket, greeting.data(), greeting.size(), 0) : -1;
-    ::close(socket);
-    return greeting.left(received < 0 ? 0 : received);
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString stat = readText(u"/proc/%1/stat"_s.arg(entry));
+        // pid (comm) state ppid ...
+        const QStringList fields = stat.mid(stat.lastIndexOf(u')') + 2).split(u' ');
+        if (fields.size() < 2 || fields[1].toLongLong() != parent)
+            continue;
+        QFile file(u"/proc/%1/cmdline"_s.arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = file.readAll().split('\0');
+        if (arguments.isEmpty() || !arguments.front().endsWith(QByteArray('/' + program.toUtf8())))
+            continue;
+        ChildProcess child{entry.toLongLong(), {}};
+        for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+            child.options.insert(QString::fromUtf8(arguments[i]), QString::fromUtf8(arguments[i + 1]));
+        return child;
+    }
+    return {};
 }
 
 // Whom a child process runs as, when not as the test itself.
@@ -434,11 +446,11 @@ TEST_F(QeHostProcess, AnAccountSetWithoutARightIsNamedAndTheFirstAllowedOneOpens
     }
 }
 
-TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedByVncOnTheLoopbackAddressOnly)
+TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedOnlyToAViewerWithTheOneTimePassword)
 {
     const QString database = demoDatabase();
     QProcessEnvironment headless = environment();
-    for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+    for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"XAUTHORITY"_s})
         headless.remove(name);
     QProcess process;
     process.setProcessEnvironment(headless);
@@ -452,18 +464,47 @@ TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedByVncOnTheLoopbackAddressO
         said += QString::fromUtf8(process.readAllStandardError());
     }
     const QRegularExpressionMatch served =
-        QRegularExpression(u"VNC 提供于 127\\.0\\.0\\.1:(\\d+)"_s).match(said);
+        QRegularExpression(u"VNC 提供于 127\\.0\\.0\\.1:(\\d+)，一次性密码在 (\\S+)（仅所有者可读）"_s)
+            .match(said);
     ASSERT_TRUE(served.hasMatch()) << said.toStdString();
     EXPECT_TRUE(said.contains(u"没有图形显示"_s)) << said.toStdString();
     const auto port = static_cast<quint16>(served.captured(1).toUInt());
+    const QString passwordFile = served.captured(2);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile(passwordFile).permissions() & others, QFile::Permissions()) << "for its owner alone";
+    const QByteArray password = readText(passwordFile).trimmed().toUtf8();
+    EXPECT_EQ(password.size(), 8);
 
-    EXPECT_TRUE(greetingAt("127.0.0.1", port).startsWith("RFB ")) << "a VNC server greets";
+    {
+        VncViewer viewer("127.0.0.1", port);
+        EXPECT_TRUE(viewer.greeting().startsWith("RFB ")) << "a VNC server greets";
+        EXPECT_EQ(viewer.securityTypes(), QByteArray(1, '\x02')) << "VNC authentication, and never none";
+        ASSERT_TRUE(viewer.authenticate(password));
+        EXPECT_EQ(viewer.desktop(), u"1280x800 qe-host"_s);
+    }
+    {
+        VncViewer guesser("127.0.0.1", port);
+        guesser.greeting();
+        guesser.securityTypes();
+        EXPECT_FALSE(guesser.authenticate("guessed!"));
+    }
     // Another address of the loopback range would reach a server listening on every address.
-    EXPECT_EQ(greetingAt("127.0.0.2", port), QByteArray());
+    EXPECT_EQ(VncViewer("127.0.0.2", port).greeting(), QByteArray());
+    // Nobody goes round the password to the X server behind it, which wants the run's cookie.
+    const ChildProcess vncServer = childProcess(process.processId(), u"x11vnc"_s);
+    const ChildProcess xServer = childProcess(process.processId(), u"Xvfb"_s);
+    const QString display = vncServer.options.value(u"-display"_s);
+    ASSERT_TRUE(display.startsWith(u':')) << display.toStdString();
+    EXPECT_EQ(xServerAnswerWithoutCookie(display), 0);
 
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(passwordFile)) << "the password was for this run";
+    for (const qint64 server : {vncServer.pid, xServer.pid}) {
+        EXPECT_GT(server, 0);
+        EXPECT_FALSE(QFileInfo::exists(u"/proc/%1"_s.arg(server))) << "the servers ended with the host";
+    }
 }
 
 TEST_F(QeHostProcess, AMissingModuleOrEntryPointIsSaidAndExitsWithTwo)
