@@ -60,7 +60,8 @@ QString awaitReady(QProcess& process, const QRegularExpression& line)
     const QDeadlineTimer deadline(StartTimeoutMs);
     while (!deadline.hasExpired()) {
         while (process.canReadLine()) {
-            const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(process.readLine()).trimmed());
+            const QRegularExpressionMatch match =
+                line.match(QString::fromLocal8Bit(process.readLine()).trimmed());
             if (match.hasMatch())
                 return match.captured(1);
         }
@@ -78,8 +79,7 @@ QString failure(const QString& program, const QProcess& process, const QString& 
     QStringList lines;
     if (file.open(QIODevice::ReadOnly))
         lines = QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    const QString reason =
-        !lines.isEmpty() ? lines.mid(lines.size() - 3).join(u' ') : process.errorString();
+    const QString reason = !lines.isEmpty() ? lines.mid(lines.size() - 3).join(u' ') : process.errorString();
     return u"无法启动 %1：%2"_s.arg(program, reason.trimmed());
 }
 
@@ -152,8 +152,8 @@ bool HeadlessDisplay::startXServer(QString& errorText)
     // -displayfd: the server takes a free display number and writes it on its output.
     const QString log = m_folder.filePath(u"xvfb.log"_s);
     const bool started = startServer(m_xServer, XServerProgram,
-                                     {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-auth"_s, cookieFile(),
-                                      u"-screen"_s, u"0"_s, u"1280x800x24"_s},
+                                     {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-auth"_s,
+                                      cookieFile(), u"-screen"_s, u"0"_s, u"1280x800x24"_s},
                                      log);
     const QString number = started ? awaitReady(m_xServer, QRegularExpression(u"^(\\d+)$"_s)) : QString();
     if (number.isEmpty()) {
@@ -169,13 +169,14 @@ bool HeadlessDisplay::startVncServer(QString& errorText)
     // Loopback only, IPv4 only (probing for an IPv6 port costs seconds), the first free port from
     // 5900 on, the password from the file rather than the command line that others may read.
     const QString log = m_folder.filePath(u"x11vnc.log"_s);
-    const bool started = startServer(m_vncServer, VncServerProgram,
-                                     {u"-display"_s, m_display, u"-auth"_s, cookieFile(), u"-localhost"_s,
-                                      u"-no6"_s, u"-noipv6"_s, u"-rfbportv6"_s, u"-1"_s, u"-passwdfile"_s,
-                                      passwordFile(), u"-forever"_s, u"-shared"_s, u"-quiet"_s,
-                                      u"-desktop"_s, u"qe-host"_s},
-                                     log);
-    const QString port = started ? awaitReady(m_vncServer, QRegularExpression(u"^PORT=(\\d+)$"_s)) : QString();
+    const bool started =
+        startServer(m_vncServer, VncServerProgram,
+                    {u"-display"_s, m_display, u"-auth"_s, cookieFile(), u"-localhost"_s, u"-no6"_s,
+                     u"-noipv6"_s, u"-rfbportv6"_s, u"-1"_s, u"-passwdfile"_s, passwordFile(), u"-forever"_s,
+                     u"-shared"_s, u"-quiet"_s, u"-desktop"_s, u"qe-host"_s},
+                    log);
+    const QString port =
+        started ? awaitReady(m_vncServer, QRegularExpression(u"^PORT=(\\d+)$"_s)) : QString();
     if (port.isEmpty()) {
         errorText = failure(VncServerProgram, m_vncServer, log);
         return false;

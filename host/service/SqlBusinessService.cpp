@@ -134,18 +134,20 @@ void SqlBusinessService::recordRefusal(AuditEntry& audit, Refusal cause, QString
         return;
     audit.outcome = AuditOutcome::Refused;
     audit.detail = errorText;
-    // The time of the refusal, not of the row's writing: the database clock is this machine's.
+    // A row kept for later still tells the time of the refusal. SQLite's clock is this machine's;
+    // the server stamps the rows it writes itself.
     audit.loggedAt = QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
     m_keptRefusals.push_back(audit);
     // Waiting again for the lock that refused the call would only keep the operator waiting twice.
+    const QString kept = u"\n（数据库正忙，此次拒绝的审计记录稍后写入）"_s;
     if (cause == Refusal::Busy) {
-        errorText += u"\n（数据库正忙，此次拒绝的审计记录稍后写入）"_s;
+        errorText += kept;
         return;
     }
     try {
         writeKeptRefusals(true);
     } catch (const DatabaseBusy&) {
-        errorText += u"\n（数据库正忙，此次拒绝的审计记录稍后写入）"_s;
+        errorText += kept;
     } catch (const Exception& error) {
         m_keptRefusals.pop_back();
         errorText += u"\n（此次拒绝未能写入审计记录：%1）"_s.arg(error.message());

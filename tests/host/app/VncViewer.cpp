@@ -24,7 +24,8 @@ void waitAtMostTenSeconds(int socket)
 
 } // namespace
 
-VncViewer::VncViewer(const char* address, quint16 port) : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+VncViewer::VncViewer(const char* address, quint16 port)
+    : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
@@ -44,7 +45,8 @@ QByteArray VncViewer::read(qsizetype size)
     QByteArray bytes;
     while (m_connected && bytes.size() < size) {
         char buffer[256];
-        const ssize_t got = ::recv(m_socket, buffer, std::min<std::size_t>(sizeof buffer, size - bytes.size()), 0);
+        const ssize_t got =
+            ::recv(m_socket, buffer, std::min<std::size_t>(sizeof buffer, size - bytes.size()), 0);
         if (got <= 0)
             break;
         bytes.append(buffer, got);
@@ -119,7 +121,8 @@ int xServerAnswerWithoutCookie(const QString& display)
         // Little-endian, protocol 11.0, no authorization name or data.
         const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         char status = 0;
-        if (::send(socket, setup, sizeof setup, MSG_NOSIGNAL) == sizeof setup && ::recv(socket, &status, 1, 0) == 1)
+        if (::send(socket, setup, sizeof setup, MSG_NOSIGNAL) == sizeof setup &&
+            ::recv(socket, &status, 1, 0) == 1)
             answer = status == 1 ? 1 : 0; // 0 refused, 2 asks for more than nothing
     }
     ::close(socket);
