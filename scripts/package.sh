@@ -14,13 +14,18 @@ if grep -qE '^QE_(SANITIZE|FUZZ):BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/nul
 fi
 BUILD_DIR=$build_dir "$root/scripts/build.sh" -DCMAKE_INSTALL_PREFIX=/usr >&2
 
-desktop-file-validate "$root"/packaging/*.desktop >&2
-appstreamcli validate --no-net "$root"/packaging/*.metainfo.xml >&2
-
 packages=$build_dir/packages
 rm -rf "$packages"
 (cd "$build_dir" && cpack -B "$packages" >&2)
 mapfile -t debs < <(find "$packages" -maxdepth 1 -name '*.deb' | sort)
+
+# The desktop entry, its icon and the AppStream file as the desktop package installs them.
+tree=$packages/qe-host-tree
+dpkg-deb -x "$packages"/qe-host_*.deb "$tree"
+desktop-file-validate "$tree"/usr/share/applications/*.desktop >&2
+icon=$(sed -n 's/^Icon=//p' "$tree"/usr/share/applications/*.desktop)
+[ -f "$tree/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || { echo "package: no icon $icon" >&2; exit 1; }
+appstreamcli validate-tree --no-net "$tree" >&2
 # Errors fail; warnings are shown.
 lintian --allow-root --fail-on error "${debs[@]}" >&2
 printf '%s\n' "${debs[@]}"

@@ -2,20 +2,27 @@
 # Builds the packages from the build folder (BUILD_DIR, default build/; scripts/package.sh),
 # installs them with apt-get, runs the installed qe-host, qe-admin and qe-recordset from /usr/bin
 # with a scratch home (as nobody when run as root), and purges them again, with whatever they
-# brought in, checking that nothing of theirs is left.
+# brought in, checking that nothing of theirs is left. Packages qe-admin and qe-host installed
+# before are purged first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 check_screenshot=$build_dir/bin/check_screenshot
 [ -x "$check_screenshot" ] || { echo "test-package: $check_screenshot is missing: build with the tests" >&2; exit 2; }
 
-mapfile -t debs < <("$root/scripts/package.sh" | tail -n 2)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$root/scripts/package.sh" >"$scratch/debs"
+mapfile -t debs < <(tail -n 2 "$scratch/debs")
 names=(qe-admin qe-host)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600)
 
-scratch=$(mktemp -d)
+# Left installed by an earlier run that was cut short, they would be taken for the system's own.
+mapfile -t left < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${names[@]}" 2>/dev/null |
+  awk '$1 != "un" { print $2 }')
+[ ${#left[@]} -eq 0 ] || "${apt[@]}" purge "${left[@]}" >/dev/null
 installed_before=$scratch/installed-before
 dpkg-query -W -f='${Package}\n' | sort >"$installed_before"
 purge() {
