@@ -1,6 +1,7 @@
 #include "service/Database.h"
 
 #include "service/Schema.h"
+#include "service/ServerConnection.h"
 #include "service/ServiceError.h"
 #include "service/SqliteFileAccess.h"
 
@@ -11,7 +12,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
-#include <libpq-fe.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -143,23 +143,23 @@ void Database::connectAs(const QString& user, const QString& password)
     connectPostgres();
 }
 
-bool Database::serverAnswers() const
+void Database::requireServerAnswers() const
 {
-    const QSqlDatabase db = connection();
-    const QByteArray host = db.hostName().toUtf8();
-    const QByteArray port = QByteArray::number(db.port() > 0 ? db.port() : 5432);
-    const QByteArray name = db.databaseName().toUtf8();
-    const char* keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
-    const char* values[] = {host.constData(), port.constData(), name.constData(), "10", nullptr};
-    return PQpingParams(keywords, values, 0) == PQPING_OK;
+    ::requireServerAnswers(connection());
+}
+
+QString Database::label() const
+{
+    if (m_backend == Backend::Sqlite)
+        return u"数据库文件 %1"_s.arg(QDir::toNativeSeparators(m_location.target));
+    return serverLabel(connection());
 }
 
 void Database::connectPostgres()
 {
     QSqlDatabase db = connection();
     if (!db.open())
-        throw ServiceError(
-            u"无法连接数据库 %1：%2"_s.arg(m_location.displayName(), driverText(db.lastError())));
+        raiseConnectionFailure(db);
     run(u"SET client_min_messages TO WARNING"_s);
 }
 

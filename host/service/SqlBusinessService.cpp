@@ -53,7 +53,7 @@ SqlBusinessService::~SqlBusinessService() = default;
 
 bool SqlBusinessService::login(const QString& operatorName, const QString& password, QString& errorText)
 {
-    m_operatorId.reset();
+    logout();
     errorText.clear();
     try {
         if (m_database->backend() == Backend::Postgres) {
@@ -68,9 +68,12 @@ bool SqlBusinessService::login(const QString& operatorName, const QString& passw
         errorText = error.message();
         return false;
     }
-    if (!m_operatorId)
-        errorText = u"操作员名称或密码错误"_s;
-    return m_operatorId.has_value();
+    if (!m_operatorId) {
+        errorText = u"操作员名称或密码错误（%1）"_s.arg(m_database->label());
+        return false;
+    }
+    m_operatorName = operatorName;
+    return true;
 }
 
 int SqlBusinessService::call(const QString& method, const QString& paramXml, Variant& result,
@@ -84,6 +87,7 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
         return -1;
     }
     AuditEntry audit;
+    RefusalReason reason = RefusalReason::Failed;
     audit.operatorId = m_operatorId;
     audit.method = method;
     try {
@@ -93,6 +97,13 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
         MethodCall call{*m_database, *m_operatorId, params, result, audit, m_charts, m_entries};
         entry->handler(call);
         return 0;
+    } catch (const RecordedRefusal& refusal) {
+        errorText = refusal.message();
+        result = Variant();
+        return -1;
+    } catch (const ParameterError& error) {
+        errorText = error.message();
+        reason = RefusalReason::Parameters;
     } catch (const Exception& error) {
         errorText = error.message();
     } catch (const std::exception& error) {
@@ -100,11 +111,11 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     }
     result = Variant();
     if (entry->audited)
-        recordRefusal(audit, errorText);
+        recordRefusal(audit, reason, errorText);
     return -1;
 }
 
-void SqlBusinessService::recordRefusal(AuditEntry& audit, QString& errorText)
+void SqlBusinessService::recordRefusal(AuditEntry& audit, RefusalReason reason, QString& errorText)
 {
     audit.outcome = AuditOutcome::Refused;
     audit.detail = errorText;
@@ -112,7 +123,7 @@ void SqlBusinessService::recordRefusal(AuditEntry& audit, QString& errorText)
         m_database->retryWhileBusy([&] {
             Transaction transaction(*m_database, Transaction::Kind::Write);
             if (m_database->backend() == Backend::Postgres)
-                recordRefusalOnServer(*m_database, audit);
+                recordRefusalOnServer(*m_database, audit, reason);
             else
                 writeAudit(*m_database, audit);
             transaction.commit();

@@ -40,11 +40,17 @@ public:
 
     // Checks the password against the operator's salted hash (SQLite), or logs in to the server
     // as the operator's role (PostgreSQL). On success the service acts as that operator; on
-    // failure nobody is logged in and errorText says so, with one text for an unknown name and a
-    // wrong password.
+    // failure nobody is logged in and errorText says so, naming the database, with one text for
+    // an unknown name and a wrong password.
     bool login(const QString& operatorName, const QString& password, QString& errorText);
-    void logout() { m_operatorId.reset(); }
+    void logout()
+    {
+        m_operatorId.reset();
+        m_operatorName.clear();
+    }
     std::optional<int> operatorId() const { return m_operatorId; }
+    // The logged-in operator's name, as the login matched it; empty without a login.
+    const QString& operatorName() const { return m_operatorName; }
 
     Database& database() { return *m_database; }
 
@@ -52,10 +58,11 @@ public:
 
 private:
     // Writes the refused call's audit row; when it cannot be written, errorText says so.
-    void recordRefusal(AuditEntry& audit, QString& errorText);
+    void recordRefusal(AuditEntry& audit, RefusalReason reason, QString& errorText);
 
     std::unique_ptr<Database> m_database;
     std::optional<int> m_operatorId;
+    QString m_operatorName;
     ChartCache m_charts;
     EntriesCache m_entries;
 };
