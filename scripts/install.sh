@@ -11,7 +11,7 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n
   fonts-noto-cjk
   breeze-icon-theme
-  postgresql
+  postgresql openssl
 )
 
 missing=()

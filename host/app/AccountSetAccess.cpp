@@ -12,8 +12,8 @@ bool operatorSeesAnAccountSet(const QString& operatorName, const QString& databa
         return false;
     }
     if (books.empty()) {
-        errorText = u"操作员 %1 在%2中没有任何账套的权限，请管理员用 qe-admin grant 授予"_s.arg(operatorName,
-                                                                                             databaseLabel);
+        errorText = u"操作员 %1 在%2 中没有任何账套的权限，请管理员用 qe-admin grant 授予"_s.arg(
+            operatorName, databaseLabel);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
@@ -17,6 +18,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The URL's options that pass to libpq: TLS (with the certificate authority to verify the server
+// against), the connect timeout and the name the server shows for the session.
+const QStringList SupportedUrlOptions = {u"sslmode"_s, u"sslrootcert"_s, u"connect_timeout"_s,
+                                         u"application_name"_s};
 
 QString newConnectionName()
 {
@@ -117,10 +123,12 @@ void Database::openPostgres()
             db.setHostName(value);
             continue;
         }
-        if (key != u"sslmode"_s && key != u"connect_timeout"_s && key != u"application_name"_s)
+        if (!SupportedUrlOptions.contains(key))
             throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
-        if (value.contains(u';') || value.contains(u'='))
-            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含“;”或“=”"_s.arg(key));
+        // The driver passes the options on space-separated, unquoted.
+        static const QRegularExpression unsafe(u"[\\s;='\\\\]"_s);
+        if (value.contains(unsafe))
+            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含空格、引号、反斜杠、“;”或“=”"_s.arg(key));
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));

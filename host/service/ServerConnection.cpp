@@ -128,13 +128,14 @@ void raiseConnectionFailure(const QSqlDatabase& connection)
         PQconnectdbParams(parameters.keywords().data(), parameters.values().data(), 0), &PQfinish);
     const QString detail = libpqText(PQerrorMessage(attempt.get()));
     if (PQstatus(attempt.get()) == CONNECTION_OK)
-        throw ServiceError(u"无法连接%1：数据库驱动未能打开连接，libpq 却可以，请再试一次"_s.arg(
-            serverLabel(connection)));
+        throw ServiceError(
+            u"无法连接%1：数据库驱动未能打开连接，libpq 却可以，请再试一次"_s.arg(serverLabel(connection)));
     // A server that asked for the password has answered: it refused the name or the password.
     if (PQconnectionUsedPassword(attempt.get()))
         throw CredentialsRefused(u"%1不接受此登录名或密码"_s.arg(serverLabel(connection)));
     ConnectionParameters anonymous(connection, false);
     if (ping(anonymous) == PQPING_OK)
-        throw ServiceError(u"无法连接%1：服务器拒绝了此连接。libpq：%2"_s.arg(serverLabel(connection), detail));
+        throw ServiceError(
+            u"无法连接%1：服务器拒绝了此连接。libpq：%2"_s.arg(serverLabel(connection), detail));
     throw ServiceError(unansweredText(connection, anonymous, detail));
 }
