@@ -58,7 +58,8 @@ inline ProcessResult runProgram(const QString& program, const QStringList& argum
 }
 
 // qe-admin on the database, a password given on its standard input where the command asks for one.
-inline ProcessResult admin(const QString& database, const QStringList& command, const QByteArray& password = {})
+inline ProcessResult admin(const QString& database, const QStringList& command,
+                           const QByteArray& password = {})
 {
     QStringList arguments{u"--database"_s, database};
     arguments += command;

@@ -25,7 +25,8 @@ class PostgresEnvironment : public testing::Environment {
 public:
     void TearDown() override { PostgresTestServer::shutdown(); }
 };
-const testing::Environment* const postgresShutdown = testing::AddGlobalTestEnvironment(new PostgresEnvironment);
+const testing::Environment* const postgresShutdown =
+    testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
 // The URL a desktop names: the owner's, without a user.
 QString desktopUrl(const QString& ownerUrl)
@@ -75,8 +76,9 @@ protected:
 TEST_F(HostOnPostgres, AnOperatorsRoleRunsTheRealModule)
 {
     const QString shot = path(u"shot.png"_s);
-    const ProcessResult result = host({u"--database-url"_s, url, u"--user"_s, u"maker"_s, u"--password-file"_s,
-                                       path(u"maker.pw"_s), u"--account-set"_s, u"1"_s, u"--screenshot"_s, shot});
+    const ProcessResult result =
+        host({u"--database-url"_s, url, u"--user"_s, u"maker"_s, u"--password-file"_s, path(u"maker.pw"_s),
+              u"--account-set"_s, u"1"_s, u"--screenshot"_s, shot});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_FALSE(result.err.contains(u"permission denied"_s)) << result.err.toStdString();
     EXPECT_TRUE(QFileInfo(shot).size() > 0);
@@ -87,14 +89,17 @@ TEST_F(HostOnPostgres, TheLoginDialogLogsTheOperatorInOnTheServer)
     DrivenHost checker(HostExecutable, {u"--database-url"_s, url, u"--account-set"_s, u"1"_s},
                        hostEnvironment(folder.path()), folder.path(), u"checker"_s);
     ASSERT_TRUE(checker.ready());
-    ASSERT_TRUE(checker.waitFor([&] { return checker.describe(u"modal"_s)[u"name"_s] == u"qeLoginDialog"_s; }));
+    ASSERT_TRUE(
+        checker.waitFor([&] { return checker.describe(u"modal"_s)[u"name"_s] == u"qeLoginDialog"_s; }));
     EXPECT_TRUE(checker.text(u"modal/lblDatabase"_s).contains(QUrl(url).path().mid(1)));
     checker.type(u"modal/edtUser"_s, u"checker"_s);
     checker.type(u"modal/edtPassword"_s, u"checker-pw"_s);
     checker.key(u"modal/edtPassword"_s, u"Return"_s);
     const QString window = u"qeHostMainWindow"_s;
-    EXPECT_TRUE(checker.waitFor([&] { return checker.title(window).startsWith(u"操作员 checker（复核） - 账套 F1_"_s); }))
-        << checker.title(window).toStdString() << checker.errors().toStdString();
+    EXPECT_TRUE(checker.waitFor([&] {
+        return checker.title(window).startsWith(u"操作员 checker（复核） - 账套 F1_"_s);
+    })) << checker.title(window).toStdString()
+        << checker.errors().toStdString();
 }
 
 TEST_F(HostOnPostgres, WhatStopsTheStartIsSaidOnceNamingTheServer)
@@ -121,13 +126,15 @@ TEST_F(HostOnPostgres, WhatStopsTheStartIsSaidOnceNamingTheServer)
          {u"--database-url"_s, url, u"--user"_s, u"outsider"_s, u"--password-file"_s, path(u"outsider.pw"_s)},
          u"操作员 outsider 在数据库服务器 "_s},
         {"server down",
-         {u"--database-url"_s, down.toString(), u"--user"_s, u"maker"_s, u"--password-file"_s, path(u"maker.pw"_s)},
+         {u"--database-url"_s, down.toString(), u"--user"_s, u"maker"_s, u"--password-file"_s,
+          path(u"maker.pw"_s)},
          u"无法连接数据库服务器 127.0.0.1:%1 上的数据库 "_s.arg(down.port())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult result = host(c.arguments + QStringList{u"--module-dir"_s, FakeListModule});
-        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString(); std::cerr << result.err.toStdString();
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        std::cerr << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
         // On the standard error and, once, in a message box.
         EXPECT_EQ(result.err.count(u"[头寸表科目设置] "_s), 1) << result.err.toStdString();
@@ -144,16 +151,17 @@ bool openssl(const QStringList& arguments, const QString& folder)
     process.start(u"openssl"_s, arguments);
     const bool done = process.waitForFinished(60000) && process.exitCode() == 0;
     if (!done)
-        ADD_FAILURE() << "openssl " << arguments.join(u' ').toStdString() << ": " << process.readAll().toStdString();
+        ADD_FAILURE() << "openssl " << arguments.join(u' ').toStdString() << ": "
+                      << process.readAll().toStdString();
     return done;
 }
 
 // A throw-away certificate authority NAME.crt (key NAME.key) in the folder.
 bool makeAuthority(const QString& folder, const QString& name)
 {
-    return openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s,
-                    u"-nodes"_s, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN="_s + name, u"-keyout"_s, name + u".key"_s,
-                    u"-out"_s, name + u".crt"_s},
+    return openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
+                    u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-days"_s, u"2"_s, u"-subj"_s,
+                    u"/CN="_s + name, u"-keyout"_s, name + u".key"_s, u"-out"_s, name + u".crt"_s},
                    folder);
 }
 
@@ -161,12 +169,13 @@ bool makeAuthority(const QString& folder, const QString& name)
 bool makeServerCertificate(const QString& folder)
 {
     writeFile(folder + u"/server.ext"_s, "subjectAltName=DNS:localhost\n");
-    return openssl({u"req"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s,
-                    u"-subj"_s, u"/CN=localhost"_s, u"-keyout"_s, u"server.key"_s, u"-out"_s, u"server.csr"_s},
+    return openssl({u"req"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s,
+                    u"-nodes"_s, u"-subj"_s, u"/CN=localhost"_s, u"-keyout"_s, u"server.key"_s, u"-out"_s,
+                    u"server.csr"_s},
                    folder) &&
-           openssl({u"x509"_s, u"-req"_s, u"-in"_s, u"server.csr"_s, u"-CA"_s, u"ca.crt"_s, u"-CAkey"_s, u"ca.key"_s,
-                    u"-CAcreateserial"_s, u"-days"_s, u"2"_s, u"-extfile"_s, u"server.ext"_s, u"-out"_s,
-                    u"server.crt"_s},
+           openssl({u"x509"_s, u"-req"_s, u"-in"_s, u"server.csr"_s, u"-CA"_s, u"ca.crt"_s, u"-CAkey"_s,
+                    u"ca.key"_s, u"-CAcreateserial"_s, u"-days"_s, u"2"_s, u"-extfile"_s, u"server.ext"_s,
+                    u"-out"_s, u"server.crt"_s},
                    folder);
 }
 
@@ -180,15 +189,17 @@ TEST(HostOverTls, TheServerIsVerifiedAndAnythingElseRefusedClearly)
 {
     QTemporaryDir folder;
     const QString dir = folder.path();
-    ASSERT_TRUE(makeAuthority(dir, u"ca"_s) && makeAuthority(dir, u"other-ca"_s) && makeServerCertificate(dir));
+    ASSERT_TRUE(makeAuthority(dir, u"ca"_s) && makeAuthority(dir, u"other-ca"_s) &&
+                makeServerCertificate(dir));
     // As the README's set-up: TLS with SCRAM for everybody over the network, nobody without TLS.
-    const std::unique_ptr<PostgresTestServer> server = PostgresTestServer::startOwn(
-        {"local all qe trust\n"
-         "hostssl all all 127.0.0.1/32 scram-sha-256\n"
-         "hostnossl all all 0.0.0.0/0 reject\n",
-         {u"ssl=on"_s, u"ssl_cert_file=server.crt"_s, u"ssl_key_file=server.key"_s,
-          u"password_encryption=scram-sha-256"_s},
-         {{u"server.crt"_s, readAll(dir + u"/server.crt"_s)}, {u"server.key"_s, readAll(dir + u"/server.key"_s)}}});
+    const std::unique_ptr<PostgresTestServer> server =
+        PostgresTestServer::startOwn({"local all qe trust\n"
+                                      "hostssl all all 127.0.0.1/32 scram-sha-256\n"
+                                      "hostnossl all all 0.0.0.0/0 reject\n",
+                                      {u"ssl=on"_s, u"ssl_cert_file=server.crt"_s,
+                                       u"ssl_key_file=server.key"_s, u"password_encryption=scram-sha-256"_s},
+                                      {{u"server.crt"_s, readAll(dir + u"/server.crt"_s)},
+                                       {u"server.key"_s, readAll(dir + u"/server.key"_s)}}});
     if (!server)
         GTEST_SKIP() << PostgresTestServer::skipReason().toStdString();
     const QString owner = server->createDatabase();
@@ -198,7 +209,8 @@ TEST(HostOverTls, TheServerIsVerifiedAndAnythingElseRefusedClearly)
         return u"postgresql://%1:%2%3?%4"_s.arg(host).arg(server->port()).arg(name, query);
     };
     const QString verified = u"sslmode=verify-full&sslrootcert="_s + dir + u"/ca.crt"_s;
-    const QString untrusted = u"数据库服务器 %1:%2 上的数据库 %3：不能与服务器建立可信的加密连接（sslmode=verify-full）"_s;
+    const QString untrusted =
+        u"数据库服务器 %1:%2 上的数据库 %3：不能与服务器建立可信的加密连接（sslmode=verify-full）"_s;
     struct Case {
         const char* name;
         QString url;
@@ -207,8 +219,9 @@ TEST(HostOverTls, TheServerIsVerifiedAndAnythingElseRefusedClearly)
     };
     const Case cases[] = {
         {"verify-full against the authority", desktop(u"localhost"_s, verified), 0, QString()},
-        {"another authority", desktop(u"localhost"_s, u"sslmode=verify-full&sslrootcert="_s + dir + u"/other-ca.crt"_s),
-         1, untrusted.arg(u"localhost"_s).arg(server->port()).arg(name.mid(1))},
+        {"another authority",
+         desktop(u"localhost"_s, u"sslmode=verify-full&sslrootcert="_s + dir + u"/other-ca.crt"_s), 1,
+         untrusted.arg(u"localhost"_s).arg(server->port()).arg(name.mid(1))},
         {"a name the certificate does not hold", desktop(u"127.0.0.1"_s, verified), 1,
          untrusted.arg(u"127.0.0.1"_s).arg(server->port()).arg(name.mid(1))},
         {"without TLS", desktop(u"localhost"_s, u"sslmode=disable"_s), 1, u"服务器拒绝了此连接"_s},
@@ -220,7 +233,8 @@ TEST(HostOverTls, TheServerIsVerifiedAndAnythingElseRefusedClearly)
             {u"--database-url"_s, c.url, u"--user"_s, u"maker"_s, u"--password-file"_s, dir + u"/maker.pw"_s,
              u"--module-dir"_s, FakeListModule, u"--screenshot"_s, dir + u"/shot.png"_s},
             hostEnvironment(dir));
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString(); std::cerr << result.err.toStdString();
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        std::cerr << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
     }
 }

@@ -39,8 +39,8 @@ DrivenHost::DrivenHost(const QString& program, const QStringList& arguments, QPr
             return;
         QThread::msleep(20);
     }
-    ADD_FAILURE() << "the window driver of " << name.toStdString() << " did not answer: "
-                  << errors().toStdString();
+    ADD_FAILURE() << "the window driver of " << name.toStdString()
+                  << " did not answer: " << errors().toStdString();
 }
 
 DrivenHost::~DrivenHost()
@@ -85,7 +85,8 @@ QJsonValue DrivenHost::request(const QString& command, const QString& path, QJso
             return reply[u"value"_s];
         }
     }
-    ADD_FAILURE() << command.toStdString() << ' ' << path.toStdString() << ": no answer; " << errors().toStdString();
+    ADD_FAILURE() << command.toStdString() << ' ' << path.toStdString() << ": no answer; "
+                  << errors().toStdString();
     return QJsonValue();
 }
 

@@ -44,7 +44,10 @@ public:
     bool waitFor(const std::function<bool()>& condition);
 
 private:
-    static QString modalOf(const QJsonValue& value) { return value.toObject()[QStringLiteral("modal")].toString(); }
+    static QString modalOf(const QJsonValue& value)
+    {
+        return value.toObject()[QStringLiteral("modal")].toString();
+    }
 
     QProcess m_process;
     QLocalSocket m_socket;

@@ -171,7 +171,8 @@ void clickTab(QWidget* widget, const QString& caption)
 void pressKey(QWidget* widget, const QString& name)
 {
     bool known = false;
-    const int key = QMetaEnum::fromType<Qt::Key>().keyToValue(QByteArray("Key_" + name.toLatin1()).constData(), &known);
+    const int key =
+        QMetaEnum::fromType<Qt::Key>().keyToValue(QByteArray("Key_" + name.toLatin1()).constData(), &known);
     if (!known)
         throw Refusal{u"no key %1"_s.arg(name)};
     QWidget* target = widget->isWindow() && widget->focusWidget() ? widget->focusWidget() : widget;
@@ -237,9 +238,8 @@ void WindowDriver::read(QLocalSocket* socket)
     while (socket->canReadLine()) {
         const QJsonObject request = QJsonDocument::fromJson(socket->readLine()).object();
         // From the event loop, so that this reading is over before a modal window's loop starts.
-        QTimer::singleShot(0, this, [this, socket = QPointer<QLocalSocket>(socket), request] {
-            run(socket, request);
-        });
+        QTimer::singleShot(
+            0, this, [this, socket = QPointer<QLocalSocket>(socket), request] { run(socket, request); });
     }
 }
 
@@ -256,7 +256,9 @@ void WindowDriver::run(QPointer<QLocalSocket> socket, const QJsonObject& request
         if (answered || !modal || modal == modalBefore || !modal->isVisible() || !socket)
             return;
         answered = true;
-        answer(socket, {{u"id"_s, id}, {u"ok"_s, true}, {u"value"_s, QJsonObject{{u"modal"_s, modal->windowTitle()}}}});
+        answer(
+            socket,
+            {{u"id"_s, id}, {u"ok"_s, true}, {u"value"_s, QJsonObject{{u"modal"_s, modal->windowTitle()}}}});
     });
     watch.start();
     QJsonObject reply{{u"id"_s, id}};
