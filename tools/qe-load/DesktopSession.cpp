@@ -1,7 +1,6 @@
 #include "DesktopSession.h"
 
 #include "BusinessCalls.h"
-
 #include "service/Database.h"
 #include "service/SqlBusinessService.h"
 #include "xml/RecordsetXml.h"
@@ -49,12 +48,16 @@ Click clickOn(const Switches& row, bool availableColumn)
 class Desktop {
 public:
     Desktop(const SessionPlan& plan, SessionReport& report)
-        : m_plan(plan), m_report(report), m_service(std::make_unique<Database>(DatabaseLocation::fromText(plan.database))),
+        : m_plan(plan), m_report(report),
+          m_service(std::make_unique<Database>(DatabaseLocation::fromText(plan.database))),
           m_random(plan.seed), m_fund(QString::number(plan.fundId))
     {
     }
 
-    bool logIn(QString& errorText) { return m_service.login(m_plan.operatorName, m_plan.password, errorText); }
+    bool logIn(QString& errorText)
+    {
+        return m_service.login(m_plan.operatorName, m_plan.password, errorText);
+    }
 
     void run()
     {
@@ -76,7 +79,8 @@ private:
         const auto start = std::chrono::steady_clock::now();
         const int code = m_service.call(method, params, result, errorText);
         const auto took = std::chrono::steady_clock::now() - start;
-        m_report.latencies[method].push_back(std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+        m_report.latencies[method].push_back(
+            std::chrono::duration_cast<std::chrono::microseconds>(took).count());
         const bool audited = method == Add || method == Del || method == Edt || method == Verify;
         if (code < 0) {
             ++m_report.refusals[method][errorText];
@@ -136,7 +140,8 @@ private:
         const Switches& row = m_unverified[pick(m_random)];
         const Click click = clickOn(row, std::bernoulli_distribution(0.5)(m_random));
         if (!click.method.isEmpty()) {
-            const std::optional<QString> done = call(click.method, changeParams(m_fund, row.code, click.type));
+            const std::optional<QString> done =
+                call(click.method, changeParams(m_fund, row.code, click.type));
             if (done)
                 list(false);
         }

@@ -2,9 +2,9 @@
 
 #include "LoadPlan.h"
 
+#include <QIODevice>
 #include <QJsonObject>
 #include <QString>
-#include <QIODevice>
 #include <QTextStream>
 #include <map>
 #include <vector>

@@ -86,7 +86,8 @@ QJsonObject figuresJson(const std::vector<MethodFigures>& figures)
 {
     QJsonObject json;
     for (const MethodFigures& f : figures)
-        json[f.method] = QJsonObject{{u"calls"_s, f.calls}, {u"refused"_s, f.refused}, {u"p50"_s, f.p50},
-                                     {u"p95"_s, f.p95},     {u"p99"_s, f.p99},         {u"perSecond"_s, f.perSecond}};
+        json[f.method] =
+            QJsonObject{{u"calls"_s, f.calls}, {u"refused"_s, f.refused}, {u"p50"_s, f.p50},
+                        {u"p95"_s, f.p95},     {u"p99"_s, f.p99},         {u"perSecond"_s, f.perSecond}};
     return json;
 }

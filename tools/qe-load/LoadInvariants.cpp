@@ -1,7 +1,6 @@
 #include "LoadInvariants.h"
 
 #include "BusinessCalls.h"
-
 #include "service/Database.h"
 #include "service/SqlBusinessService.h"
 #include "service/Transaction.h"
@@ -34,7 +33,9 @@ void applyChange(ReplayedSet& set, const QString& method, const QString& code, c
     if (verifiedCopy)
         return;
     if (set.editor && *set.editor != operatorId)
-        set.conflicts.append(u"审计记录 %1：操作员 %2 修改了操作员 %3 持有的未复核表"_s.arg(row).arg(operatorId).arg(*set.editor));
+        set.conflicts.append(u"审计记录 %1：操作员 %2 修改了操作员 %3 持有的未复核表"_s.arg(row)
+                                 .arg(operatorId)
+                                 .arg(*set.editor));
     if (set.verified == set.unverified)
         set.editor.reset();
     else if (!set.editor)
@@ -62,8 +63,8 @@ ReplayedSet replay(Database& db, int fundId, const CopyEntries& atStart, qint64 
         if (method.endsWith(u"_Verify"_s))
             applyVerification(set, rows.value(4).toString());
         else
-            applyChange(set, method, rows.value(3).toString(), rows.value(4).toString(), rows.value(2).toInt(),
-                        rows.value(0).toLongLong());
+            applyChange(set, method, rows.value(3).toString(), rows.value(4).toString(),
+                        rows.value(2).toInt(), rows.value(0).toLongLong());
     }
     return set;
 }
@@ -114,7 +115,8 @@ QString countText(int fromSessions, int inAudit)
 std::vector<InvariantCheck> checkLoadInvariants(const LoadDatabase& load, const DatabaseLocation& owner,
                                                 int acceptedBySessions, int refusedBySessions)
 {
-    SqlBusinessService checker(std::make_unique<Database>(DatabaseLocation::fromText(load.finalChecker.database)));
+    SqlBusinessService checker(
+        std::make_unique<Database>(DatabaseLocation::fromText(load.finalChecker.database)));
     QString errorText;
     QStringList verifyFailures;
     int finalVerifications = 0;
@@ -136,13 +138,15 @@ std::vector<InvariantCheck> checkLoadInvariants(const LoadDatabase& load, const 
         conflicts += set.conflicts;
         const CopyEntries verified = storedCopy(db, fundId, true);
         const CopyEntries unverified = storedCopy(db, fundId, false);
-        if (set.verified != verified || set.unverified != unverified || set.editor != storedEditor(db, fundId))
+        if (set.verified != verified || set.unverified != unverified ||
+            set.editor != storedEditor(db, fundId))
             mismatches.append(u"账套 %1 的审计记录与所存条目不符"_s.arg(fundId));
         if (verified != unverified || storedEditor(db, fundId))
             unequal.append(u"账套 %1 的两表在最后复核后仍不相同"_s.arg(fundId));
     }
     const int refusedInAudit =
-        db.scalar(u"SELECT COUNT(*) FROM qe_audit WHERE id > ? AND outcome = 'refused'"_s, {load.auditBefore}).toInt();
+        db.scalar(u"SELECT COUNT(*) FROM qe_audit WHERE id > ? AND outcome = 'refused'"_s, {load.auditBefore})
+            .toInt();
     transaction.commit();
 
     const int accepted = acceptedBySessions + finalVerifications;
@@ -150,8 +154,9 @@ std::vector<InvariantCheck> checkLoadInvariants(const LoadDatabase& load, const 
     return {
         {u"每个账套任何时候至多一个待复核的修改人"_s, conflicts.isEmpty(), conflicts.join(u"；"_s)},
         {u"接受的修改 = 审计记录 = 所存条目"_s, counted && mismatches.isEmpty(),
-         u"接受：%1；拒绝：%2%3"_s.arg(countText(accepted, acceptedInAudit), countText(refusedBySessions, refusedInAudit),
-                                     mismatches.isEmpty() ? QString() : u"；"_s + mismatches.join(u"；"_s))},
+         u"接受：%1；拒绝：%2%3"_s.arg(
+             countText(accepted, acceptedInAudit), countText(refusedBySessions, refusedInAudit),
+             mismatches.isEmpty() ? QString() : u"；"_s + mismatches.join(u"；"_s))},
         {u"最后复核后每个账套的两表相同"_s, verifyFailures.isEmpty() && unequal.isEmpty(),
          (verifyFailures + unequal).join(u"；"_s)},
     };

@@ -29,7 +29,8 @@ QString desktopTarget(const DatabaseLocation& owner)
 CopyEntries verifiedEntries(Database& db, int fundId)
 {
     CopyEntries entries;
-    QSqlQuery rows = db.run(u"SELECT code, jllx FROM qe_cash_entry WHERE fund_id = ? AND verified = 1"_s, {fundId});
+    QSqlQuery rows =
+        db.run(u"SELECT code, jllx FROM qe_cash_entry WHERE fund_id = ? AND verified = 1"_s, {fundId});
     while (rows.next())
         entries[rows.value(0).toString()] = rows.value(1).toInt();
     return entries;
@@ -46,8 +47,9 @@ QJsonObject SessionPlan::toJson() const
 
 SessionPlan SessionPlan::fromJson(const QJsonObject& json)
 {
-    return {json[u"database"_s].toString(), json[u"operator"_s].toString(), json[u"password"_s].toString(),
-            json[u"fund"_s].toInt(),        json[u"checker"_s].toBool(),    json[u"seconds"_s].toInt(),
+    return {json[u"database"_s].toString(), json[u"operator"_s].toString(),
+            json[u"password"_s].toString(), json[u"fund"_s].toInt(),
+            json[u"checker"_s].toBool(),    json[u"seconds"_s].toInt(),
             json[u"pauseMs"_s].toInt(),     unsigned(json[u"seed"_s].toInteger())};
 }
 
@@ -77,7 +79,8 @@ LoadDatabase setUpLoad(const DatabaseLocation& owner, int sessions, int sessions
                          pauseMs,
                          seeds()};
         addOperator(db, plan.operatorName, plan.password);
-        grantRights(db, plan.operatorName, fundId, checker ? Rights::Verify | Rights::Reject : Rights::Change);
+        grantRights(db, plan.operatorName, fundId,
+                    checker ? Rights::Verify | Rights::Reject : Rights::Change);
         load.sessions.push_back(plan);
     }
     load.sets = sets;

@@ -34,7 +34,7 @@ struct LoadDatabase {
     SessionPlan finalChecker; // verifies every set at the end; in no session
     int sets = 0;
     std::map<int, CopyEntries> entriesAtStart; // both copies are equal then
-    qint64 auditBefore = 0;                   // the last audit row before the sessions start
+    qint64 auditBefore = 0;                    // the last audit row before the sessions start
 };
 LoadDatabase setUpLoad(const DatabaseLocation& owner, int sessions, int sessionsPerSet, int accounts,
                        int seconds, int pauseMs);

@@ -75,7 +75,8 @@ std::vector<SessionReport> runSessions(const LoadDatabase& load, int seconds)
             worker->kill();
         const QList<QByteArray> lines = worker->readAllStandardOutput().trimmed().split('\n');
         SessionReport report = SessionReport::fromJson(QJsonDocument::fromJson(lines.last()).object());
-        if (report.failure.isEmpty() && (worker->exitStatus() != QProcess::NormalExit || lines.last().isEmpty()))
+        if (report.failure.isEmpty() &&
+            (worker->exitStatus() != QProcess::NormalExit || lines.last().isEmpty()))
             report.failure = u"会话进程异常退出"_s;
         reports.push_back(std::move(report));
     }
@@ -96,7 +97,9 @@ bool printRefusals(const LoadDatabase& load, const std::vector<SessionReport>& r
                               !method.endsWith(u"_Edt"_s) && !method.endsWith(u"_Verify"_s);
             for (const auto& [text, count] : texts) {
                 if (read)
-                    errors.append(u"%1（%2 次）%3：%4"_s.arg(load.sessions[i].operatorName).arg(count).arg(method, text));
+                    errors.append(u"%1（%2 次）%3：%4"_s.arg(load.sessions[i].operatorName)
+                                      .arg(count)
+                                      .arg(method, text));
                 else
                     refusals[method + u"："_s + text] += count;
             }
@@ -114,8 +117,8 @@ bool printRefusals(const LoadDatabase& load, const std::vector<SessionReport>& r
 int runLoad(const LoadOptions& options)
 {
     QTextStream out(stdout);
-    const LoadDatabase load = setUpLoad(options.owner, options.sessions, options.sessionsPerSet, options.accounts,
-                                        options.seconds, options.pauseMs);
+    const LoadDatabase load = setUpLoad(options.owner, options.sessions, options.sessionsPerSet,
+                                        options.accounts, options.seconds, options.pauseMs);
     out << u"qe-load：%1 个会话，%2 个账套（每个 %3 个科目），%4 秒，%5"_s.arg(options.sessions)
                .arg(load.sets)
                .arg(options.accounts)
@@ -160,12 +163,16 @@ int main(int argc, char** argv)
         u"多个桌面会话同时使用一个数据库：每个会话一个进程，以自己的操作员运行业务服务。\n"
         "先以表的所有者建立账套和操作员，最后检查不变式。退出码：0 不变式成立且无错误，1 否则，64 命令行有误。"_s);
     parser.addHelpOption();
-    const QCommandLineOption database(u"database-url"_s, u"数据库，以表的所有者连接：postgresql://OWNER@HOST:PORT/DB（或 SQLite 文件）"_s, u"URL"_s);
+    const QCommandLineOption database(
+        u"database-url"_s, u"数据库，以表的所有者连接：postgresql://OWNER@HOST:PORT/DB（或 SQLite 文件）"_s,
+        u"URL"_s);
     const QCommandLineOption sessions(u"sessions"_s, u"会话数（缺省 8）"_s, u"N"_s, u"8"_s);
-    const QCommandLineOption perSet(u"sessions-per-set"_s, u"每个账套的会话数（缺省 5，半数复核）"_s, u"K"_s, u"5"_s);
+    const QCommandLineOption perSet(u"sessions-per-set"_s, u"每个账套的会话数（缺省 5，半数复核）"_s, u"K"_s,
+                                    u"5"_s);
     const QCommandLineOption accounts(u"accounts"_s, u"每个账套的科目数（缺省 10000）"_s, u"N"_s, u"10000"_s);
     const QCommandLineOption seconds(u"seconds"_s, u"运行秒数（缺省 20）"_s, u"S"_s, u"20"_s);
-    const QCommandLineOption noPause(u"no-pause"_s, u"操作之间不停顿（缺省停 100 毫秒），以测服务器的吞吐量"_s);
+    const QCommandLineOption noPause(u"no-pause"_s,
+                                     u"操作之间不停顿（缺省停 100 毫秒），以测服务器的吞吐量"_s);
     const QCommandLineOption report(u"report"_s, u"把各业务方法的数字写入 JSON 文件"_s, u"FILE"_s);
     QCommandLineOption worker(u"worker"_s, u"（内部）一个会话"_s);
     worker.setFlags(QCommandLineOption::HiddenFromHelp);

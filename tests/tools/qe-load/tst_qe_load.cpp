@@ -24,8 +24,8 @@ TEST(QeLoad, EightDesktopsForTwentySecondsKeepTheInvariants)
     QProcess load;
     load.setProcessChannelMode(QProcess::MergedChannels);
     load.start(QStringLiteral(QE_LOAD_EXECUTABLE),
-               {u"--database-url"_s, server->createDatabase(), u"--sessions"_s, u"8"_s, u"--sessions-per-set"_s,
-                u"4"_s, u"--seconds"_s, u"20"_s, u"--report"_s, report});
+               {u"--database-url"_s, server->createDatabase(), u"--sessions"_s, u"8"_s,
+                u"--sessions-per-set"_s, u"4"_s, u"--seconds"_s, u"20"_s, u"--report"_s, report});
     ASSERT_TRUE(load.waitForFinished(240000));
     const QString said = QString::fromUtf8(load.readAll());
     EXPECT_EQ(load.exitCode(), 0) << said.toStdString();
@@ -36,8 +36,9 @@ TEST(QeLoad, EightDesktopsForTwentySecondsKeepTheInvariants)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject figures = QJsonDocument::fromJson(file.readAll()).object();
     // Every step of the operators' cycle ran.
-    for (const char* method : {"qeZEPLO_PLUS_CashAccount_List", "qeZEPLO_PLUS_CashAccount_is_no_same",
-                               "qeZEPLO_PLUS_CashAccount_changed_userid", "qeZEPLO_PLUS_CashAccount_Verify", "change"}) {
+    for (const char* method :
+         {"qeZEPLO_PLUS_CashAccount_List", "qeZEPLO_PLUS_CashAccount_is_no_same",
+          "qeZEPLO_PLUS_CashAccount_changed_userid", "qeZEPLO_PLUS_CashAccount_Verify", "change"}) {
         SCOPED_TRACE(method);
         EXPECT_GT(figures[QString::fromLatin1(method)][u"calls"_s].toInt(), 0) << said.toStdString();
     }
