@@ -3,30 +3,18 @@
 // --password-file; what stops it at start-up is said once, naming the server, with exit code 1.
 // Over TLS as the README sets the server up: verified, or refused with a clear text.
 #include "HostProcess.h"
-#include "tests/host/service/PostgresTestServer.h"
+#include "tests/host/service/PostgresShutdown.h"
 #include "window_driver/DriverClient.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace hostprocess;
 
 namespace {
-
-// Stops the shared PostgreSQL server, if a test started it, before the application goes.
-class PostgresEnvironment : public testing::Environment {
-public:
-    void TearDown() override { PostgresTestServer::shutdown(); }
-};
-const testing::Environment* const postgresShutdown =
-    testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
 // The URL a desktop names: the owner's, without a user.
 QString desktopUrl(const QString& ownerUrl)
@@ -34,20 +22,6 @@ QString desktopUrl(const QString& ownerUrl)
     QUrl url(ownerUrl);
     url.setUserName(QString());
     return url.toString();
-}
-
-// A loopback port nothing listens on.
-int closedLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 class HostOnPostgres : public testing::Test {
@@ -107,7 +81,7 @@ TEST_F(HostOnPostgres, WhatStopsTheStartIsSaidOnceNamingTheServer)
     const QString wrong = writeFile(path(u"wrong.pw"_s), "not-the-password\n");
     QUrl down(url);
     down.setHost(u"127.0.0.1"_s);
-    down.setPort(closedLoopbackPort());
+    down.setPort(freeLoopbackPort()); // nothing listens there
     down.setQuery(QString());
     const QString server = u"数据库服务器 "_s;
     struct Case {

@@ -4,7 +4,7 @@
 // the checker's window shows them pending and verifies; both copies end equal in both windows;
 // then a new edit, which the checker rejects.
 #include "HostProcess.h"
-#include "tests/host/service/PostgresTestServer.h"
+#include "tests/host/service/PostgresShutdown.h"
 #include "window_driver/DriverClient.h"
 
 #include <QTemporaryDir>
@@ -16,12 +16,6 @@ using namespace Qt::StringLiterals;
 using namespace hostprocess;
 
 namespace {
-
-class PostgresEnvironment : public testing::Environment {
-public:
-    void TearDown() override { PostgresTestServer::shutdown(); }
-};
-const testing::Environment* const postgresShutdown = testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
 enum class Backend { Sqlite, Postgres };
 
@@ -94,7 +88,8 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(Backends, TwoDesktops, testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const testing::TestParamInfo<Backend>& info) {
-                             return info.param == Backend::Sqlite ? std::string("SQLite") : std::string("PostgreSQL");
+                             return info.param == Backend::Sqlite ? std::string("SQLite")
+                                                                  : std::string("PostgreSQL");
                          });
 
 TEST_P(TwoDesktops, TheMakersEditsAreVerifiedAndRejectedByTheChecker)
@@ -102,7 +97,8 @@ TEST_P(TwoDesktops, TheMakersEditsAreVerifiedAndRejectedByTheChecker)
     const std::unique_ptr<DrivenHost> maker = desktop(u"maker"_s);
     const std::unique_ptr<DrivenHost> checker = desktop(u"checker"_s);
     ASSERT_FALSE(HasFailure());
-    EXPECT_TRUE(maker->title(Window).startsWith(u"操作员 maker（制单） - 账套 F1_测试基金"_s)) << maker->title(Window).toStdString();
+    EXPECT_TRUE(maker->title(Window).startsWith(u"操作员 maker（制单） - 账套 F1_测试基金"_s))
+        << maker->title(Window).toStdString();
 
     // The maker ticks switches deep in the tree of the unverified copy.
     maker->clickTab(Window + u"/pagecontrol1"_s, u"未复核"_s);
@@ -125,7 +121,8 @@ TEST_P(TwoDesktops, TheMakersEditsAreVerifiedAndRejectedByTheChecker)
     ASSERT_EQ(changes.size(), 3) << changes.join(u'\n').toStdString();
     EXPECT_TRUE(changes[1].startsWith(u"1002010101|"_s)) << changes[1].toStdString();
     EXPECT_TRUE(changes[2].startsWith(u"100201010101|"_s)) << changes[2].toStdString();
-    EXPECT_TRUE(checker->text(u"modal/LabelDesc"_s).contains(u"maker"_s)) << checker->text(u"modal/LabelDesc"_s).toStdString();
+    EXPECT_TRUE(checker->text(u"modal/LabelDesc"_s).contains(u"maker"_s))
+        << checker->text(u"modal/LabelDesc"_s).toStdString();
     checker->click(u"modal/BBtnCancel"_s);
 
     // The checker verifies; after both refresh, the copies are equal in both windows.

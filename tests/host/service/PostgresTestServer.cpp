@@ -35,21 +35,6 @@ QString serverBinDirectory()
     return best;
 }
 
-int freeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("no free loopback port");
-    const int port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 // A file of the server's, which it alone may read: as root, given to the postgres user.
 void writeServerFile(const QString& path, const QByteArray& content)
 {
@@ -70,6 +55,21 @@ std::unique_ptr<PostgresTestServer>& serverSlot()
 }
 
 } // namespace
+
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("no free loopback port");
+    const int port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
 
 struct PostgresTestServer::Private {
     QString bin;

@@ -11,6 +11,9 @@
 // a free loopback port with its unix socket in that folder (as the postgres user when the tests
 // run as root), stopped and removed at the end of the test program. Its superuser "qe" owns the
 // tests' databases and logs in without a password; every other role logs in with SCRAM.
+// A loopback port free at the moment of asking.
+int freeLoopbackPort();
+
 class PostgresTestServer {
 public:
     // How a server of a test's own differs: its pg_hba.conf (the owner "qe" must still come in
