@@ -10,4 +10,5 @@ class PostgresShutdown : public testing::Environment {
 public:
     void TearDown() override { PostgresTestServer::shutdown(); }
 };
-inline const testing::Environment* const postgresShutdown = testing::AddGlobalTestEnvironment(new PostgresShutdown);
+inline const testing::Environment* const postgresShutdown =
+    testing::AddGlobalTestEnvironment(new PostgresShutdown);
