@@ -1,6 +1,7 @@
 #include "app/HostRun.h"
 
 #include "Qeiniutils.h"
+#include "app/AccountSetAccess.h"
 #include "app/HostDatabase.h"
 #include "app/HostErrors.h"
 #include "app/HostLogin.h"
@@ -12,7 +13,6 @@
 #include "app/QuitOnSignals.h"
 #include "app/SharedSettingsPublication.h"
 #include "qefaLib/BusinessService.h"
-#include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "ui/TApplication.h"
 
@@ -61,6 +61,11 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
                 bool titleInWindow, QTextStream& err)
 {
     const ServiceRegistration registration(service);
+    if (QString errorText;
+        !operatorSeesAnAccountSet(service.operatorName(), service.database().label(), errorText)) {
+        reportHostError(errorText);
+        return ExitFailed;
+    }
     createUserSettingsFile(err);
     // Published before the module is loaded: its start-up attaches the block of this name.
     const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));
@@ -71,8 +76,7 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
         reportHostError(errorText);
         return ExitModuleMissing;
     }
-    const HostSession session{operatorName(service.database(), *service.operatorId()), location.displayName(),
-                              titleInWindow};
+    const HostSession session{service.operatorName(), location.displayName(), titleInWindow};
     return runModuleWindow(module, options, session);
 }
 

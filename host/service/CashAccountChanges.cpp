@@ -31,6 +31,16 @@ QString serverChangeName(EntryChange change)
     return u"change"_s;
 }
 
+// Runs one of the server's change functions, which answer their refusal's text (NULL when they
+// accepted), and commits its work or its refusal's audit row.
+void commitOnServer(Database& db, Transaction& transaction, const QString& sql, const QVariantList& values)
+{
+    const QVariant refusal = db.scalar(sql, values);
+    transaction.commit();
+    if (!refusal.isNull())
+        throw RecordedRefusal(refusal.toString());
+}
+
 QString copyName(bool verified)
 {
     return verified ? u"已复核表"_s : u"未复核表"_s;
@@ -45,9 +55,9 @@ int recordType(const ParamText& params, const QString& code)
         return 2;
     // The screen sends an empty type for switch values it cannot make sense of: a stale or odd row.
     if (text.isEmpty())
-        throw ServiceError(
+        throw ParameterError(
             u"科目 %1 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s.arg(code));
-    throw ServiceError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(text));
+    throw ParameterError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(text));
 }
 
 void requireRight(int rights, int bit, const QString& what, int fundId)
@@ -110,10 +120,9 @@ void changeEntry(MethodCall& call, EntryChange change)
 
     Transaction transaction(call.db, Transaction::Kind::Write);
     if (call.db.backend() == Backend::Postgres) {
-        // The server makes the checks below itself and writes the audit row.
-        call.db.run(u"SELECT qe_api.change_entry(?, ?, ?, ?, ?)"_s,
-                    {serverChangeName(change), fundId, code, type, verified});
-        transaction.commit();
+        // The server makes the checks below itself and writes the audit row, also of a refusal.
+        commitOnServer(call.db, transaction, u"SELECT qe_api.change_entry(?, ?, ?, ?, ?)"_s,
+                       {serverChangeName(change), fundId, code, type, verified});
         return;
     }
     const AccountSetState set = loadAccountSet(call.db, fundId, true);
@@ -182,8 +191,7 @@ void verifyOrReject(MethodCall& call)
 
     Transaction transaction(call.db, Transaction::Kind::Write);
     if (call.db.backend() == Backend::Postgres) {
-        call.db.run(u"SELECT qe_api.verify(?, ?)"_s, {fundId, verify});
-        transaction.commit();
+        commitOnServer(call.db, transaction, u"SELECT qe_api.verify(?, ?)"_s, {fundId, verify});
         return;
     }
     const AccountSetState set = loadAccountSet(call.db, fundId, true);

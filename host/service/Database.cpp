@@ -2,6 +2,7 @@
 
 #include "core/SystemErrorText.h"
 #include "service/Schema.h"
+#include "service/ServerConnection.h"
 #include "service/ServiceError.h"
 #include "service/SqliteFileAccess.h"
 
@@ -9,18 +10,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
 #include <cerrno>
-#include <libpq-fe.h>
 #include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The URL's options that pass to libpq: TLS (with the certificate authority to verify the server
+// against), the connect timeout and the name the server shows for the session.
+const QStringList SupportedUrlOptions = {u"sslmode"_s, u"sslrootcert"_s, u"connect_timeout"_s,
+                                         u"application_name"_s};
 
 QString newConnectionName()
 {
@@ -125,10 +131,12 @@ void Database::openPostgres()
             db.setHostName(value);
             continue;
         }
-        if (key != u"sslmode"_s && key != u"connect_timeout"_s && key != u"application_name"_s)
+        if (!SupportedUrlOptions.contains(key))
             throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
-        if (value.contains(u';') || value.contains(u'='))
-            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含“;”或“=”"_s.arg(key));
+        // The driver passes the options on space-separated, unquoted.
+        static const QRegularExpression unsafe(u"[\\s;='\\\\]"_s);
+        if (value.contains(unsafe))
+            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含空格、引号、反斜杠、“;”或“=”"_s.arg(key));
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
@@ -151,23 +159,23 @@ void Database::connectAs(const QString& user, const QString& password)
     connectPostgres();
 }
 
-bool Database::serverAnswers() const
+void Database::requireServerAnswers() const
 {
-    const QSqlDatabase db = connection();
-    const QByteArray host = db.hostName().toUtf8();
-    const QByteArray port = QByteArray::number(db.port() > 0 ? db.port() : 5432);
-    const QByteArray name = db.databaseName().toUtf8();
-    const char* keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
-    const char* values[] = {host.constData(), port.constData(), name.constData(), "10", nullptr};
-    return PQpingParams(keywords, values, 0) == PQPING_OK;
+    ::requireServerAnswers(connection());
+}
+
+QString Database::label() const
+{
+    if (m_backend == Backend::Sqlite)
+        return u"数据库文件 %1"_s.arg(QDir::toNativeSeparators(m_location.target));
+    return serverLabel(connection());
 }
 
 void Database::connectPostgres()
 {
     QSqlDatabase db = connection();
     if (!db.open())
-        throw ServiceError(
-            u"无法连接数据库 %1：%2"_s.arg(m_location.displayName(), driverText(db.lastError())));
+        raiseConnectionFailure(db);
     run(u"SET client_min_messages TO WARNING"_s);
 }
 

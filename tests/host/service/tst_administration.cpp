@@ -351,7 +351,7 @@ TEST(SchemaUpgrade, OperatorsOfBeforeBecomeRolesThatNeedANewPassword)
     SqlBusinessService checker(std::make_unique<Database>(old.location()));
     QString error;
     EXPECT_FALSE(maker.login(u"old-maker"_s, u"old-maker-pw"_s, error));
-    EXPECT_EQ(error, u"操作员名称或密码错误"_s);
+    EXPECT_TRUE(error.startsWith(u"操作员名称或密码错误（数据库服务器 "_s)) << error.toStdString();
 
     {
         Transaction transaction(owner, Transaction::Kind::Write);
