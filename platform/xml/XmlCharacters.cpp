@@ -41,14 +41,18 @@ std::size_t decodeUtf8Sequence(const unsigned char* p, std::size_t left, char32_
     return character < minimum || character > 0x10FFFF ? 0 : length;
 }
 
+QString codePointName(char32_t c)
+{
+    return u"U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
 QString XmlCharFault::describe() const
 {
     if (!character)
         return u"bytes that are not UTF-8"_s;
     if (*character >= BeyondUnicode)
         return u"a character beyond U+10FFFF"_s;
-    return u"U+%1, which XML does not allow"_s.arg(
-        QString::number(uint(*character), 16).toUpper().rightJustified(4, u'0'));
+    return u"%1, which XML does not allow"_s.arg(codePointName(*character));
 }
 
 std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::size_t from)

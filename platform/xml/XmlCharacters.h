@@ -16,8 +16,11 @@ constexpr bool isXmlChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// "U+0001", "U+1F600".
+QString codePointName(char32_t c);
+
 // Where a text stops being XML text.
-struct Q_DECL_HIDDEN XmlCharFault {
+struct XmlCharFault {
     std::size_t offset = 0;            // in bytes
     std::optional<char32_t> character; // the forbidden character; empty for bytes that are not UTF-8
     // "U+0001, which XML does not allow", "bytes that are not UTF-8"

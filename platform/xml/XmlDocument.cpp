@@ -1,5 +1,7 @@
 #include "xml/XmlDocument.h"
 
+#include "xml/XmlCharacters.h"
+
 #include <algorithm>
 #include <pugixml.hpp>
 #include <string>
@@ -161,8 +163,10 @@ void XmlDocument::requireValidName(QStringView name)
 
 void XmlDocument::requireValidText(QStringView text)
 {
-    if (text.contains(QChar(u'\0')))
-        throw EXmlError(u"文本含有字符 U+0000，不能写入 XML"_s);
+    for (const char32_t c : text.toUcs4()) {
+        if (!isXmlChar(c))
+            throw EXmlError(u"文本含有 XML 不允许的字符 %1，不能写入 XML"_s.arg(codePointName(c)));
+    }
 }
 
 XmlElement XmlDocument::root() const
