@@ -148,6 +148,20 @@ TEST_P(Administration, ExportWritesOneCopysSwitches)
     EXPECT_THROW(exportSettingsCsv(admin(), 42, true), ServiceError);
 }
 
+// Codes and names as a spreadsheet would run them: as formulas, unless they are marked as texts.
+TEST_P(Administration, ExportWritesFormulaLikeCodesAndNamesAsTexts)
+{
+    const ChartImportReport report = importChartCsv(
+        admin(), 2, "=1+2,\"=HYPERLINK(\"\"http://x\"\")\",\n+1,@SUM(A1),\n-1,\"-2,3\",=1+2\n");
+    ASSERT_TRUE(report.badLines.empty()) << report.badLines.front().reason.toStdString();
+    EXPECT_EQ(QString::fromUtf8(exportSettingsCsv(admin(), 2, false)),
+              QString::fromUtf8("code,name,parent,level,leaf,xz,xs\n"
+                                "\"'+1\",\"'@SUM(A1)\",,0,1,0,0\n"
+                                "\"'-1\",\"'-2,3\",\"'=1+2\",1,1,0,0\n"
+                                "1002,银行存款,,0,1,0,0\n"
+                                "\"'=1+2\",\"'=HYPERLINK(\"\"http://x\"\")\",,0,0,0,0\n"));
+}
+
 TEST_P(Administration, SyntheticSetHasTheAskedNumberOfAccounts)
 {
     generateSyntheticAccountSet(admin(), 9, 1234);
