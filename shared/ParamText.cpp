@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/MessageExcerpt.h"
+#include "core/TextUtils.h"
 #include "xml/XmlEscape.h"
 
 #include <string>
@@ -16,5 +17,5 @@ QString xmlAttributeValue(QStringView value)
             appendEscapedAttribute(escaped, std::string_view(utf8.constData(), std::size_t(utf8.size()))))
         throw Exception(u"参数值含有 XML 不允许的字符 %1，不能写入参数文本：%2"_s.arg(
             codePointName(fault->character.value_or(0xFFFD)), messageExcerpt(value)));
-    return QString::fromStdString(escaped);
+    return fromUtf8Exactly(escaped);
 }

@@ -5,14 +5,12 @@
 #include "app/HostOptions.h"
 #include "app/LoginDialog.h"
 #include "core/Exception.h"
-#include "core/SystemErrorText.h"
 #include "service/SecretFile.h"
 #include "service/SqlBusinessService.h"
 #include "ui/ModalHook.h"
 
 #include <QDir>
 #include <QFile>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +23,8 @@ constexpr int DialogAttempts = 3;
 std::optional<QString> scriptedPassword(const QString& user, const QString& passwordFile, QString& errorText)
 {
     QFile file(passwordFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText =
-            u"无法读取密码文件 %1：%2"_s.arg(QDir::toNativeSeparators(passwordFile), systemErrorText(errno));
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return readPasswordFile(passwordFile); // which says why it cannot be read
     const QByteArray content = file.readAll();
     if (!isCredentialsTable(content))
         return readPasswordFile(passwordFile);

@@ -4,6 +4,7 @@
 #include "service/ServiceError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,9 @@ using namespace Qt::StringLiterals;
 
 QString readPasswordFile(const QString& path)
 {
+    // Qt refuses to open a folder without an errno of its own.
+    if (QFileInfo(path).isDir())
+        throw ServiceError(u"密码文件 %1 是文件夹，不是文件"_s.arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ServiceError(u"无法读取密码文件 %1：%2"_s.arg(path, systemErrorText(errno)));

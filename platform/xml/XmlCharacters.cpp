@@ -1,5 +1,7 @@
 #include "xml/XmlCharacters.h"
 
+#include "core/TextUtils.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -39,11 +41,6 @@ std::size_t decodeUtf8Sequence(const unsigned char* p, std::size_t left, char32_
         character = (character << 6) | payload;
     }
     return character < minimum || character > 0x10FFFF ? 0 : length;
-}
-
-QString codePointName(char32_t c)
-{
-    return u"U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
 }
 
 QString XmlCharFault::describe() const

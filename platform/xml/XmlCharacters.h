@@ -16,9 +16,6 @@ constexpr bool isXmlChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// "U+0001", "U+1F600".
-QString codePointName(char32_t c);
-
 // Where a text stops being XML text.
 struct XmlCharFault {
     std::size_t offset = 0;            // in bytes

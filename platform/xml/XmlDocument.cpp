@@ -1,5 +1,6 @@
 #include "xml/XmlDocument.h"
 
+#include "core/TextUtils.h"
 #include "xml/XmlCharacters.h"
 
 #include <algorithm>

@@ -105,7 +105,14 @@ TEST_P(Administration, ImportWithBadLinesReportsEachAndImportsNothing)
         {"text after a quote", "2001,\"甲\"x,\n", {u"1:多余的字符"_s}},
         {"not UTF-8", "2001,\xD2\xF8\xD0\xD0,\n", {u"1:UTF-8"_s}},
         {"control character", "2001,甲\x01,\n", {u"1:控制字符"_s}},
+        {"line ends of carriage returns alone", "2001,甲,\r2002,乙,\r", {u"1:行尾只有回车符（CR）"_s}},
         {"code too long", QByteArray(65, '9') + ",甲,\n", {u"1:超过 64 个字符"_s}},
+        {"zero-width space in a code", "2001\u200B,甲,\n", {u"1:科目代码含不可见的格式字符 U+200B"_s}},
+        {"byte-order mark inside a name", "2001,甲\uFEFF乙,\n", {u"1:科目名称含不可见的格式字符 U+FEFF"_s}},
+        {"right-to-left override in a name", "2001,\u202E甲,\n", {u"1:科目名称含不可见的格式字符 U+202E"_s}},
+        {"tag character beyond the first plane",
+         "2001\U000E0041,甲,\n",
+         {u"1:科目代码含不可见的格式字符 U+E0041"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
