@@ -1,5 +1,6 @@
 #include "service/Database.h"
 
+#include "core/MessageExcerpt.h"
 #include "service/Schema.h"
 #include "service/ServiceError.h"
 #include "service/SqliteFileAccess.h"
@@ -141,9 +142,9 @@ void Database::openPostgres()
             continue;
         }
         if (key != u"sslmode"_s && key != u"connect_timeout"_s && key != u"application_name"_s)
-            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
+            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(messageExcerpt(key)));
         if (value.contains(u';') || value.contains(u'='))
-            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含“;”或“=”"_s.arg(key));
+            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含“;”或“=”"_s.arg(messageExcerpt(key)));
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));

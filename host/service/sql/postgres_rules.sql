@@ -127,6 +127,14 @@ LANGUAGE sql SET search_path = public, pg_temp AS $$
     VALUES (qe_rules.now_text(), p_operator, p_method, p_fund, p_code, p_outcome, p_detail)
 $$;
 
+-- Outside text quoted in a refusal: at most 64 characters, then "…" and its length, as the
+-- service quotes it.
+CREATE OR REPLACE FUNCTION qe_rules.excerpt(p_text text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN length(p_text) <= 64 THEN p_text
+                ELSE left(p_text, 64) || format('…（共 %s 个字符）', length(p_text)) END
+$$;
+
 -- Why the text cannot be an account's code, NULL when it can; the service's accountCodeProblem.
 -- The installer fills in the longest code and the format characters (Unicode category Cf) from
 -- the tables the service checks with, so that both refuse the same codes. Lengths count UTF-16
@@ -396,7 +404,7 @@ BEGIN
                      JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = v_operator
                      WHERE p_name = '用户账套' OR g.rights <> 0 ORDER BY s.code;
     ELSE
-        PERFORM qe_rules.refuse(format('未知的字典“%s”', p_name));
+        PERFORM qe_rules.refuse(format('未知的字典“%s”', qe_rules.excerpt(p_name)));
     END IF;
 END $$;
 

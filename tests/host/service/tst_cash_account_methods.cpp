@@ -487,6 +487,8 @@ TEST_P(CashAccountMethods, MalformedParametersGiveClearErrors)
         {"missing code", Add, u"<Param FundID=\"1\" jllx=\"1\" vc_fhbz=\"0\"/>"_s, "缺少参数 code"},
         {"unknown method", u"qeZEPLO_PLUS_CashAccount_Drop"_s, fundParams(1), "未知的业务方法"},
         {"unknown dictionary", u"qeHost_Dictionary"_s, u"<Param Name=\"无此字典\"/>"_s, "未知的字典"},
+        {"a huge dictionary name", u"qeHost_Dictionary"_s,
+         u"<Param Name=\"%1\"/>"_s.arg(QString(3000, u'字')), "未知的字典“字字"},
         {"a huge FundID", List, u"<Param FundID=\"%1\" vc_fhbz=\"0\"/>"_s.arg(QString(50000, u'x')), "“xxxx"},
     };
     for (const Case& c : cases) {
