@@ -60,7 +60,8 @@ TEST(HostSettingsFile, TheOperatorsFileIsCreatedWhenMissingAndOtherwiseLeftAlone
     ASSERT_TRUE(QFile::exists(path)) << "with its folders";
     // UTF-8 that says so, so that the values remembered in it never read as the host's code page.
     TqeIniFile(path).WriteString(u"LastSelect"_s, u"FieldValue1"_s, u"银行"_s);
-    EXPECT_TRUE(readFile(path).startsWith("; encoding=UTF-8\n; 操作员的设置")) << readFile(path).toStdString();
+    EXPECT_TRUE(readFile(path).startsWith("; encoding=UTF-8\n; 操作员的设置"))
+        << readFile(path).toStdString();
     EXPECT_EQ(TqeIniFile(path).ReadString(u"LastSelect"_s, u"FieldValue1"_s, QString()), u"银行"_s);
 
     const QByteArray gbk = "[LastSelect]\r\niCount=1\r\nFieldValue1=\xd2\xf8\xd0\xd0\r\n"; // 银行
