@@ -87,7 +87,7 @@ std::optional<QString> XmlElement::attribute(QStringView name) const
     const pugi::xml_attribute attr = pugi::xml_node(m_node).attribute(name.toUtf8().constData());
     if (!attr)
         return std::nullopt;
-    return QString::fromUtf8(attr.value());
+    return fromUtf8Exactly(attr.value()); // a value may begin with U+FEFF
 }
 
 void XmlElement::setAttribute(QStringView name, QStringView value)

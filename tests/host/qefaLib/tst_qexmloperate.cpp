@@ -89,6 +89,15 @@ TEST(TXMLOperator, ValuesAreEscapedAndReadBackUnchanged)
     EXPECT_EQ(reread.Document().root().name(), u"param"_s);
 }
 
+// A byte-order mark is a character of a value, wherever it stands, not a mark to drop.
+TEST(TXMLOperator, AValueBeginningWithAZeroWidthNoBreakSpaceReadsBackWhole)
+{
+    const QString value = u"\uFEFF1002"_s;
+    TXMLOperator xml(u"<param/>"_s);
+    xml.SetElement(u""_s, {u"FundID"_s}, {value});
+    EXPECT_EQ(TXMLOperator(xml.Document().xml()).GetElementAttr(u""_s, u"FundID"_s), Variant(value));
+}
+
 TEST(TXMLOperator, BadSetElementChangesNothing)
 {
     struct Case {
