@@ -13,9 +13,9 @@ QString xmlAttributeValue(QStringView value)
 {
     const QByteArray utf8 = value.toUtf8();
     std::string escaped;
-    if (const std::optional<XmlCharFault> fault =
+    if (const std::optional<char32_t> forbidden =
             appendEscapedAttribute(escaped, std::string_view(utf8.constData(), std::size_t(utf8.size()))))
         throw Exception(u"参数值含有 XML 不允许的字符 %1，不能写入参数文本：%2"_s.arg(
-            codePointName(fault->character.value_or(0xFFFD)), messageExcerpt(value)));
+            codePointName(*forbidden), messageExcerpt(value)));
     return fromUtf8Exactly(escaped);
 }

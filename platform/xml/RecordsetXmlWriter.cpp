@@ -21,7 +21,7 @@ void appendAttribute(std::string& out, std::string_view name, std::string_view v
     out += ' ';
     out += name;
     out += "='";
-    [[maybe_unused]] const std::optional<XmlCharFault> fault = appendEscapedAttribute(out, value);
+    [[maybe_unused]] const std::optional<char32_t> fault = appendEscapedAttribute(out, value);
     Q_ASSERT(!fault);
     out += '\'';
 }

@@ -17,7 +17,7 @@ constexpr bool isXmlChar(char32_t c)
 }
 
 // Where a text stops being XML text.
-struct XmlCharFault {
+struct Q_DECL_HIDDEN XmlCharFault {
     std::size_t offset = 0;            // in bytes
     std::optional<char32_t> character; // the forbidden character; empty for bytes that are not UTF-8
     // "U+0001, which XML does not allow", "bytes that are not UTF-8"

@@ -1,11 +1,13 @@
 #include "xml/XmlEscape.h"
 
+#include "xml/XmlCharacters.h"
+
 #include <QChar>
 
-std::optional<XmlCharFault> appendEscapedAttribute(std::string& out, std::string_view utf8)
+std::optional<char32_t> appendEscapedAttribute(std::string& out, std::string_view utf8)
 {
-    if (std::optional<XmlCharFault> fault = findXmlCharFault(utf8))
-        return fault;
+    if (const std::optional<XmlCharFault> fault = findXmlCharFault(utf8))
+        return fault->character.value_or(0xFFFD);
     for (const char c : utf8) {
         switch (c) {
         case '&':
