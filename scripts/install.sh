@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need; only what is missing.
+# With --packaging, those that build, check and try out the product's own packages instead.
 set -euo pipefail
 
 packages=(
@@ -8,11 +9,15 @@ packages=(
   qt6-svg-dev libqt6printsupport6
   libpugixml-dev libssl-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-qpa-plugins qt6-translations-l10n
+  qt6-translations-l10n
+  xvfb x11vnc
   fonts-noto-cjk
   breeze-icon-theme
-  postgresql
+  postgresql openssl
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

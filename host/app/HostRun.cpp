@@ -1,6 +1,7 @@
 #include "app/HostRun.h"
 
 #include "Qeiniutils.h"
+#include "app/AccountSetAccess.h"
 #include "app/HostDatabase.h"
 #include "app/HostErrors.h"
 #include "app/HostLogin.h"
@@ -11,8 +12,8 @@
 #include "app/NonInteractiveAnswers.h"
 #include "app/QuitOnSignals.h"
 #include "app/SharedSettingsPublication.h"
+#include "qeLib/SettingsTextCodec.h"
 #include "qefaLib/BusinessService.h"
-#include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "ui/TApplication.h"
 
@@ -49,6 +50,13 @@ GridColors loadHostGridColors(QTextStream& err)
     return colors;
 }
 
+// A code page that cannot be used leaves the host's own files unreadable; the host carries on.
+void warnOfSettingsCodePage(QTextStream& err)
+{
+    if (const QString problem = settingsCodePageProblem(); !problem.isEmpty())
+        err << QCoreApplication::applicationName() << u": "_s << problem << Qt::endl;
+}
+
 void createUserSettingsFile(QTextStream& err)
 {
     QStringList warnings;
@@ -58,9 +66,15 @@ void createUserSettingsFile(QTextStream& err)
 }
 
 int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const DatabaseLocation& location,
-                QTextStream& err)
+                bool titleInWindow, QTextStream& err)
 {
     const ServiceRegistration registration(service);
+    if (QString errorText;
+        !operatorSeesAnAccountSet(service.operatorName(), service.database().label(), errorText)) {
+        reportHostError(errorText);
+        return ExitFailed;
+    }
+    warnOfSettingsCodePage(err);
     createUserSettingsFile(err);
     // Published before the module is loaded: its start-up attaches the block of this name.
     const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));
@@ -71,14 +85,13 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
         reportHostError(errorText);
         return ExitModuleMissing;
     }
-    const HostSession session{operatorName(service.database(), *service.operatorId()),
-                              location.displayName()};
+    const HostSession session{service.operatorName(), location.displayName(), titleInWindow};
     return runModuleWindow(module, options, session);
 }
 
 } // namespace
 
-int runHost(const HostOptions& options)
+int runHost(const HostOptions& options, bool titleInWindow)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -92,7 +105,7 @@ int runHost(const HostOptions& options)
         QString errorText;
         switch (logInOperator(service, options, location, errorText)) {
         case LoginOutcome::LoggedIn:
-            return runLoggedIn(service, options, location, err);
+            return runLoggedIn(service, options, location, titleInWindow, err);
         case LoginOutcome::Cancelled:
             err << QCoreApplication::applicationName() << u": "_s << errorText << Qt::endl;
             return ExitFailed;

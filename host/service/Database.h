@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 #include <vector>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
@@ -37,14 +39,26 @@ public:
     QSqlDatabase connection() const;
 
     // PostgreSQL: the database's name; connects (again) as another role, whose password the server
-    // checks; whether the server answers at all, without logging in.
+    // checks (a wrong name or password raises CredentialsRefused, ServerConnection.h); raises
+    // ServiceError unless the server answers, over a verified TLS connection where the URL's
+    // sslmode asks for one, before anybody logs in.
     QString databaseName() const;
     void connectAs(const QString& user, const QString& password);
-    bool serverAnswers() const;
+    void requireServerAnswers() const;
+    // For messages: the server and database, or the SQLite file.
+    QString label() const;
 
     // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
     // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
     void retryWhileBusy(const std::function<void()>& work) const;
+    // Runs the work without waiting for another connection's lock: on SQLite a lock held elsewhere
+    // raises DatabaseBusy at once. For work that may as well be done later.
+    void runWithoutWaiting(const std::function<void()>& work) const;
+
+    // SQLite: raises DatabaseFileGone when the file at the database's path is no longer the file
+    // this connection opened (deleted, or replaced by another), so that nothing is written where
+    // nobody will read it. Nothing on PostgreSQL.
+    void requireFileAtPath() const;
 
     // On PostgreSQL, reopens the connection when the server no longer answers on it (a server
     // restart); true when it did. Call it only between transactions. Raises ServiceError when the
@@ -75,7 +89,9 @@ private:
     void openSqlite();
     void openPostgres();
     void connectPostgres();
-    [[noreturn]] void fail(const QSqlError& error) const;
+    // Raises the error; SQLite's faults of the file itself (damaged, not a database, disk full,
+    // input/output) name the file and the cause in words an operator can act on.
+    [[noreturn]] void fail(const QSqlError& error, const QString& what = QStringLiteral("数据库错误")) const;
 
     DatabaseLocation m_location;
     Backend m_backend;
@@ -85,6 +101,12 @@ private:
     mutable std::vector<QSqlQuery> m_failedStatements;
     std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
+    // The SQLite file as opened: its device and inode.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+    };
+    std::optional<FileIdentity> m_file;
 };
 
 // The SQLSTATE the server's rules raise for a refusal (PostgreSQL).
@@ -98,6 +120,12 @@ public:
 
 // SQLite could not get a lock within the busy timeout, or refused to wait for it.
 class DatabaseBusy : public ServiceError {
+public:
+    using ServiceError::ServiceError;
+};
+
+// The SQLite file was deleted or replaced while the connection had it open.
+class DatabaseFileGone : public ServiceError {
 public:
     using ServiceError::ServiceError;
 };

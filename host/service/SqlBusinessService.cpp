@@ -1,5 +1,6 @@
 #include "service/SqlBusinessService.h"
 
+#include "core/MessageExcerpt.h"
 #include "service/MethodCall.h"
 #include "service/OperatorRoles.h"
 #include "service/Operators.h"
@@ -7,6 +8,8 @@
 #include "service/ServiceError.h"
 #include "service/Transaction.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -49,11 +52,21 @@ SqlBusinessService::SqlBusinessService(std::unique_ptr<Database> database) : m_d
 {
 }
 
-SqlBusinessService::~SqlBusinessService() = default;
+SqlBusinessService::~SqlBusinessService()
+{
+    if (m_keptRefusals.empty())
+        return;
+    try {
+        writeKeptRefusals(true);
+    } catch (const Exception& error) {
+        qWarning().noquote()
+            << u"%1 条拒绝的审计记录未能写入：%2"_s.arg(m_keptRefusals.size()).arg(error.message());
+    }
+}
 
 bool SqlBusinessService::login(const QString& operatorName, const QString& password, QString& errorText)
 {
-    m_operatorId.reset();
+    logout();
     errorText.clear();
     try {
         if (m_database->backend() == Backend::Postgres) {
@@ -68,9 +81,12 @@ bool SqlBusinessService::login(const QString& operatorName, const QString& passw
         errorText = error.message();
         return false;
     }
-    if (!m_operatorId)
-        errorText = u"操作员名称或密码错误"_s;
-    return m_operatorId.has_value();
+    if (!m_operatorId) {
+        errorText = u"操作员名称或密码错误（%1）"_s.arg(m_database->label());
+        return false;
+    }
+    m_operatorName = operatorName;
+    return true;
 }
 
 int SqlBusinessService::call(const QString& method, const QString& paramXml, Variant& result,
@@ -80,44 +96,92 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     errorText.clear();
     const Method* entry = findMethod(method);
     if (!entry) {
-        errorText = u"未知的业务方法“%1”"_s.arg(method);
+        errorText = u"未知的业务方法“%1”"_s.arg(messageExcerpt(method));
         return -1;
     }
     AuditEntry audit;
+    RefusalReason reason = RefusalReason::Failed;
     audit.operatorId = m_operatorId;
     audit.method = method;
+    Refusal cause = Refusal::ByRules;
     try {
         if (!m_operatorId)
             throw ServiceError(u"尚未登录操作员，不能调用业务方法"_s);
         const ParamText params(paramXml);
         MethodCall call{*m_database, *m_operatorId, params, result, audit, m_charts, m_entries};
         entry->handler(call);
+        if (!m_keptRefusals.empty()) {
+            try {
+                writeKeptRefusals(false);
+            } catch (const ServiceError&) {
+                // Still locked: the next call tries again.
+            }
+        }
         return 0;
+    } catch (const RecordedRefusal& refusal) {
+        errorText = refusal.message();
+        result = Variant();
+        return -1;
+    } catch (const ParameterError& error) {
+        errorText = error.message();
+        reason = RefusalReason::Parameters;
     } catch (const Exception& error) {
         errorText = error.message();
+        cause = dynamic_cast<const DatabaseBusy*>(&error)       ? Refusal::Busy
+                : dynamic_cast<const DatabaseFileGone*>(&error) ? Refusal::FileGone
+                                                                : Refusal::ByRules;
     } catch (const std::exception& error) {
         errorText = u"业务服务内部错误：%1"_s.arg(QString::fromUtf8(error.what()));
     }
     result = Variant();
     if (entry->audited)
-        recordRefusal(audit, errorText);
+        recordRefusal(audit, cause, reason, errorText);
     return -1;
 }
 
-void SqlBusinessService::recordRefusal(AuditEntry& audit, QString& errorText)
+void SqlBusinessService::recordRefusal(AuditEntry& audit, Refusal cause, RefusalReason reason,
+                                       QString& errorText)
 {
+    // No row goes where nobody will read it.
+    if (cause == Refusal::FileGone)
+        return;
     audit.outcome = AuditOutcome::Refused;
     audit.detail = errorText;
+    // A row kept for later still tells the time of the refusal. SQLite's clock is this machine's;
+    // the server stamps the rows it writes itself.
+    audit.loggedAt = QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+    m_keptRefusals.push_back({audit, reason});
+    // Waiting again for the lock that refused the call would only keep the operator waiting twice.
+    const QString kept = u"\n（数据库正忙，此次拒绝的审计记录稍后写入）"_s;
+    if (cause == Refusal::Busy) {
+        errorText += kept;
+        return;
+    }
     try {
-        m_database->retryWhileBusy([&] {
-            Transaction transaction(*m_database, Transaction::Kind::Write);
-            if (m_database->backend() == Backend::Postgres)
-                recordRefusalOnServer(*m_database, audit);
-            else
-                writeAudit(*m_database, audit);
-            transaction.commit();
-        });
+        writeKeptRefusals(true);
+    } catch (const DatabaseBusy&) {
+        errorText += kept;
     } catch (const Exception& error) {
+        m_keptRefusals.pop_back();
         errorText += u"\n（此次拒绝未能写入审计记录：%1）"_s.arg(error.message());
     }
+}
+
+void SqlBusinessService::writeKeptRefusals(bool waitForLock)
+{
+    const auto write = [this] {
+        Transaction transaction(*m_database, Transaction::Kind::Write);
+        for (const KeptRefusal& kept : m_keptRefusals) {
+            if (m_database->backend() == Backend::Postgres)
+                recordRefusalOnServer(*m_database, kept.row, kept.reason);
+            else
+                writeAudit(*m_database, kept.row);
+        }
+        transaction.commit();
+    };
+    if (waitForLock)
+        m_database->retryWhileBusy(write);
+    else
+        m_database->runWithoutWaiting(write);
+    m_keptRefusals.clear();
 }

@@ -1,12 +1,15 @@
 // The main window's frame: made after the first showing, bound to the toolbar, made again after
-// a second showing, kept bound through a rebuild and a failed load; the navigation tree and the
-// order of the keyboard focus. On the scripted host.
-#include "ScriptedMainWindow.h"
+// a second showing, kept bound through a rebuild and a failed load or change; the navigation tree
+// and the order of the keyboard focus. On the scripted host, and on the demo data for a database
+// file that went away.
+#include "AccountFrameSupport.h"
+#include "DemoMainWindow.h"
 #include "ui/TLabel.h"
 #include "ui/TPanel.h"
 #include "ui/TToolBar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -166,6 +169,22 @@ TEST_F(ScriptedWindow, TabGoesFromTheGridToTheSelectorItsButtonAndTheTabs)
     const QStringList back = walk(Qt::ShiftModifier, 6);
     EXPECT_EQ(back, (QStringList{u"DBGridEh1@2"_s, u"DBGridEh1@0"_s, u"qt_tabwidget_tabbar@0"_s,
                                  u"btnEdit@0"_s, u"cbBookList@0"_s, u"DBGridEh1@0"_s}));
+}
+
+// The database file deleted under the open window: a click on a switch changes nothing, and the
+// window says why instead of letting the change go into a file nobody reads again.
+TEST_F(DemoWindow, AChangeAfterTheDatabaseFileWasDeletedIsRefusedInTheWindow)
+{
+    create();
+    show();
+    ASSERT_NE(frame(), nullptr);
+    const QString file = database.location().target;
+    ASSERT_TRUE(QFile::remove(file));
+    accountframe::clickCell(*frame(), TAccountTable::Unverified, u"1002"_s, u"可用头寸"_s);
+    processPostedEvents();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, u"数据库文件 %1 已不存在，修改未保存"_s.arg(file));
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
 }
 
 } // namespace
