@@ -12,6 +12,7 @@
 #include "app/NonInteractiveAnswers.h"
 #include "app/QuitOnSignals.h"
 #include "app/SharedSettingsPublication.h"
+#include "qeLib/SettingsTextCodec.h"
 #include "qefaLib/BusinessService.h"
 #include "service/SqlBusinessService.h"
 #include "ui/TApplication.h"
@@ -49,6 +50,13 @@ GridColors loadHostGridColors(QTextStream& err)
     return colors;
 }
 
+// A code page that cannot be used leaves the host's own files unreadable; the host carries on.
+void warnOfSettingsCodePage(QTextStream& err)
+{
+    if (const QString problem = settingsCodePageProblem(); !problem.isEmpty())
+        err << QCoreApplication::applicationName() << u": "_s << problem << Qt::endl;
+}
+
 void createUserSettingsFile(QTextStream& err)
 {
     QStringList warnings;
@@ -66,6 +74,7 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
         reportHostError(errorText);
         return ExitFailed;
     }
+    warnOfSettingsCodePage(err);
     createUserSettingsFile(err);
     // Published before the module is loaded: its start-up attaches the block of this name.
     const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));

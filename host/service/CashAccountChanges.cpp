@@ -1,8 +1,10 @@
 // Add, Del, Edt and Verify: the checks the screen makes, made again here inside the write
 // transaction, so that no desktop gets past them and two desktops cannot both win a race. On
 // PostgreSQL the server's functions make the same checks (sql/postgres_rules.sql).
+#include "core/MessageExcerpt.h"
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
+#include "service/Chart.h"
 #include "service/Database.h"
 #include "service/MethodCall.h"
 #include "service/Operators.h"
@@ -56,8 +58,9 @@ int recordType(const ParamText& params, const QString& code)
     // The screen sends an empty type for switch values it cannot make sense of: a stale or odd row.
     if (text.isEmpty())
         throw ParameterError(
-            u"科目 %1 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s.arg(code));
-    throw ParameterError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(text));
+            u"科目 %1 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s.arg(
+                messageExcerpt(code)));
+    throw ParameterError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(messageExcerpt(text)));
 }
 
 void requireRight(int rights, int bit, const QString& what, int fundId)
@@ -125,6 +128,8 @@ void changeEntry(MethodCall& call, EntryChange change)
                        {serverChangeName(change), fundId, code, type, verified});
         return;
     }
+    if (const QString problem = accountCodeProblem(code); !problem.isEmpty())
+        throw ServiceError(problem);
     const AccountSetState set = loadAccountSet(call.db, fundId, true);
     const int rights = requireAccess(call.db, call.operatorId, fundId);
     checkChangeAllowed(call, set, verified, rights);

@@ -1,5 +1,6 @@
 #include "service/Database.h"
 
+#include "core/MessageExcerpt.h"
 #include "core/SystemErrorText.h"
 #include "service/Schema.h"
 #include "service/ServerConnection.h"
@@ -50,12 +51,35 @@ QString serverMessage(const QSqlError& error)
     return text.section(u'\n', 0, 0).trimmed();
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
-bool isBusyCode(const QString& nativeCode)
+// SQLite's primary result code (its extended codes carry it in the low byte); -1 for none.
+int sqlitePrimaryCode(const QSqlError& error)
 {
     bool numeric = false;
-    const int primary = nativeCode.toInt(&numeric) & 0xff;
-    return numeric && (primary == 5 || primary == 6);
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? code & 0xff : -1;
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED.
+bool isBusyCode(int primary)
+{
+    return primary == 5 || primary == 6;
+}
+
+// What is wrong with the file itself, in words an operator can act on; empty for other errors.
+QString sqliteFileFault(int primary, const QString& file, const QString& cause)
+{
+    switch (primary) {
+    case 10: // SQLITE_IOERR
+        return u"读写数据库文件 %1 时发生输入输出错误，磁盘或文件系统可能有故障（%2）"_s.arg(file, cause);
+    case 11: // SQLITE_CORRUPT
+        return u"数据库文件 %1 已损坏，请从备份恢复（%2）"_s.arg(file, cause);
+    case 13: // SQLITE_FULL
+        return u"磁盘空间不足，数据库文件 %1 无法写入，修改未保存（%2）"_s.arg(file, cause);
+    case 26: // SQLITE_NOTADB
+        return u"数据库文件 %1 已损坏，或不是本系统的数据库文件（%2）"_s.arg(file, cause);
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -98,7 +122,7 @@ void Database::openSqlite()
     db.setDatabaseName(file.absoluteFilePath());
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeout.count()));
     if (!db.open())
-        throw ServiceError(u"无法打开数据库 %1：%2"_s.arg(m_location.target, driverText(db.lastError())));
+        fail(db.lastError(), u"无法打开数据库 %1"_s.arg(m_location.target));
     // Switching a new file to WAL upgrades a shared lock, and SQLite refuses that at once rather than
     // wait while another connection holds a lock it also wants to upgrade.
     retryWhileBusy([this] { run(u"PRAGMA journal_mode=WAL"_s); });
@@ -132,11 +156,12 @@ void Database::openPostgres()
             continue;
         }
         if (!SupportedUrlOptions.contains(key))
-            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
+            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(messageExcerpt(key)));
         // The driver passes the options on space-separated, unquoted.
         static const QRegularExpression unsafe(u"[\\s;='\\\\]"_s);
         if (value.contains(unsafe))
-            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含空格、引号、反斜杠、“;”或“=”"_s.arg(key));
+            throw ServiceError(
+                u"数据库连接地址的参数 %1 的值不能含空格、引号、反斜杠、“;”或“=”"_s.arg(messageExcerpt(key)));
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
@@ -250,13 +275,19 @@ void Database::requireFileAtPath() const
         throw DatabaseFileGone(u"数据库文件 %1 已被替换，修改未保存"_s.arg(path));
 }
 
-void Database::fail(const QSqlError& error) const
+void Database::fail(const QSqlError& error, const QString& what) const
 {
     if (m_backend == Backend::Postgres && error.nativeErrorCode() == QLatin1StringView(ServerRefusalCode))
         throw RefusedByServer(serverMessage(error));
-    const QString text = u"数据库错误：%1"_s.arg(driverText(error));
-    if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))
-        throw DatabaseBusy(text);
+    const QString text = u"%1：%2"_s.arg(what, driverText(error));
+    if (m_backend == Backend::Sqlite) {
+        const int primary = sqlitePrimaryCode(error);
+        if (isBusyCode(primary))
+            throw DatabaseBusy(text);
+        if (const QString fault = sqliteFileFault(primary, m_location.target, driverText(error));
+            !fault.isEmpty())
+            throw ServiceError(fault);
+    }
     throw ServiceError(text);
 }
 

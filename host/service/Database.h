@@ -89,7 +89,9 @@ private:
     void openSqlite();
     void openPostgres();
     void connectPostgres();
-    [[noreturn]] void fail(const QSqlError& error) const;
+    // Raises the error; SQLite's faults of the file itself (damaged, not a database, disk full,
+    // input/output) name the file and the cause in words an operator can act on.
+    [[noreturn]] void fail(const QSqlError& error, const QString& what = QStringLiteral("数据库错误")) const;
 
     DatabaseLocation m_location;
     Backend m_backend;

@@ -1,5 +1,6 @@
 #include "service/SqlBusinessService.h"
 
+#include "core/MessageExcerpt.h"
 #include "service/MethodCall.h"
 #include "service/OperatorRoles.h"
 #include "service/Operators.h"
@@ -95,7 +96,7 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     errorText.clear();
     const Method* entry = findMethod(method);
     if (!entry) {
-        errorText = u"未知的业务方法“%1”"_s.arg(method);
+        errorText = u"未知的业务方法“%1”"_s.arg(messageExcerpt(method));
         return -1;
     }
     AuditEntry audit;

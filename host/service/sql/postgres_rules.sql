@@ -128,6 +128,36 @@ LANGUAGE sql SET search_path = public, pg_temp AS $$
     VALUES (qe_rules.now_text(), p_operator, p_method, p_fund, p_code, p_outcome, p_detail)
 $$;
 
+-- Outside text quoted in a refusal: at most 64 characters, then "…" and its length, as the
+-- service quotes it.
+CREATE OR REPLACE FUNCTION qe_rules.excerpt(p_text text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN length(p_text) <= 64 THEN p_text
+                ELSE left(p_text, 64) || format('…（共 %s 个字符）', length(p_text)) END
+$$;
+
+-- Why the text cannot be an account's code, NULL when it can; the service's accountCodeProblem.
+-- The installer fills in the longest code and the format characters (Unicode category Cf) from
+-- the tables the service checks with, so that both refuse the same codes. Lengths count UTF-16
+-- units, as the service does.
+CREATE OR REPLACE FUNCTION qe_rules.code_problem(p_code text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = public, pg_temp AS $$
+DECLARE
+    v_char text := substring(p_code FROM '[\u0001-\u001F\u007F-\u009F${FORMAT_CHARACTERS}]');
+BEGIN
+    IF p_code = '' THEN
+        RETURN '科目代码为空';
+    ELSIF length(p_code) + length(regexp_replace(p_code, '[^\U00010000-\U0010FFFF]', '', 'g'))
+          > ${MAX_CODE_LENGTH} THEN
+        RETURN '科目代码超过 ${MAX_CODE_LENGTH} 个字符';
+    ELSIF v_char IS NULL THEN
+        RETURN NULL;
+    ELSIF v_char ~ '[\u0001-\u001F\u007F-\u009F]' THEN
+        RETURN '科目代码含控制字符';
+    END IF;
+    RETURN format('科目代码含不可见的格式字符 U+%s', lpad(upper(to_hex(ascii(v_char))), greatest(4, length(to_hex(ascii(v_char)))), '0'));
+END $$;
+
 CREATE OR REPLACE FUNCTION qe_rules.copy_name(p_verified boolean) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN p_verified THEN '已复核表' ELSE '未复核表' END
@@ -160,9 +190,14 @@ DECLARE
     v_rights integer;
     v_rule text;
     v_current integer;
+    v_problem text;
 BEGIN
     IF p_type IS NULL OR p_type NOT IN (1, 2) OR p_verified IS NULL OR p_code IS NULL THEN
         PERFORM qe_rules.refuse('修改请求的参数无效');
+    END IF;
+    v_problem := qe_rules.code_problem(p_code);
+    IF v_problem IS NOT NULL THEN
+        PERFORM qe_rules.refuse(v_problem);
     END IF;
     v_editor := qe_rules.load_account_set(p_fund, true);
     v_rights := qe_rules.require_access(p_operator, p_fund);
@@ -455,7 +490,7 @@ BEGIN
                      JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = v_operator
                      WHERE p_name = '用户账套' OR g.rights <> 0 ORDER BY s.code;
     ELSE
-        PERFORM qe_rules.refuse(format('未知的字典“%s”', p_name));
+        PERFORM qe_rules.refuse(format('未知的字典“%s”', qe_rules.excerpt(p_name)));
     END IF;
 END $$;
 

@@ -1,6 +1,8 @@
 // What an operator's own role may do on the PostgreSQL server when it bypasses the service and
 // sends plain SQL: nothing but call the rules' functions, which refuse what the screen refuses.
 #include "ServiceFixture.h"
+#include "core/TextUtils.h"
+#include "service/Chart.h"
 #include "service/OperatorRoles.h"
 #include "service/Transaction.h"
 
@@ -131,6 +133,9 @@ TEST_P(OperatorRoles, TheFunctionsApplyTheRulesToPlainCalls)
          "已经有操作员 maker（1）修改"},
         {"verify without the right", maker.get(), "SELECT qe_api.verify(1, true)", "复核权限"},
         {"verify as a viewer", viewer.get(), "SELECT qe_api.verify(1, true)", "复核权限"},
+        {"a code that looks like another", maker.get(),
+         "SELECT qe_api.change_entry('add', 1, '1002' || chr(8203), 1, false)",
+         "科目代码含不可见的格式字符 U+200B"},
         {"refusal record of an unaudited method", maker.get(),
          "SELECT qe_api.record_refusal('qeZEPLO_PLUS_CashAccount_List', 1, '', 'parameters')", "不记录审计"},
     };
@@ -146,6 +151,30 @@ TEST_P(OperatorRoles, TheFunctionsApplyTheRulesToPlainCalls)
         EXPECT_EQ(snapshot(), before);
     }
     EXPECT_EQ(snapshot(), u"0:1002=1 pending=1"_s);
+}
+
+// The server's check of codes is filled in from the tables the service checks with: both refuse
+// the same characters with the same texts, beyond the first plane too.
+TEST_P(OperatorRoles, TheServerRefusesTheCodesTheServiceRefuses)
+{
+    std::vector<char32_t> characters;
+    for (char32_t c = 1; c <= QChar::LastValidCodePoint; ++c) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Format || category == QChar::Other_Control)
+            characters.insert(characters.end(), {c - 1, c, c + 1});
+    }
+    ASSERT_GT(characters.size(), 300u);
+    QSqlQuery query = admin().prepare(u"SELECT qe_rules.code_problem(? || chr(?))"_s);
+    for (const char32_t c : characters) {
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
+            continue; // no text of the server holds them
+        admin().execute(query, {u"1002"_s, int(c)});
+        ASSERT_TRUE(query.next());
+        QString code = u"1002"_s;
+        code.append(QChar::fromUcs4(c));
+        const QString expected = accountCodeProblem(code);
+        EXPECT_EQ(query.value(0).toString(), expected) << codePointName(c).toStdString();
+    }
 }
 
 TEST_P(OperatorRoles, MakersNeverVerifyNorRejectTheirOwnEdits)
