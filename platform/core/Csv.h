@@ -57,8 +57,8 @@ struct CsvCell {
 };
 
 struct CsvRow {
-    int line = 0; // the line the row starts on, from 1
-    std::vector<CsvCell> cells; // a blank line is one empty unquoted cell
+    int line = 0;                   // the line the row starts on, from 1
+    std::vector<CsvCell> cells;     // a blank line is one empty unquoted cell
     std::vector<CsvFaultAt> faults; // in the order of the text
 };
 
