@@ -6,6 +6,7 @@
 #include "bench/data/SyntheticChart.h"
 #include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/RatioReporter.h"
+#include "data/storage/Utf8ToUtf16.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
 #include "service/SqlBusinessService.h"
@@ -140,6 +141,43 @@ void BM_DecodeUtf8Qt(benchmark::State& state)
     }
 }
 
+// The list's attribute values one by one, as the value codecs decode them into their columns.
+const std::vector<std::string>& listValues()
+{
+    static const std::vector<std::string> values = [] {
+        std::vector<std::string> all;
+        pugi::xml_document document;
+        document.load_buffer(utf8Text().constData(), std::size_t(utf8Text().size()));
+        for (const pugi::xpath_node& row : document.select_nodes("//z:row")) {
+            for (const pugi::xml_attribute& attribute : row.node().attributes())
+                all.emplace_back(attribute.value());
+        }
+        return all;
+    }();
+    return values;
+}
+
+void BM_DecodeValuesOwn(benchmark::State& state)
+{
+    std::vector<char16_t> buffer(4096);
+    for (auto _ : state) {
+        for (const std::string& value : listValues())
+            benchmark::DoNotOptimize(utf8ToUtf16(value, buffer.data()));
+    }
+}
+
+void BM_DecodeValuesQt(benchmark::State& state)
+{
+    std::vector<QChar> buffer(4096);
+    for (auto _ : state) {
+        for (const std::string& value : listValues()) {
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            benchmark::DoNotOptimize(decoder.appendToBuffer(buffer.data(), QByteArrayView(value)));
+        }
+    }
+}
+
 // The two halves of the load, to show where its time goes.
 void BM_ReadOnly(benchmark::State& state)
 {
@@ -168,6 +206,8 @@ BENCHMARK(BM_ParseOnly)
 BENCHMARK(BM_ParseOnlyQt)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
 BENCHMARK(BM_DecodeXmlText)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
 BENCHMARK(BM_DecodeUtf8Qt)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_DecodeValuesOwn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_DecodeValuesQt)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
