@@ -63,7 +63,8 @@ private:
 
     void readRow(CsvRow& row)
     {
-        while (true) {
+        for (bool comma = true; comma;) {
+            comma = false;
             CsvCell& cell = row.cells.emplace_back();
             if (!atEnd() && m_text[m_pos] == '"') {
                 cell.quoted = true;
@@ -75,9 +76,14 @@ private:
             bool textAfterQuote = false;
             while (!atEnd()) {
                 const char c = m_text[m_pos];
-                if (c == ',' || c == '\n' || c == '\r') {
-                    if (c == ',' || lineEnded(row))
-                        break;
+                if (c == ',') {
+                    ++m_pos;
+                    comma = true;
+                    break;
+                }
+                if (c == '\n' || c == '\r') {
+                    if (lineEnded(row))
+                        return;
                     continue;
                 }
                 ++m_pos;
@@ -91,9 +97,6 @@ private:
                     note(row, CsvFault::QuoteInUnquotedField);
                 cell.utf8.append(c);
             }
-            if (atEnd() || m_text[m_pos] != ',')
-                return;
-            ++m_pos;
         }
     }
 

@@ -24,6 +24,7 @@ TEST(Csv, ReadsRowsAndNotesWhatIsAmiss)
          {{"a", "b"}, {"c,\"d\"\n", ""}},
          {}},
         {"a\n\nb", Strict, {{"a"}, {""}, {"b"}}, {}},
+        {"a\n,b\r\n\"c\"\n,", Strict, {{"a"}, {"", "b"}, {"c"}, {"", ""}}, {}},
         {"a\rb\n", Strict, {{"ab"}}, {{CsvFault::LoneCarriageReturn, 1}}},
         {"a\rb\n", LoneCr, {{"a"}, {"b"}}, {}},
         {"x\n\"a\"b,c\n", Strict, {{"x"}, {"a", "c"}}, {{CsvFault::TextAfterQuote, 2}}},
