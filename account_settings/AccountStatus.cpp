@@ -27,10 +27,11 @@ void TFramZEPLO_PLUS_List::setStatusListener(std::function<void()> listener)
 
 void TFramZEPLO_PLUS_List::watchStatus()
 {
-    connect(pagecontrol1, &QTabWidget::currentChanged, this, [this] { notifyStatus(); });
+    const auto notify = [this] { notifyStatus(); };
+    m_statusConnections.add(connect(pagecontrol1, &QTabWidget::currentChanged, this, notify));
     for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
-        connect(items->dsData, &TDataSource::dataSetChanged, this, [this] { notifyStatus(); });
-        connect(items->dsData, &TDataSource::activeChanged, this, [this] { notifyStatus(); });
+        m_statusConnections.add(connect(items->dsData, &TDataSource::dataSetChanged, this, notify));
+        m_statusConnections.add(connect(items->dsData, &TDataSource::activeChanged, this, notify));
     }
 }
 

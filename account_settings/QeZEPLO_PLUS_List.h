@@ -4,6 +4,7 @@
 #include "account_settings/CopyComparison.h"
 #include "contract/PlugInContract.h"
 #include "contract/WorkStatus.h"
+#include "core/ScopedConnections.h"
 #include "data/Recordset.h"
 #include "list_frame/Base_ListFrame.h"
 
@@ -311,4 +312,6 @@ private:
     // While RefreshAll loads both tables, their loads are noted once, after the second.
     bool m_refreshingAll = false;
     bool m_loadToNote = false;
+    // Last, so that the children's signals stop reaching the frame before anything else of it goes.
+    ScopedConnections m_statusConnections;
 };

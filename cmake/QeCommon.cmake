@@ -16,9 +16,12 @@ function(qe_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qe_options qe_tests_tree ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-    TIMEOUT 300)
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(QE_SANITIZE)
+    # Leak checks stay on; the processes a test starts inherit the same options.
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
 
 # qe_add_bench(NAME SOURCES ... LIBS ...): one Google Benchmark program; built, never run by CI.

@@ -151,8 +151,11 @@ void setShowHint(QWidget* control, bool show)
 
 QFont layoutFont(QFont base, const QString& name, int height)
 {
+    // A copy of the text, never the caller's literal: Qt keeps font families in process-wide caches
+    // that outlive a module unloaded after it laid out its windows, and a family pointing into that
+    // module's constant data would be read after it is unmapped.
     if (!name.isEmpty())
-        base.setFamilies({name});
+        base.setFamilies({QString(name.constData(), name.size())});
     if (height != 0)
         base.setPixelSize(std::abs(height));
     return base;

@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -155,7 +156,7 @@ TEST_P(NodeEvents, HandTheCurrentNodeAndRefreshOnTrue)
     const NodeEventCase& c = GetParam();
     load(fourRows());
     moveTo(u"C"_s);
-    (frame->*c.setEvent)(recorder(u"event"_s, c.answer));
+    std::invoke(c.setEvent, frame, recorder(u"event"_s, c.answer));
     next = rowsOf(fourRows(), u"DCBA"_s);
     const int before = refreshes;
 
@@ -171,7 +172,7 @@ TEST_P(NodeEvents, HandNothingWithoutARow)
 {
     const NodeEventCase& c = GetParam();
     load({});
-    (frame->*c.setEvent)(recorder(u"event"_s, c.answer));
+    std::invoke(c.setEvent, frame, recorder(u"event"_s, c.answer));
     (frame->*c.action)->OnExecute(frame->*c.action);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(refreshes, 1);
