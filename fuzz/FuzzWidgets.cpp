@@ -10,9 +10,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+QApplication* application = nullptr;
+std::function<void()> fixtureDestruction;
+
+void destroyAll()
+{
+    if (fixtureDestruction)
+        fixtureDestruction();
+    delete application;
+}
+
+} // namespace
+
 void startWidgetApplication(int* argc, char*** argv)
 {
-    static QApplication application(*argc, *argv);
+    application = new QApplication(*argc, *argv);
     installApplicationStyle();
     setModalHook([](QDialog& window) -> int {
         const auto* box = qobject_cast<const QMessageBox*>(&window);
@@ -29,4 +43,10 @@ void settleEvents()
         QCoreApplication::processEvents();
     }
     runActionUpdates();
+}
+
+void destroyAtExit(std::function<void()> destroyFixture)
+{
+    fixtureDestruction = std::move(destroyFixture);
+    std::atexit(destroyAll);
 }

@@ -55,8 +55,9 @@ void checkTree(Database& db, int fundId)
     }
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const Row& row = it.value();
-        QE_FUZZ_CHECK(row.parent.isEmpty() ? row.level == 0
-                                           : rows.contains(row.parent) && row.level == rows[row.parent].level + 1);
+        QE_FUZZ_CHECK(row.parent.isEmpty()
+                          ? row.level == 0
+                          : rows.contains(row.parent) && row.level == rows[row.parent].level + 1);
         QE_FUZZ_CHECK(row.leaf == !children.contains(it.key()));
     }
 }
@@ -93,9 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!report.badLines.empty()) {
         QE_FUZZ_CHECK(report.imported == 0 && after == before);
         const int lines = int(std::count(csv.begin(), csv.end(), '\n')) + 1;
-        QE_FUZZ_CHECK(std::is_sorted(
-            report.badLines.begin(), report.badLines.end(),
-            [](const ChartProblem& a, const ChartProblem& b) { return a.line < b.line; }));
+        QE_FUZZ_CHECK(
+            std::is_sorted(report.badLines.begin(), report.badLines.end(),
+                           [](const ChartProblem& a, const ChartProblem& b) { return a.line < b.line; }));
         QE_FUZZ_CHECK(report.badLines.front().line >= 1 && report.badLines.back().line <= lines);
         for (const ChartProblem& problem : report.badLines)
             QE_FUZZ_CHECK(!problem.reason.isEmpty());

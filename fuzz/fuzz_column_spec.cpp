@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -79,11 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const std::uint8_t switches = input.ConsumeIntegral<std::uint8_t>();
-    QWidget window;
-    window.resize(640, 400);
-    auto* frame = new TBaseListFrame(&window, u"ListFrame"_s);
-    frame->SetAlign(alClient);
+    QWidget& window = widgetFixture<QWidget>();
     TADODataSet dataSet;
+    const auto frame = std::make_unique<TBaseListFrame>(&window, u"ListFrame"_s);
+    frame->SetAlign(alClient);
     frame->SetOnRefresh([&dataSet](TDataSet*& shown) {
         dataSet.SetRecordset(accounts());
         shown = &dataSet;
@@ -91,7 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame->RefreshData();
     frame->SetbShowSerialNO(switches & 1);
     frame->SetMultiSelect(switches & 2);
-    window.show();
+    if (!window.isVisible()) {
+        window.resize(640, 400);
+        window.show();
+    }
+    frame->show();
 
     TDBGridEh& grid = *frame->DBGridEh1;
     const int count = grid.Columns().Count();

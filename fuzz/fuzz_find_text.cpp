@@ -43,12 +43,12 @@ void fillChart(Database& db)
         {u"1002[1]"_s, u"方括号 [x]"_s, u"1002"_s},
         {u"AbC"_s, u"Straße"_s, {}},
         {u"aBc1"_s, u"STRASSE"_s, u"AbC"_s},
-        {u"\u017F1"_s, u"long s \u017F"_s, u"AbC"_s},       // folds to "s"
-        {u"\u212A1"_s, u"Kelvin \u212A"_s, u"AbC"_s},       // folds to "k"
-        {u"\u01301"_s, u"İstanbul"_s, u"AbC"_s},            // dotted capital I
-        {u"\u01C5x"_s, u"titlecase \u01C5"_s, u"AbC"_s},    // Dž
-        {u"\U00010400a"_s, u"Deseret \U00010428"_s, {}},    // a capital outside the BMP
-        {u"\U0001F4B01"_s, u"钱袋 \U0001F4B0"_s, {}},       // no case at all
+        {u"\u017F1"_s, u"long s \u017F"_s, u"AbC"_s},    // folds to "s"
+        {u"\u212A1"_s, u"Kelvin \u212A"_s, u"AbC"_s},    // folds to "k"
+        {u"\u01301"_s, u"İstanbul"_s, u"AbC"_s},         // dotted capital I
+        {u"\u01C5x"_s, u"titlecase \u01C5"_s, u"AbC"_s}, // Dž
+        {u"\U00010400a"_s, u"Deseret \U00010428"_s, {}}, // a capital outside the BMP
+        {u"\U0001F4B01"_s, u"钱袋 \U0001F4B0"_s, {}},    // no case at all
         {u"ΣΊΣΥΦΟΣ"_s, u"Σίσυφος"_s, {}},
         {u"1021 01"_s, u"结算 备付金"_s, {}},
     };
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static SearchedFrame searched;
+    SearchedFrame& searched = widgetFixture<SearchedFrame>();
     TFramZEPLO_PLUS_List& frame = *searched.frame;
     const TAccountTable table = data[0] & 1 ? TAccountTable::Unverified : TAccountTable::Verified;
     const QString& field = data[0] & 2 ? NameField : CodeField;
@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dialog.SetFindText(QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
     const QString text = dialog.FindText();
     const Recordset& accounts = *frame.AllRows(table);
-    const std::vector<QString> matches = text.isEmpty() ? std::vector<QString>() : matchingCodes(accounts, field, text);
+    const std::vector<QString> matches =
+        text.isEmpty() ? std::vector<QString>() : matchingCodes(accounts, field, text);
 
     // Start from an account the text does not find, so that landing on a match proves the search.
     const int codeField = accounts.requireField(CodeField);

@@ -1,12 +1,13 @@
 // The remembered filter conditions: any bytes as the operator's settings file, then the filter
 // dialog shown (over a real SQLite service) for a list whose field names hold blanks, commas and
 // quotes. Showing ends in time whatever "iCount" says and fills one to ten rows, each with an
-// offered field selected; what OK then saves, a second dialog shows alike and saves again to the
-// very same bytes.
+// offered field selected. OK saves them, unless the file cannot be read (then it stays as it
+// was); what it saved, a second dialog shows alike and saves again to the very same bytes.
 #include "FuzzCheck.h"
 #include "FuzzHost.h"
 #include "FuzzWidgets.h"
 #include "Qeiniutils.h"
+#include "core/Exception.h"
 #include "dialogs/BaseListFrame_Select.h"
 #include "service/Operators.h"
 #include "ui/TButton.h"
@@ -30,11 +31,16 @@ struct Field {
 };
 
 const Field fields[] = {
-    {u"代码"_s, u"vc_code"_s, u"string"_s}, {u"金额"_s, u"en_amount"_s, u"number"_s},
-    {u"日期"_s, u"d_date"_s, u"date"_s},    {u"显示"_s, u"b_show"_s, u"boolean"_s},
-    {u"空格"_s, u"a b"_s, u"string"_s},     {u"逗号"_s, u"x,y"_s, u"number"_s},
-    {u"引号"_s, u"q\"t"_s, u"string"_s},    {u"名称"_s, u"名称"_s, u"string"_s},
-    {u"x"_s, u"x"_s, u"date"_s},            {u"y"_s, u"y"_s, u"string"_s},
+    {u"代码"_s, u"vc_code"_s, u"string"_s},
+    {u"金额"_s, u"en_amount"_s, u"number"_s},
+    {u"日期"_s, u"d_date"_s, u"date"_s},
+    {u"显示"_s, u"b_show"_s, u"boolean"_s},
+    {u"空格"_s, u"a b"_s, u"string"_s},
+    {u"逗号"_s, u"x,y"_s, u"number"_s},
+    {u"引号"_s, u"q\"t"_s, u"string"_s},
+    {u"名称"_s, u"名称"_s, u"string"_s},
+    {u"x"_s, u"x"_s, u"date"_s},
+    {u"y"_s, u"y"_s, u"string"_s},
 };
 
 QByteArray contents(const QString& path)
@@ -61,11 +67,17 @@ QString rowsText(const TSelectForm& dialog)
     QString text;
     for (const TSelectForm::RowCondition& row : dialog.Conditions()) {
         QE_FUZZ_CHECK(row.field >= 0);
-        text += u"%1|%2|%3|%4|%5|%6\n"_s.arg(row.field)
-                    .arg(row.code, row.type, row.text, row.shown, row.number.toString());
+        text += u"%1|%2|%3|%4|%5|%6\n"_s.arg(row.field).arg(row.code, row.type, row.text, row.shown,
+                                                            row.number.toString());
     }
     return text;
 }
+
+// Date rows start at the account date, which the host's database gives.
+struct AccountDateHost {
+    FuzzDatabase database{[](Database& db) { addOperator(db, u"maker"_s, u"maker"_s, 1000); }};
+    FuzzHost host{database, u"maker"_s};
+};
 
 } // namespace
 
@@ -75,14 +87,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     startWidgetApplication(argc, argv);
     QE_FUZZ_CHECK(QDir().mkpath(QFileInfo(IniFilename()).path()));
-    // Date rows start at the account date, which the host's database gives.
-    static const FuzzDatabase database([](Database& db) { addOperator(db, u"maker"_s, u"maker"_s, 1000); });
-    static const FuzzHost host(database, u"maker"_s);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    widgetFixture<AccountDateHost>();
     static const QString path = IniFilename();
     {
         QFile file(path);
@@ -91,7 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::unique_ptr<TSelectForm> first = shownDialog();
     const QString restored = rowsText(*first);
-    first->BBtnOKClick(nullptr);
+    try {
+        first->BBtnOKClick(nullptr);
+    } catch (const Exception&) {
+        // A file the settings cannot read is refused a write, which would lose it.
+        QE_FUZZ_CHECK(contents(path) == QByteArrayView(data, qsizetype(size)));
+        return 0;
+    }
     const QByteArray saved = contents(path);
 
     const std::unique_ptr<TSelectForm> second = shownDialog();

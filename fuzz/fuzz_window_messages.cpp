@@ -61,6 +61,8 @@ struct MainWindow {
         settleEvents();
     }
     ~MainWindow() { delete window; }
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     TFramZEPLO_PLUS_List* frame() const { return window->findChild<TFramZEPLO_PLUS_List*>(); }
 };
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static MainWindow main;
+    MainWindow& main = widgetFixture<MainWindow>();
     QE_FUZZ_CHECK(main.frame() != nullptr);
     FuzzedDataProvider input(data, size);
     QString expected = main.window->cbztbh->SelectedID();

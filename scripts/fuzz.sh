@@ -34,6 +34,7 @@ cmake --build "$build_dir" --target fuzzers --parallel "${JOBS:-5}"
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp
 # One target's run; its status line is the last of a forked run:
 # "#<executions>: cov: ... oom/timeout/crash: a/b/c ...".
 fuzz() {

@@ -145,6 +145,14 @@ int TqeIniFile::ReadInteger(const QString& section, const QString& key, int defa
     return text ? parseInt32(*text).value_or(defaultValue) : defaultValue;
 }
 
+std::vector<std::pair<QString, QString>> TqeIniFile::ReadSectionValues(const QString& section) const
+{
+    const LoadedSettings loaded = loadSettings(d->fileName);
+    if (loaded.state != LoadedSettings::State::Loaded)
+        return {};
+    return loaded.document.entries(section);
+}
+
 void TqeIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     if (const QString problem = entryProblem(section, key, value); !problem.isEmpty())

@@ -281,6 +281,28 @@ TEST_F(SelectForm, OnlyNamesFoundBetweenCommasOfTheOfferedFieldsAreRestored)
     show(*dialog, [](TSelectForm& d) { EXPECT_EQ(visibleRows(d), QStringList{u"vc_name|0|x"_s}); });
 }
 
+TEST_F(SelectForm, ANameSpanningSeveralOfferedFieldsIsNoneOfThem)
+{
+    // Found between commas of the offered text, yet no field: restored, it would leave a row
+    // without a field.
+    writeIni("[LastSelect]\niCount=2\nFieldName1=vc_code,en_amount\nFieldValue1=x\n"
+             "FieldName2=vc_name\nFieldValue2=y\n");
+    auto dialog = filledDialog();
+    show(*dialog, [](TSelectForm& d) { EXPECT_EQ(visibleRows(d), QStringList{u"vc_name|0|y"_s}); });
+}
+
+TEST_F(SelectForm, AHugeCountReadsOnlyTheEntriesTheFileHolds)
+{
+    // Entry by entry up to the count, showing would take hours.
+    writeIni("[LastSelect]\niCount=2147483647\nFieldName1=vc_code\nFieldValue1=a\n"
+             "FieldName02=vc_name\nFieldName+3=vc_name\nFieldName-1=vc_name\n"
+             "FIELDNAME2147483647=vc_name\nfieldtj2147483647=4\nFieldValue2147483647=b\n");
+    auto dialog = filledDialog();
+    show(*dialog, [](TSelectForm& d) {
+        EXPECT_EQ(visibleRows(d), (QStringList{u"vc_code|0|a"_s, u"vc_name|4|b"_s}));
+    });
+}
+
 TEST_F(SelectForm, OkSavesWhatTheRowsShowAndCancelSavesNothing)
 {
     writeIni("[LastSelect]\niCount=0\n");
