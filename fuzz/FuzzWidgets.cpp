@@ -24,7 +24,7 @@ void destroyAll()
 
 } // namespace
 
-void startWidgetApplication(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     application = new QApplication(*argc, *argv);
     installApplicationStyle();
@@ -34,6 +34,7 @@ void startWidgetApplication(int* argc, char*** argv)
                      box ? qUtf8Printable(box->text()) : "");
         std::abort();
     });
+    return 0;
 }
 
 void settleEvents()

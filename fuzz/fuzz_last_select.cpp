@@ -73,27 +73,27 @@ QString rowsText(const TSelectForm& dialog)
     return text;
 }
 
-// Date rows start at the account date, which the host's database gives.
-struct AccountDateHost {
+// The operator's settings in a folder of their own; date rows start at the account date, which
+// the host's database gives.
+struct OperatorSettings {
+    QTemporaryDir configHome;
     FuzzDatabase database{[](Database& db) { addOperator(db, u"maker"_s, u"maker"_s, 1000); }};
     FuzzHost host{database, u"maker"_s};
+    QString path;
+
+    OperatorSettings()
+    {
+        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+        path = IniFilename();
+        QE_FUZZ_CHECK(QDir().mkpath(QFileInfo(path).path()));
+    }
 };
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    static QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-    startWidgetApplication(argc, argv);
-    QE_FUZZ_CHECK(QDir().mkpath(QFileInfo(IniFilename()).path()));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    widgetFixture<AccountDateHost>();
-    static const QString path = IniFilename();
+    const QString& path = widgetFixture<OperatorSettings>().path;
     {
         QFile file(path);
         QE_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -35,6 +35,13 @@ cmake --build "$build_dir" --target fuzzers --parallel "${JOBS:-5}"
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp
+# The targets' settings files and databases sync every write to disk; in memory, where the system
+# offers it, a run spends its time on inputs rather than on waiting for the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/qe-fuzz.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 # One target's run; its status line is the last of a forked run:
 # "#<executions>: cov: ... oom/timeout/crash: a/b/c ...".
 fuzz() {
