@@ -296,9 +296,21 @@ TEST_F(SearchFrame, CtrlFSearchesOutsideTheGridsAndFiltersOnThem)
 }
 
 // F3 goes on from the current account to the next one the last search finds, in code order,
-// wrapping at the end; a name matches anywhere in it, ignoring letter case.
+// wrapping at the end; a name matches anywhere in it, and a code at its beginning, both ignoring
+// letter case.
 TEST_F(SearchFrame, FindNextWalksWhatTheLastSearchFindsInCodeOrderAndWraps)
 {
+    {
+        Database db(database.location());
+        Transaction transaction(db, Transaction::Kind::Write);
+        ASSERT_TRUE(
+            addAccounts(
+                db, 1, {{u"1021AB"_s, u"美元 USD"_s, u"1021"_s}, {u"1021ab01"_s, u"Usd 活期"_s, u"1021AB"_s}})
+                .empty());
+        transaction.commit();
+    }
+    script.answer(true, uR"(<param FundID="1" iGrant="1" Verify="1"/>)"_s);
+    frame->RefreshData();
     struct Case {
         QString field;
         QString text;
@@ -313,6 +325,9 @@ TEST_F(SearchFrame, FindNextWalksWhatTheLastSearchFindsInCodeOrderAndWraps)
         {ByName, u"icbc"_s, {u"10020101"_s, u"100201010102"_s, u"10020101"_s}},
         {ByName, u"ICBC工商"_s, {u"10020101"_s, u"10020101"_s}},
         {ByName, u"备付"_s, {u"1021"_s, u"1021"_s}},
+        {ByCode, u"1021ab"_s, {u"1021AB"_s, u"1021ab01"_s, u"1021AB"_s}},
+        {ByCode, u"1021AB0"_s, {u"1021ab01"_s, u"1021ab01"_s}},
+        {ByName, u"usd"_s, {u"1021AB"_s, u"1021ab01"_s, u"1021AB"_s}},
     };
     frame->pagecontrol1->SetActivePageIndex(1);
     QWidget* grid = frame->CrashAccountItems_wfh->DBGridEh1;

@@ -330,6 +330,53 @@ TEST_F(SelectionTest, AReloadDropsRowsThatAreGoneOrNoLongerAllowed)
     EXPECT_EQ(selection(), u""_s);
 }
 
+// With nothing selected, view, edit and delete are disabled; run all the same, view and edit
+// act on the current row, while delete, verify, undo and cancel verification have no node.
+TEST_F(SelectionTest, AnEmptySelectionDisablesTheRowActionsAndSelectsNoNode)
+{
+    QStringList handed;
+    auto recorder = [&handed](const QString& name) {
+        return [&handed, name](const Variant& nodeID) {
+            handed << name + u':' + (nodeID.isNull() ? u"Null"_s : nodeID.toString());
+            return false;
+        };
+    };
+    frame->SetOnOpenNode(recorder(u"view"_s));
+    frame->SetOnEditNode(recorder(u"edit"_s));
+    frame->SetOnDelNode(recorder(u"delete"_s));
+    frame->SetOnVerifyNode(recorder(u"verify"_s));
+    frame->SetOnUndoNode(recorder(u"undo"_s));
+    frame->SetOnUnVerifyNode(recorder(u"cancel verification"_s));
+    const std::vector<TAction*> rowActions = {frame->acOpen, frame->acEdit, frame->acDel};
+    const std::vector<TAction*> nodeActions = {frame->acOpen,   frame->acEdit, frame->acDel,
+                                               frame->acVerify, frame->acUndo, frame->acUnVerify};
+
+    click(u"A"_s, Target::Select);
+    ASSERT_EQ(selection(), u""_s);
+    ASSERT_EQ(current(), u"A"_s);
+    for (TAction* action : rowActions) {
+        action->Update();
+        EXPECT_FALSE(action->Enabled()) << action->objectName().toStdString();
+    }
+    for (TAction* action : nodeActions)
+        action->OnExecute(action);
+    EXPECT_EQ(handed, (QStringList{u"view:A"_s, u"edit:A"_s}));
+
+    // A selected row hands itself to every one of them, the current row staying where it is.
+    handed.clear();
+    click(u"C"_s, Target::Select);
+    ASSERT_EQ(selection(), u"C"_s);
+    moveTo(u"A"_s);
+    for (TAction* action : rowActions) {
+        action->Update();
+        EXPECT_TRUE(action->Enabled()) << action->objectName().toStdString();
+    }
+    for (TAction* action : nodeActions)
+        action->OnExecute(action);
+    EXPECT_EQ(handed, (QStringList{u"view:C"_s, u"edit:C"_s, u"delete:C"_s, u"verify:C"_s, u"undo:C"_s,
+                                   u"cancel verification:C"_s}));
+}
+
 TEST_F(SelectionTest, IdsOfAnotherKeyShapeAreDroppedNotAnError)
 {
     click(u"C"_s, Target::Code, Qt::ControlModifier);

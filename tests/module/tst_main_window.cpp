@@ -32,6 +32,10 @@
 
 using namespace Qt::StringLiterals;
 
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& texts, std::ostream* out)
 {
     *out << '{' << texts.join(u", ").toStdString() << '}';
@@ -41,9 +45,10 @@ namespace {
 
 const QString ListMethod = u"qeZEPLO_PLUS_CashAccount_List"_s;
 
-// The operator logged in to the host in the scripted cases; 9 is another one.
+// The operator logged in to the host in the scripted cases; 9 and 11 are others.
 constexpr int Me = 7;
 constexpr int Other = 9;
+constexpr int Third = 11;
 
 FieldDef field(const char* name, AdoType type)
 {
@@ -88,8 +93,8 @@ void script(ScriptedBusinessService& service, const HostState& host)
     std::vector<std::vector<Variant>> holder;
     if (host.editor) {
         editor.push_back({*host.editor});
-        holder.push_back({*host.editor, *host.editor == Me ? u"张三"_s : u"李四"_s,
-                          TDateTime::fromParts(2026, 5, 1, 9, 30)});
+        const QString name = *host.editor == Me ? u"张三"_s : *host.editor == Other ? u"李四"_s : u"王五"_s;
+        holder.push_back({*host.editor, name, TDateTime::fromParts(2026, 5, 1, 9, 30)});
     }
     service.answer(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s,
                    recordsetText({field("vc_llr", AdoType::Integer)}, editor));
@@ -326,6 +331,25 @@ TEST_F(ScriptedWindow, VerifyAndRejectFollowTheParameterTheDifferenceTheRightsAn
         EXPECT_EQ(window->lblDesc->Hint(), c.warning ? u"修改人：李四，自 2026-05-01 09:30 起"_s : QString());
         delete std::exchange(window, nullptr);
     }
+}
+
+// The note follows the holder of the edits: another operator took them between two updates (the
+// first one's were rejected meanwhile), and the warning names that one.
+TEST_F(ScriptedWindow, TheWarningsNoteNamesWhoeverHoldsTheEditsNow)
+{
+    HostState host;
+    host.editor = Other;
+    open(host);
+    ASSERT_TRUE(window->lblDesc->isVisible());
+    EXPECT_EQ(window->lblDesc->Hint(), u"修改人：李四，自 2026-05-01 09:30 起"_s);
+
+    host.editor = Third;
+    script(service, host);
+    QTest::mouseClick(window->btnRefresh, Qt::LeftButton);
+    runActionUpdates();
+    EXPECT_EQ(frame()->EditorID(), Third);
+    EXPECT_TRUE(window->lblDesc->isVisible());
+    EXPECT_EQ(window->lblDesc->Hint(), u"修改人：王五，自 2026-05-01 09:30 起"_s);
 }
 
 TEST_F(ScriptedWindow, TheWarningIsHiddenFromTheFirstShowOnWhenTheParameterIsNotTwo)

@@ -157,8 +157,16 @@ TEST(ModuleLibrary, TheMainWindowEntryPointGivesAHiddenWindowWithItsInterface)
     void* found = nullptr;
     EXPECT_EQ(plugIn->QueryInterface(IID_IPlugInForm, &found), 0);
     EXPECT_EQ(found, plugIn);
-    EXPECT_NE(plugIn->QueryInterface(QUuid(), &found), 0);
-    EXPECT_EQ(found, nullptr);
+    // Every other interface is refused, also one that differs from it in its last byte alone.
+    constexpr int NoInterface = int(0x80004002);
+    const QUuid unknown[] = {QUuid(), QUuid(u"{49ABFB68-728E-467A-95FF-FA0C042DD4B5}"),
+                             QUuid(u"{00020400-0000-0000-C000-000000000046}")};
+    for (const QUuid& iid : unknown) {
+        SCOPED_TRACE(iid.toString().toStdString());
+        found = plugIn;
+        EXPECT_EQ(plugIn->QueryInterface(iid, &found), NoInterface);
+        EXPECT_EQ(found, nullptr);
+    }
     plugIn->AddRef();
     plugIn->Release();
     plugIn->Release();

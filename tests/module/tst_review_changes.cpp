@@ -142,6 +142,31 @@ TEST_P(ReviewChanges, TheCheckerReviewsGoesToAChangeExportsAndVerifies)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// An account the chart lost since the verified table was loaded is held by that copy alone: it
+// is listed as removed, and a double click makes it current on the verified tab, its branch open.
+TEST_P(ReviewChanges, ADoubleClickOnARemovedAccountGoesToItInTheVerifiedCopy)
+{
+    open(u"checker"_s);
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        admin().run(u"DELETE FROM qe_account WHERE fund_id = 1 AND code = '1002010101'"_s);
+        transaction.commit();
+    }
+    frame->CrashAccountItems_wfh->RefreshData();
+    settle();
+    ASSERT_EQ(gridRowOf(*frame, Verified, u"1002010101"_s), 0) << "hidden in its collapsed branch";
+    review([&](TFrmReviewChanges& dialog) {
+        ASSERT_EQ(reviewLines(dialog), QStringList{u"1002010101|=SUM(A1)分行|删除|否|否||"_s});
+        QTableWidget& list = *dialog.lvChanges;
+        const QPoint line = list.visualItemRect(list.item(0, 0)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line);
+        EXPECT_EQ(frame->pagecontrol1->ActivePageIndex(), 0);
+        EXPECT_EQ(current(Verified), u"1002010101"_s);
+        EXPECT_GT(gridRowOf(*frame, Verified, u"1002010101"_s), 0);
+    });
+}
+
 // The dialog's verify and reject are the toolbar's: for the maker of the edits both are disabled,
 // for a checker with the right to verify only, verify alone is enabled.
 TEST_P(ReviewChanges, VerifyAndRejectFollowTheToolbarForEachOperator)
@@ -201,6 +226,25 @@ TEST_P(ReviewChanges, TheChangesOnlyViewShowsTheDifferencesAsATreeAndGivesTheTre
     settle();
     EXPECT_EQ(shown(Unverified),
               u"1002|[ ]|[ ] 100201|[ ]|[ ] 10020101|[ ]|[ ] 1002010101|[x]|[x] 1021|[ ]|[x]"_s);
+}
+
+// An account the view does not show leaves its place to its nearest shown ancestor, both ways;
+// going to an account inside the view opens no branch of the tree behind it.
+TEST_P(ReviewChanges, SwitchingTheChangesOnlyViewGoesToTheNearestShownAncestor)
+{
+    makerEdits();
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"102101"_s));
+    const QString fullUnverified = shown(Unverified);
+
+    clickMenuItem(Unverified, u"只看差异"_s);
+    ASSERT_TRUE(frame->ChangesOnly());
+    EXPECT_EQ(current(Unverified), u"1021"_s) << "102101 does not differ";
+
+    ASSERT_TRUE(frame->MakeAccountCurrent(Unverified, u"1002010101"_s));
+    clickMenuItem(Unverified, u"只看差异"_s);
+    ASSERT_FALSE(frame->ChangesOnly());
+    EXPECT_EQ(shown(Unverified), fullUnverified) << "10020101 stays collapsed";
+    EXPECT_EQ(current(Unverified), u"10020101"_s);
 }
 
 // The view's marks are kept with every load: a change made while the view is off shows once it

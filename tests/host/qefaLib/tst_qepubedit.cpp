@@ -273,6 +273,29 @@ TEST_F(ComboBookTest, EditButtonOpensASearchableChooser)
     }
 }
 
+// Latin letters in a code or a name are found whatever their case.
+TEST_F(ComboBookTest, TheChooserFindsLettersIgnoringTheirCase)
+{
+    booksOf[7] = {{1, u"AB01"_s, u"Alpha 成长"_s, 5}, {3, u"cd02"_s, u"稳健 Beta"_s, 13}};
+    book.SetShowEditButton(true);
+    book.show();
+    const std::pair<QString, QStringList> cases[] = {
+        {u"ab"_s, {u"AB01"_s}},
+        {u"CD"_s, {u"cd02"_s}},
+        {u"alpha"_s, {u"AB01"_s}},
+        {u"BETA"_s, {u"cd02"_s}},
+    };
+    for (const auto& [search, visible] : cases) {
+        SCOPED_TRACE(search.toStdString());
+        ChooserScript script{search, {}, false, {}, false};
+        {
+            const ScopedModalHook hook([&](QDialog& window) { return script(window); });
+            QTest::mouseClick(book.findChild<QToolButton*>(u"btnEdit"_s), Qt::LeftButton);
+        }
+        EXPECT_EQ(script.visibleCodes, visible);
+    }
+}
+
 TEST_F(ComboBookTest, MultiSelectJoinsIdsAndKeepsTheCommonRights)
 {
     book.SetMultiSelect(true);

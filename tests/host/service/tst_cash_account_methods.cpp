@@ -335,6 +335,9 @@ TEST_P(CashAccountMethods, DirectEditsWhileVerificationIsOff)
         setVerificationParameter(parameter);
         expectOk(call(u"maker"_s, Add, changeParams(1, Account, u"1"_s, u"1"_s)));
         EXPECT_EQ(difference(), u"1"_s);
+        // Until the copies are brought back together the maker holds no edits: should that step
+        // fail, the unverified copy stays open to the others.
+        EXPECT_EQ(pendingEditor(), u""_s);
         expectOk(call(u"maker"_s, Verify, verifyParams(1, u"0"_s)));
         EXPECT_EQ(row(u"maker"_s, Account, true), u"10020101|1|1|1|maker|-"_s);
         EXPECT_EQ(row(u"maker"_s, Account, false), u"10020101|1|1|1|maker|-"_s);

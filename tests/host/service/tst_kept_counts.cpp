@@ -5,12 +5,18 @@
 // of either, by another connection too, shows in the next list).
 #include "CashAccountMethodNames.h"
 #include "ServiceFixture.h"
+#include "service/AccountSets.h"
 #include "service/BulkInsert.h"
 #include "service/Chart.h"
+#include "service/ChartImport.h"
+#include "service/Operators.h"
+#include "service/Rights.h"
 #include "service/Schema.h"
 #include "service/Transaction.h"
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -326,6 +332,40 @@ TEST_P(KeptCounts, TheListShowsEveryChangeOfTheChart)
     EXPECT_EQ(recordsetRows(call(u"maker"_s, List, listParams(2, u"0"_s)).text, {u"VC_CODE"_s}).join(u','),
               u"1002"_s);
     EXPECT_EQ(accounts().section(u',', 0, 0), u"1002|银行存款||0"_s);
+}
+
+// What the list keeps is the chart and the entries of one set: two sets imported alike stand at
+// the same versions, and one operator going from one to the other and back sees each set's own.
+TEST_P(KeptCounts, TwoSetsAtTheSameVersionsEachListTheirOwnAccounts)
+{
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        addAccountSet(admin(), 3, u"C3"_s, u"第三基金"_s);
+        addAccountSet(admin(), 4, u"D4"_s, u"第四基金"_s);
+        grantRights(admin(), u"maker"_s, 3, Rights::Change);
+        grantRights(admin(), u"maker"_s, 4, Rights::Change);
+        transaction.commit();
+    }
+    ASSERT_EQ(importChartCsv(admin(), 3, "3001,现金,\n300101,库存现金,3001\n").imported, 2);
+    ASSERT_EQ(importChartCsv(admin(), 4, "4001,存放同业,\n400101,活期存放,4001\n").imported, 2);
+    for (const auto& [fundId, code, type] :
+         {std::tuple{3, u"300101"_s, u"1"_s}, std::tuple{4, u"4001"_s, u"2"_s}}) {
+        const CallOutcome outcome = call(u"maker"_s, Add, changeParams(fundId, code, type, u"0"_s));
+        ASSERT_EQ(outcome.code, 0) << outcome.error.toStdString();
+    }
+    const QString versions = u"SELECT chart_version, entries_version FROM qe_account_set WHERE id = ?"_s;
+    auto versionsOf = [&](int fundId) {
+        QSqlQuery query = admin().run(versions, {fundId});
+        EXPECT_TRUE(query.next());
+        return std::pair(query.value(0).toLongLong(), query.value(1).toLongLong());
+    };
+    ASSERT_EQ(versionsOf(3), versionsOf(4)) << "the case this test is about";
+
+    const QStringList set3 = {u"3001|0|0|1|-|-"_s, u"300101|1|1|2|maker|-"_s};
+    const QStringList set4 = {u"4001|0|1|2|maker|-"_s, u"400101|0|0|1|-|-"_s};
+    EXPECT_EQ(listRows(u"maker"_s, 3, false), set3);
+    EXPECT_EQ(listRows(u"maker"_s, 4, false), set4);
+    EXPECT_EQ(listRows(u"maker"_s, 3, false), set3);
 }
 
 } // namespace

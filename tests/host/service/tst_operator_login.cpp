@@ -163,4 +163,29 @@ TEST_P(OperatorLogin, AFailedLoginEndsTheEarlierOne)
     EXPECT_TRUE(error.contains(u"尚未登录"_s)) << error.toStdString();
 }
 
+// An operator's name may hold "@"; it names that operator whole, never the one whose name comes
+// before the "@" (on PostgreSQL the role is the name, "@" and the database's name).
+TEST_P(OperatorLogin, ANameHoldingAnAtSignIsNoOtherOperator)
+{
+    const QStringList names = {u"chief@x"_s, u"chief@"_s + admin().databaseName()};
+    std::vector<int> ids;
+    {
+        Transaction transaction(admin(), Transaction::Kind::Write);
+        for (const QString& name : names)
+            ids.push_back(addOperator(admin(), name, name + u"-pw"_s, TestIterations));
+        transaction.commit();
+    }
+    const QString before = snapshot();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(names[qsizetype(i)].toStdString());
+        EXPECT_EQ(as(names[qsizetype(i)]).operatorId(), ids[i]);
+        // chief may change set 1; this operator has no right on it.
+        const CallOutcome change = call(names[qsizetype(i)], u"qeZEPLO_PLUS_CashAccount_Add"_s,
+                                        changeParams(1, u"1002"_s, u"1"_s, u"0"_s));
+        EXPECT_LT(change.code, 0);
+        EXPECT_TRUE(change.error.contains(u"您没有账套 1 的权限"_s)) << change.error.toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 } // namespace
