@@ -72,7 +72,7 @@ protected:
     }
 
     // The module's main window inside the host's, shown and loaded, with the operator logged in.
-    void open(const QString& operatorName)
+    void open(const QString& operatorName, bool titleInside = false)
     {
         service.emplace(std::make_unique<Database>(s_location));
         QString error;
@@ -87,7 +87,7 @@ protected:
         std::int32_t status = -1;
         QWidget* content = s_module->showMainWindow()(u"", 0, &status);
         ASSERT_NE(content, nullptr);
-        window = std::make_unique<HostWindow>(content, operatorName, s_location.displayName());
+        window = std::make_unique<HostWindow>(content, operatorName, s_location.displayName(), titleInside);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(QTest::qWaitFor([this] { return !field(u"lblRefreshed"_s).startsWith(u"尚未"_s); }));
@@ -166,6 +166,24 @@ TEST_F(HostWindowTest, TheStatusBarFollowsTheTabTheTreeAndTheAccountSet)
     PostMessage(window->content(), AccountSetChangedMessage, SelectAccountSetCommand, 102);
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->windowTitle().contains(u"账套 102_"_s); }));
     EXPECT_EQ(field(u"lblDifferences"_s), u"两表一致"_s);
+}
+
+// A VNC view has no title bar: there the window shows its title in a line of its own, and keeps
+// it as the title changes.
+TEST_F(HostWindowTest, WithoutATitleBarTheTitleIsShownInsideTheWindow)
+{
+    open(u"checker"_s);
+    EXPECT_EQ(window->findChild<QLabel*>(u"lblTitle"_s), nullptr) << "the title bar says it";
+    close();
+
+    open(u"checker"_s, true);
+    const auto* title = window->findChild<QLabel*>(u"lblTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), titleFor(u"checker"_s, u"复核"_s, FirstSet));
+    PostMessage(window->content(), AccountSetChangedMessage, SelectAccountSetCommand, 102);
+    ASSERT_TRUE(QTest::qWaitFor([title] { return title->text().contains(u"账套 102_"_s); }));
+    EXPECT_EQ(title->text(), window->windowTitle());
 }
 
 } // namespace
