@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -20,6 +21,14 @@ QStringList splitDelimited(QStringView text, QChar delimiter);
 // the blank, the delimiter or '"' written in quotes with its quotes doubled. joinDelimited of
 // {a, "b c", x"y} with ',' gives a,"b c","x""y".
 QString joinDelimited(const QStringList& items, QChar delimiter);
+
+// UTF-8 decoded as it stands: a leading U+FEFF stays a character of the text, where
+// QString::fromUtf8 takes it for a byte-order mark and drops it, so that a value would change on
+// its way. Malformed bytes become U+FFFD.
+QString fromUtf8Exactly(QByteArrayView utf8);
+
+// "U+0001", "U+200B", "U+1F600": a character as Unicode names it.
+QString codePointName(char32_t c);
 
 // Upper-cases a to z only; every other character, Chinese and accented letters included, stays.
 QString upperAscii(QStringView text);
