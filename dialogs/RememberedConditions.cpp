@@ -58,13 +58,15 @@ void TSelectForm::BBtnOKClick(QObject*)
     const QString fileName = IniFilename();
     if (!QFileInfo::exists(fileName))
         return;
-    TqeIniFile ini(fileName);
-    ini.WriteInteger(LastSelectSection, u"iCount"_s, RowCount);
+    // One write: a value the file cannot hold (a line break a remembered text brought along) must
+    // not leave "iCount" and the first entries new and the rest old.
+    std::vector<std::pair<QString, QString>> entries{{u"iCount"_s, QString::number(RowCount)}};
     for (int a = 1; a <= RowCount; ++a) {
-        ini.WriteString(LastSelectSection, lastSelectKey(u"FieldName"_s, a), Row(a).zd->Value());
-        ini.WriteString(LastSelectSection, lastSelectKey(u"FieldTJ"_s, a), Row(a).tj->Value());
-        ini.WriteString(LastSelectSection, lastSelectKey(u"FieldValue"_s, a), rememberedValue(a));
+        entries.emplace_back(lastSelectKey(u"FieldName"_s, a), Row(a).zd->Value());
+        entries.emplace_back(lastSelectKey(u"FieldTJ"_s, a), Row(a).tj->Value());
+        entries.emplace_back(lastSelectKey(u"FieldValue"_s, a), rememberedValue(a));
     }
+    TqeIniFile(fileName).WriteStrings(LastSelectSection, entries);
 }
 
 QString TSelectForm::rememberedValue(int n) const

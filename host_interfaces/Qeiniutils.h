@@ -49,6 +49,9 @@ public:
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
+    // Several keys of one section in one replacement of the file, in order: when any entry or the
+    // file cannot be written, nothing is, so entries that belong together never end up half new.
+    void WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& entries);
 
 private:
     struct Private;

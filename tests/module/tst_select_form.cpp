@@ -4,6 +4,7 @@
 #include "Qecalendar.h"
 #include "Qectrls.h"
 #include "Qeiniutils.h"
+#include "core/Exception.h"
 #include "dialogs/BaseListFrame_Select.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/TButton.h"
@@ -301,6 +302,22 @@ TEST_F(SelectForm, AHugeCountReadsOnlyTheEntriesTheFileHolds)
     show(*dialog, [](TSelectForm& d) {
         EXPECT_EQ(visibleRows(d), (QStringList{u"vc_code|0|a"_s, u"vc_name|4|b"_s}));
     });
+}
+
+TEST_F(SelectForm, ARememberedTextTheFileCannotHoldAgainSavesNothing)
+{
+    // A carriage return inside a value of an LF file reads as part of it, but no value may be
+    // written with one; entry by entry, OK left entry 1 with the new field and the old value.
+    const QByteArray before = "[LastSelect]\niCount=2\nFieldName1=vc_code\nFieldValue1=a\rb\n"
+                              "FieldName2=vc_name\nFieldValue2=c\n";
+    writeIni(before);
+    auto dialog = filledDialog();
+    dialog->FormShow(dialog.get());
+    ASSERT_EQ(dialog->RowCount, 2);
+    dialog->Row(1).zd->SetValue(u"vc_name"_s);
+    dialog->Row(2).zd->SetValue(u"vc_code"_s);
+    EXPECT_THROW(dialog->BBtnOKClick(nullptr), Exception);
+    EXPECT_EQ(readIni(), before);
 }
 
 TEST_F(SelectForm, OkSavesWhatTheRowsShowAndCancelSavesNothing)

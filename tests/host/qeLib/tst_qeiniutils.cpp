@@ -274,6 +274,22 @@ TEST_F(IniFile, EntriesThatWouldChangeTheFilesMeaningAreRefused)
     EXPECT_EQ(readBytes(), original);
 }
 
+TEST_F(IniFile, SeveralEntriesAreWrittenTogetherOrNotAtAll)
+{
+    const QByteArray original("[S]\nk1=old\nk3=old\n");
+    writeBytes(original);
+    TqeIniFile ini(path());
+    try {
+        ini.WriteStrings(u"S"_s, {{u"k1"_s, u"new"_s}, {u"k2"_s, u"new"_s}, {u"k3"_s, u"a\rb"_s}});
+        ADD_FAILURE() << "a line break in the last value was written";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.message().contains(u"[S] k3"_s)) << error.message().toStdString();
+    }
+    EXPECT_EQ(readBytes(), original);
+    ini.WriteStrings(u"S"_s, {{u"k1"_s, u"new"_s}, {u"k2"_s, u"new"_s}, {u"k3"_s, u"new"_s}});
+    EXPECT_EQ(readBytes(), QByteArray("[S]\nk1=new\nk3=new\nk2=new\n"));
+}
+
 TEST_F(IniFile, UnwritablePathReadsDefaultsAndRefusesWritesClearly)
 {
     writeBytes("not a folder", u"plain"_s);
