@@ -33,11 +33,13 @@ class TqefDateTimePicker;
 // change of a row's field.
 //
 // The conditions of the last OK are remembered in the operator's settings file (IniFilename),
-// section "LastSelect": "iCount" and, for i from 1, "FieldName"i, "FieldTJ"i, "FieldValue"i (the
-// text, the number in its general form, or the date as qeDateToStr writes it). Showing restores
-// them, in order, for the fields the list still offers, into at most ten rows; a number that is not
-// one gives 0, a date that cannot be read keeps the account date, a condition the row does not offer
-// leaves the condition box without a selection. Without the file nothing is remembered.
+// section "LastSelect" (dialogs/LastSelect.h): "iCount" and, for i from 1, "FieldName"i,
+// "FieldTJ"i, "FieldValue"i (the text, the number in its general form, or the date as qeDateToStr
+// writes it). Showing restores them, in order, for the fields the list still offers, into at most
+// ten rows, each with its field selected; a number that is not one gives 0, a date that cannot be
+// read keeps the account date, a condition the row does not offer leaves the condition box without
+// a selection. OK saves them in one write of the file, or raises Exception and leaves the file as
+// it was (a remembered text holding a line break). Without the file nothing is remembered.
 //
 // Layout: client width 397, height 150 with one row, centred; PanelHead hidden; PanelMiddle fills
 // the rest above the foot and holds row n at top 40 + 30(n-1) and ToolButton1 "新增筛选项", which

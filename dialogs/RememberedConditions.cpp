@@ -5,8 +5,8 @@
 #include "Qeiniutils.h"
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
-#include "core/TextUtils.h"
 #include "dialogs/BaseListFrame_Select.h"
+#include "dialogs/LastSelect.h"
 #include "shared/qePubUtils.h"
 #include "ui/TButton.h"
 #include "ui/TCurrencyEdit.h"
@@ -16,43 +16,21 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString Section = u"LastSelect"_s;
-
-QString key(const QString& name, int i)
-{
-    return name + QString::number(i);
-}
-
-} // namespace
-
 void TSelectForm::FormShow(QObject* Sender)
 {
     TBaseDialogForm::FormShow(Sender);
     const QString fileName = IniFilename();
     if (!QFileInfo::exists(fileName))
         return;
-    const TqeIniFile ini(fileName);
-    const int saved = ini.ReadInteger(Section, u"iCount"_s, 0);
-    // The field names the list offers, as one comma-delimited text between commas.
-    const QString offered = u","_s + joinDelimited(Row(1).zd->Values(), u',') + u","_s;
-    if (saved == 0)
-        return;
-    int r = 1;
-    for (int i = 1; i <= saved; ++i) {
-        const QString name = ini.ReadString(Section, key(u"FieldName"_s, i), QString());
-        if (name.isEmpty() || !offered.contains(u","_s + name + u","_s))
-            continue;
-        if (r > MaxRows)
-            break;
-        RowCount = r;
-        const int n = r++;
+    int n = 0;
+    for (const RememberedCondition& condition :
+         readLastSelect(TqeIniFile(fileName), Row(1).zd->Values(), MaxRows)) {
+        RowCount = ++n;
         showRow(n);
-        Row(n).zd->SetValue(name);
+        Row(n).zd->SetValue(condition.fieldName);
         setupRow(n);
-        Row(n).tj->SetValue(ini.ReadString(Section, key(u"FieldTJ"_s, i), u"0"_s));
-        restoreValue(n, ini.ReadString(Section, key(u"FieldValue"_s, i), QString()));
+        Row(n).tj->SetValue(condition.code);
+        restoreValue(n, condition.value);
         growByRow();
     }
     if (RowCount == MaxRows)
@@ -80,13 +58,15 @@ void TSelectForm::BBtnOKClick(QObject*)
     const QString fileName = IniFilename();
     if (!QFileInfo::exists(fileName))
         return;
-    TqeIniFile ini(fileName);
-    ini.WriteInteger(Section, u"iCount"_s, RowCount);
+    // One write: a value the file cannot hold (a line break a remembered text brought along) must
+    // not leave "iCount" and the first entries new and the rest old.
+    std::vector<std::pair<QString, QString>> entries{{u"iCount"_s, QString::number(RowCount)}};
     for (int a = 1; a <= RowCount; ++a) {
-        ini.WriteString(Section, key(u"FieldName"_s, a), Row(a).zd->Value());
-        ini.WriteString(Section, key(u"FieldTJ"_s, a), Row(a).tj->Value());
-        ini.WriteString(Section, key(u"FieldValue"_s, a), rememberedValue(a));
+        entries.emplace_back(lastSelectKey(u"FieldName"_s, a), Row(a).zd->Value());
+        entries.emplace_back(lastSelectKey(u"FieldTJ"_s, a), Row(a).tj->Value());
+        entries.emplace_back(lastSelectKey(u"FieldValue"_s, a), rememberedValue(a));
     }
+    TqeIniFile(fileName).WriteStrings(LastSelectSection, entries);
 }
 
 QString TSelectForm::rememberedValue(int n) const

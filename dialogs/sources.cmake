@@ -5,6 +5,8 @@ target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BaseDialogLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseListFrame_Select.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseListFrame_Select.h
+  ${CMAKE_CURRENT_LIST_DIR}/LastSelect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LastSelect.h
   ${CMAKE_CURRENT_LIST_DIR}/RememberedConditions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectFormLayout.cpp
 )

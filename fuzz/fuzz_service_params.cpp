@@ -3,15 +3,13 @@
 // A call answers 0, or -1 with an error text; an internal error (anything but the service's own
 // refusals) is a finding.
 #include "FuzzCheck.h"
+#include "FuzzDatabase.h"
 #include "service/AccountSets.h"
 #include "service/Chart.h"
 #include "service/Operators.h"
 #include "service/Rights.h"
-#include "service/SqlBusinessService.h"
-#include "service/Transaction.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,34 +33,20 @@ const std::array methods = {
 };
 
 struct Services {
-    Services()
-    {
-        const DatabaseLocation location = DatabaseLocation::sqliteFile(folder.filePath(u"fuzz.db"_s));
-        {
-            Database admin(location);
-            Transaction transaction(admin, Transaction::Kind::Write);
-            addAccountSet(admin, 1, u"F1"_s, u"测试基金"_s);
-            addAccounts(admin, 1,
-                        {{u"1002"_s, u"银行存款"_s, {}, 0},
-                         {u"100201"_s, u"活期存款"_s, u"1002"_s, 0},
-                         {u"10020101"_s, u"中国工商银行"_s, u"100201"_s, 0}});
-            for (const auto& [name, rights] : {std::pair{u"maker"_s, Rights::Change},
-                                               std::pair{u"checker"_s, Rights::Verify | Rights::Reject}}) {
-                addOperator(admin, name, name, 1000);
-                grantRights(admin, name, 1, rights);
-            }
-            transaction.commit();
+    FuzzDatabase database{[](Database& admin) {
+        addAccountSet(admin, 1, u"F1"_s, u"测试基金"_s);
+        addAccounts(admin, 1,
+                    {{u"1002"_s, u"银行存款"_s, {}, 0},
+                     {u"100201"_s, u"活期存款"_s, u"1002"_s, 0},
+                     {u"10020101"_s, u"中国工商银行"_s, u"100201"_s, 0}});
+        for (const auto& [name, rights] : {std::pair{u"maker"_s, Rights::Change},
+                                           std::pair{u"checker"_s, Rights::Verify | Rights::Reject}}) {
+            addOperator(admin, name, name, 1000);
+            grantRights(admin, name, 1, rights);
         }
-        for (int i = 0; i < 2; ++i) {
-            operators[i] = std::make_unique<SqlBusinessService>(std::make_unique<Database>(location));
-            const QString name = i == 0 ? u"maker"_s : u"checker"_s;
-            QString error;
-            QE_FUZZ_CHECK(operators[i]->login(name, name, error));
-        }
-    }
-
-    QTemporaryDir folder;
-    std::array<std::unique_ptr<SqlBusinessService>, 2> operators;
+    }};
+    std::array<std::unique_ptr<SqlBusinessService>, 2> operators{database.login(u"maker"_s),
+                                                                 database.login(u"checker"_s)};
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The operator's own settings file: "user.ini" in the user's configuration folder of this
 // application. Neither the file nor its folder need exist.
@@ -40,9 +42,16 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // A stored value that is not a whole 32-bit number gives the default.
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    // Every key of the section with its value as ReadString reads it, in file order, read from the
+    // file once; a key that occurs again (in any letter case) is listed again, although reading
+    // finds only its first value. Empty when the file or the section is missing.
+    std::vector<std::pair<QString, QString>> ReadSectionValues(const QString& section) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
+    // Several keys of one section in one replacement of the file, in order: when any entry or the
+    // file cannot be written, nothing is, so entries that belong together never end up half new.
+    void WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& entries);
 
 private:
     struct Private;

@@ -109,6 +109,20 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     return unquote(QStringView(text).sliced(separatorOf(text) + 1));
 }
 
+std::vector<std::pair<QString, QString>> IniDocument::entries(QStringView section) const
+{
+    std::vector<std::pair<QString, QString>> found;
+    const auto range = findSection(section);
+    for (qsizetype i = range ? range->first : 0; range && i < range->end; ++i) {
+        const QStringView line = m_lines[i];
+        const qsizetype separator = separatorOf(line);
+        if (separator >= 0)
+            found.emplace_back(line.first(separator).trimmed().toString(),
+                               unquote(line.sliced(separator + 1)));
+    }
+    return found;
+}
+
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QString stored = quoteIfNeeded(value);

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The lines of a settings file, edited in place so that everything a write does not touch
 // (comments, spacing, unknown lines, letter case of names) stays as it was.
@@ -14,6 +16,8 @@ public:
 
     // The value under section and key, blanks and one pair of enclosing quotes removed.
     std::optional<QString> value(QStringView section, QStringView key) const;
+    // The keys and values of the first section of that name, in file order, as value() reads them.
+    std::vector<std::pair<QString, QString>> entries(QStringView section) const;
     // Replaces the first matching key's value, or adds the key at the end of its section, or
     // adds the section at the end. Names must be valid (see TqeIniFile) and the value one line.
     void setValue(const QString& section, const QString& key, const QString& value);

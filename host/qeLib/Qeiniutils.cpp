@@ -75,11 +75,13 @@ QString entryProblem(const QString& section, const QString& key, const QString& 
     return {};
 }
 
+// key: the entry the problem is with; empty for one of several entries' file.
 [[noreturn]] void raiseWriteError(const QString& fileName, const QString& section, const QString& key,
                                   const QString& problem)
 {
-    throw Exception(u"无法写入配置文件“%1”的 [%2] %3：%4"_s.arg(QDir::toNativeSeparators(fileName), section,
-                                                                key, problem));
+    const QString entry = key.isEmpty() ? u"[%1]"_s.arg(section) : u"[%1] %2"_s.arg(section, key);
+    throw Exception(
+        u"无法写入配置文件“%1”的 %2：%3"_s.arg(QDir::toNativeSeparators(fileName), entry, problem));
 }
 
 // The bytes for the file, or why not: the next read must find the file's encoding again, or it would
@@ -144,21 +146,37 @@ int TqeIniFile::ReadInteger(const QString& section, const QString& key, int defa
     return text ? parseInt32(*text).value_or(defaultValue) : defaultValue;
 }
 
+std::vector<std::pair<QString, QString>> TqeIniFile::ReadSectionValues(const QString& section) const
+{
+    const LoadedSettings loaded = loadSettings(d->fileName);
+    if (loaded.state != LoadedSettings::State::Loaded)
+        return {};
+    return loaded.document.entries(section);
+}
+
 void TqeIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (const QString problem = entryProblem(section, key, value); !problem.isEmpty())
-        raiseWriteError(d->fileName, section, key, problem);
+    WriteStrings(section, {{key, value}});
+}
 
+void TqeIniFile::WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& entries)
+{
+    for (const auto& [key, value] : entries) {
+        if (const QString problem = entryProblem(section, key, value); !problem.isEmpty())
+            raiseWriteError(d->fileName, section, key, problem);
+    }
+    const QString named = entries.size() == 1 ? entries.front().first : QString();
     LoadedSettings loaded = loadSettings(d->fileName);
     if (loaded.state == LoadedSettings::State::Unreadable)
-        raiseWriteError(d->fileName, section, key,
+        raiseWriteError(d->fileName, section, named,
                         u"文件无法读取（%1），为免丢失内容不予覆盖"_s.arg(loaded.problem));
-    loaded.document.setValue(section, key, value);
+    for (const auto& [key, value] : entries)
+        loaded.document.setValue(section, key, value);
     const std::variant<QByteArray, QString> bytes = encodeDocument(loaded.document, loaded.encoding);
     if (const QString* problem = std::get_if<QString>(&bytes))
-        raiseWriteError(d->fileName, section, key, *problem);
+        raiseWriteError(d->fileName, section, named, *problem);
     if (const QString problem = saveText(d->fileName, std::get<QByteArray>(bytes)); !problem.isEmpty())
-        raiseWriteError(d->fileName, section, key, problem);
+        raiseWriteError(d->fileName, section, named, problem);
 }
 
 void TqeIniFile::WriteInteger(const QString& section, const QString& key, int value)

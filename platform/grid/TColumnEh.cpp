@@ -101,7 +101,7 @@ void TColumnEh::SetWidth(int width)
     width = std::max(width, m_minWidth);
     if (m_maxWidth > 0)
         width = std::min(width, m_maxWidth);
-    width = std::max(width, 0);
+    width = std::clamp(width, 0, MaxColumnWidth);
     if (width == m_width)
         return;
     m_width = width;
@@ -110,14 +110,14 @@ void TColumnEh::SetWidth(int width)
 
 void TColumnEh::SetMinWidth(int width)
 {
-    m_minWidth = std::max(width, 0);
+    m_minWidth = std::clamp(width, 0, MaxColumnWidth);
     SetWidth(m_width);
     changed(Change::Layout);
 }
 
 void TColumnEh::SetMaxWidth(int width)
 {
-    m_maxWidth = std::max(width, 0);
+    m_maxWidth = std::clamp(width, 0, MaxColumnWidth);
     SetWidth(m_width);
     changed(Change::Layout);
 }

@@ -56,7 +56,10 @@ public:
     TColumnTitleEh& Title() { return m_title; }
     const TColumnTitleEh& Title() const { return m_title; }
 
-    // Width in pixels without the grid line; kept within MinWidth and MaxWidth (0: no maximum).
+    // Width in pixels without the grid line; kept within MinWidth and MaxWidth (0: no maximum),
+    // and never above MaxColumnWidth, wider than any screen, so that the grid's sums of widths
+    // stay far within an int. The limits are held to 0 to MaxColumnWidth as well.
+    static constexpr int MaxColumnWidth = 32767;
     int Width() const { return m_width; }
     void SetWidth(int width);
     int MinWidth() const { return m_minWidth; }

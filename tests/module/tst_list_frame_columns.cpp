@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"IndexBeyondTheColumns", u"Index=99"_s,
                    u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
         LayoutCase{"NegativeIndex", u"Index=-1"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        // Summed with the other columns, a width near the int range would overflow the layout.
+        LayoutCase{"WidthBeyondAnyScreen", u"Width=2147483647"_s,
+                   u"w=32767 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
+        LayoutCase{"NegativeWidth", u"Width=-5"_s, u"w=0 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
         LayoutCase{"LastIndex", u"Index=3"_s, u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=3"_s},
         LayoutCase{"CommasWithoutSemicolon", u"Width=40,Alignment=taCenter"_s,
                    u"w=40 t=vc_name a=center wrap=0 box=0 auto=1 i=1"_s},

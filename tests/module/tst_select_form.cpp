@@ -4,6 +4,7 @@
 #include "Qecalendar.h"
 #include "Qectrls.h"
 #include "Qeiniutils.h"
+#include "core/Exception.h"
 #include "dialogs/BaseListFrame_Select.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/TButton.h"
@@ -279,6 +280,44 @@ TEST_F(SelectForm, OnlyNamesFoundBetweenCommasOfTheOfferedFieldsAreRestored)
              "name\nFieldName2=VC_CODE\nFieldName3=vc_name\nFieldValue3=x\n");
     auto dialog = filledDialog(fields);
     show(*dialog, [](TSelectForm& d) { EXPECT_EQ(visibleRows(d), QStringList{u"vc_name|0|x"_s}); });
+}
+
+TEST_F(SelectForm, ANameSpanningSeveralOfferedFieldsIsNoneOfThem)
+{
+    // Found between commas of the offered text, yet no field: restored, it would leave a row
+    // without a field.
+    writeIni("[LastSelect]\niCount=2\nFieldName1=vc_code,en_amount\nFieldValue1=x\n"
+             "FieldName2=vc_name\nFieldValue2=y\n");
+    auto dialog = filledDialog();
+    show(*dialog, [](TSelectForm& d) { EXPECT_EQ(visibleRows(d), QStringList{u"vc_name|0|y"_s}); });
+}
+
+TEST_F(SelectForm, AHugeCountReadsOnlyTheEntriesTheFileHolds)
+{
+    // Entry by entry up to the count, showing would take hours.
+    writeIni("[LastSelect]\niCount=2147483647\nFieldName1=vc_code\nFieldValue1=a\n"
+             "FieldName02=vc_name\nFieldName+3=vc_name\nFieldName-1=vc_name\n"
+             "FIELDNAME2147483647=vc_name\nfieldtj2147483647=4\nFieldValue2147483647=b\n");
+    auto dialog = filledDialog();
+    show(*dialog, [](TSelectForm& d) {
+        EXPECT_EQ(visibleRows(d), (QStringList{u"vc_code|0|a"_s, u"vc_name|4|b"_s}));
+    });
+}
+
+TEST_F(SelectForm, ARememberedTextTheFileCannotHoldAgainSavesNothing)
+{
+    // A carriage return inside a value of an LF file reads as part of it, but no value may be
+    // written with one; entry by entry, OK left entry 1 with the new field and the old value.
+    const QByteArray before = "[LastSelect]\niCount=2\nFieldName1=vc_code\nFieldValue1=a\rb\n"
+                              "FieldName2=vc_name\nFieldValue2=c\n";
+    writeIni(before);
+    auto dialog = filledDialog();
+    dialog->FormShow(dialog.get());
+    ASSERT_EQ(dialog->RowCount, 2);
+    dialog->Row(1).zd->SetValue(u"vc_name"_s);
+    dialog->Row(2).zd->SetValue(u"vc_code"_s);
+    EXPECT_THROW(dialog->BBtnOKClick(nullptr), Exception);
+    EXPECT_EQ(readIni(), before);
 }
 
 TEST_F(SelectForm, OkSavesWhatTheRowsShowAndCancelSavesNothing)

@@ -231,6 +231,28 @@ TEST_F(IniFile, ReadsTheWayOlderHostsWroteTheirFiles)
     EXPECT_EQ(ini.ReadInteger(u"S"_s, u"n3"_s, -1), -1);
 }
 
+TEST_F(IniFile, SectionValuesAreTheKeysOfTheFirstSectionOfTheNameAsReadingReadsThem)
+{
+    writeBytes("k0=outside\n"
+               "[S]\n"
+               "; k1=comment\n"
+               "  k2  =  spaced  \n"
+               "k3=\"quoted \"\n"
+               "K4=first\n"
+               "not a key line\n"
+               "k4=second\n"
+               "[s]\n"
+               "k5=second section of the same name\n");
+    TqeIniFile ini(path());
+    using Entries = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(
+        ini.ReadSectionValues(u"s"_s),
+        (Entries{
+            {u"k2"_s, u"spaced"_s}, {u"k3"_s, u"quoted "_s}, {u"K4"_s, u"first"_s}, {u"k4"_s, u"second"_s}}));
+    EXPECT_TRUE(ini.ReadSectionValues(u"missing"_s).empty());
+    EXPECT_TRUE(TqeIniFile(path(u"absent.ini"_s)).ReadSectionValues(u"S"_s).empty());
+}
+
 TEST_F(IniFile, EntriesThatWouldChangeTheFilesMeaningAreRefused)
 {
     const QByteArray original("[S]\nk=1\n");
@@ -250,6 +272,22 @@ TEST_F(IniFile, EntriesThatWouldChangeTheFilesMeaningAreRefused)
     for (const Case& c : cases)
         EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), Exception) << c.name;
     EXPECT_EQ(readBytes(), original);
+}
+
+TEST_F(IniFile, SeveralEntriesAreWrittenTogetherOrNotAtAll)
+{
+    const QByteArray original("[S]\nk1=old\nk3=old\n");
+    writeBytes(original);
+    TqeIniFile ini(path());
+    try {
+        ini.WriteStrings(u"S"_s, {{u"k1"_s, u"new"_s}, {u"k2"_s, u"new"_s}, {u"k3"_s, u"a\rb"_s}});
+        ADD_FAILURE() << "a line break in the last value was written";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.message().contains(u"[S] k3"_s)) << error.message().toStdString();
+    }
+    EXPECT_EQ(readBytes(), original);
+    ini.WriteStrings(u"S"_s, {{u"k1"_s, u"new"_s}, {u"k2"_s, u"new"_s}, {u"k3"_s, u"new"_s}});
+    EXPECT_EQ(readBytes(), QByteArray("[S]\nk1=new\nk3=new\nk2=new\n"));
 }
 
 TEST_F(IniFile, UnwritablePathReadsDefaultsAndRefusesWritesClearly)
