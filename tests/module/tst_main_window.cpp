@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -289,6 +290,44 @@ TEST_F(ScriptedWindow, TheVerificationParameterDecidesTheButtonsTheContextAndThe
         EXPECT_EQ(frame()->VerifyModes(), c.inForce ? TVerifyModes{vmUndo} : TVerifyModes{vmUnVerify});
         EXPECT_EQ(hasColumn(frame()->DBGridEh1, u"state"_s), c.inForce);
         EXPECT_EQ(hasColumn(frame()->DBGridEh1, u"VC_FHR"_s), c.inForce);
+        delete std::exchange(window, nullptr);
+    }
+}
+
+// The bar's buttons as they stand on screen, left to right; "|" for a separator.
+QStringList toolbarOnScreen(const TToolBar& bar)
+{
+    QList<TToolButton*> shown;
+    for (int i = 0; i < bar.ButtonCount(); ++i) {
+        if (bar.Buttons(i)->isVisible())
+            shown.append(bar.Buttons(i));
+    }
+    std::sort(shown.begin(), shown.end(), [](const TToolButton* a, const TToolButton* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (const TToolButton* button : shown)
+        texts << (button->IsSeparator() ? u"|"_s : button->text());
+    return texts;
+}
+
+TEST_F(ScriptedWindow, TheToolbarStartsWithVerifyRejectRefreshAndCloseAndEndsWithTheAddedButtons)
+{
+    struct Case {
+        const char* name;
+        QString parameter;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"verification in force",
+         u"2"_s,
+         {u"复核"_s, u"拒绝复核"_s, u"|"_s, u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"查看变更"_s, u"报表预览"_s}},
+        {"verification off", u"3"_s, {u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"报表预览"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostState host;
+        host.parameter = c.parameter;
+        open(host);
+        EXPECT_EQ(toolbarOnScreen(*window->ToolBar1), c.buttons);
         delete std::exchange(window, nullptr);
     }
 }
