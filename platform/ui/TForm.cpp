@@ -120,7 +120,8 @@ bool TForm::event(QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     TControlOf<QDialog>::showEvent(event);
-    if (OnShow)
+    // The system's own show events (the window back from the taskbar) are no showing.
+    if (OnShow && !event->spontaneous())
         runHandler([this] {
             const TNotifyEvent handler = OnShow;
             handler(this);

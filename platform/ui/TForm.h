@@ -55,6 +55,8 @@ public:
     // that set it has returned (so a handler may still take it back).
     void SetModalResult(int result);
 
+    // Runs each time the program shows the form; not when the window comes back from being
+    // minimised, which the system shows again on its own.
     TNotifyEvent OnShow;
 
     // The handler of the window messages of that number posted to the form (PostMessage); none

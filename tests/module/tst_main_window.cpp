@@ -499,6 +499,29 @@ TEST_F(ScriptedWindow, ShowingTheWindowAgainReplacesItsFrameInsteadOfPilingFrame
     EXPECT_EQ(frame()->FundID(), u"101"_s);
 }
 
+// Coming back from the taskbar is no new show: the frame stays as the operator left it, and
+// nothing is asked of the host.
+TEST_F(ScriptedWindow, RestoringTheMinimisedWindowKeepsItsFrameAndCallsNothing)
+{
+    open({});
+    const QPointer<TFramZEPLO_PLUS_List> shown = frame();
+    ASSERT_FALSE(shown.isNull());
+    shown->pagecontrol1->SetActivePageIndex(1);
+    service.clearCalls();
+
+    window->showMinimized();
+    settle();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    settle();
+    ASSERT_FALSE(window->isMinimized());
+    ASSERT_EQ(frame(), shown.data());
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(shown->pagecontrol1->ActivePageIndex(), 1);
+    EXPECT_EQ(window->btnRefresh->Action(), shown->acRefresh);
+    EXPECT_EQ(methods(service.calls()), QStringList());
+}
+
 TEST_F(ScriptedWindow, AFailedLoadIsReportedByTheFrameAloneAndTheFrameStaysBound)
 {
     script(service, {});
