@@ -9,17 +9,44 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace {
 QWidget* asWidget(QObject* object)
 {
     return object && object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
 }
+
+// The forms the application object owns. Its destructor takes the windows down before its
+// children would go, and widgets cannot be destroyed after that; the post routines run first.
+QList<QPointer<TForm>>& applicationForms()
+{
+    static QList<QPointer<TForm>> forms;
+    return forms;
+}
+
+void freeApplicationForms()
+{
+    for (const QPointer<TForm>& form : std::exchange(applicationForms(), {}))
+        delete form.data();
+}
+
+void freeWithApplication(TForm* form)
+{
+    QList<QPointer<TForm>>& forms = applicationForms();
+    forms.removeAll(nullptr);
+    forms.append(form);
+    // Once for each application object: its end runs the routines and forgets them.
+    qRemovePostRoutine(freeApplicationForms);
+    qAddPostRoutine(freeApplicationForms);
+}
 } // namespace
 
 TForm::TForm(QObject* owner, const QString& name) : TControlOf<QDialog>(asWidget(owner), name), m_owner(owner)
 {
-    if (owner && !owner->isWidgetType())
+    if (owner && owner == QCoreApplication::instance())
+        freeWithApplication(this);
+    else if (owner && !owner->isWidgetType())
         connect(owner, &QObject::destroyed, this, [this] { delete this; });
     WindowShortcuts::of(this);
     applyBorderStyle();

@@ -17,8 +17,8 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // A window: caption, client size, border style, the form's action lists in shortcut order, and
 // modal showing with a modal result. Closing hides the window (it stays alive until its owner
-// goes). A widget owner is the window's Qt parent; any other owner (the application object)
-// deletes the form when it is destroyed itself.
+// goes). A widget owner is the window's Qt parent; the application object frees the form as it
+// ends, before it takes the widgets down; any other owner deletes the form when it is destroyed.
 //
 // Keys: a shortcut no control takes is resolved against the focused control's popup menus and
 // then the form's action lists, the first list first (WindowShortcuts.h). Esc clicks the Cancel

@@ -183,4 +183,18 @@ TEST(ModuleLibrary, TheMainWindowEntryPointGivesAHiddenWindowWithItsInterface)
     second.reset();
 }
 
+// A host may leave the main window to the application object, which frees it while widgets can
+// still be taken down: the host's process ends normally, the window freed.
+TEST(ModuleLibrary, AHostThatLeavesTheMainWindowToTheApplicationExitsCleanly)
+{
+    QProcess host;
+    host.start(QCoreApplication::applicationDirPath() + u"/qe_window_leaving_host"_s, QStringList());
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(QString::fromLatin1(host.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"frame loaded"_s, u"window freed"_s}));
+}
+
 } // namespace
