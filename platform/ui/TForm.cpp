@@ -189,5 +189,9 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 TForm* GetParentForm(const QWidget* control)
 {
-    return control ? qobject_cast<TForm*>(control->window()) : nullptr;
+    for (const QWidget* widget = control; widget; widget = widget->parentWidget()) {
+        if (auto* form = qobject_cast<TForm*>(const_cast<QWidget*>(widget)))
+            return form;
+    }
+    return nullptr;
 }

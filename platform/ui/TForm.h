@@ -63,7 +63,8 @@ public:
     // removes it. Errors of a handler go to the handler error display.
     void SetMessageHandler(std::uint32_t Msg, TMessageHandler handler);
 
-    void Close() { close(); }
+    // Closes the window the form stands in: its own, or the host's window it was put into.
+    void Close() { window()->close(); }
 
     void accept() override { done(mrOk); }
     void reject() override { done(mrCancel); }
@@ -86,5 +87,6 @@ private:
     bool m_showingModal = false;
 };
 
-// The form a control is in, or none.
+// The nearest form a control is in, also when that form is put inside a window of another kind;
+// none when there is none.
 TForm* GetParentForm(const QWidget* control);
