@@ -89,18 +89,25 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// The pixels of an area of the image whose colour the predicate takes.
+template <class Predicate> int pixelsIn(const QImage& image, const QRect& area, Predicate takes)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += takes(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
 // Pixels of the pure blue that marks the rows whose copies differ, above the window's bottom
 // bars (whose legend holds a blue field of its own).
 int blueTextPixels(const QImage& image, int bottomBarsHeight)
 {
-    int count = 0;
-    for (int y = 0; y < image.height() - bottomBarsHeight; ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            count += colour.blue() > 180 && colour.red() < 90 && colour.green() < 90 ? 1 : 0;
-        }
-    }
-    return count;
+    return pixelsIn(image, QRect(0, 0, image.width(), image.height() - bottomBarsHeight), [](const QColor& c) {
+        return c.blue() > 180 && c.red() < 90 && c.green() < 90;
+    });
 }
 
 // How many pixel rows (horizontal) or columns (vertical) of the image hold a run of at least
@@ -266,6 +273,28 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshotWithThePend
     EXPECT_EQ(QFile(credentials).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     EXPECT_FALSE(blockExists(result.pid));
     EXPECT_TRUE(QFileInfo::exists(path(u"config/qe-host/user.ini"_s))) << "the operator's settings file";
+}
+
+// The screenshot shows the window as the operator sees it once the application has gone idle and
+// updated its actions: for the checker, with the maker's edits of the demo pending, "复核" and
+// "拒绝复核" enabled and the warning shown.
+TEST_F(QeHostProcess, TheScreenshotShowsTheActionsAndTheWarningAsTheOperatorSeesThem)
+{
+    const QString database = demoDatabase();
+    const QString shot = path(u"checker.png"_s);
+    const HostResult result = run({u"--database"_s, database, u"--user"_s, u"checker"_s, u"--password-file"_s,
+                                   demoPasswordOf(database, u"checker"_s), u"--screenshot"_s, shot});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    // The toolbar's first two buttons, 59 by 54 pixels: an enabled one draws its picture and
+    // caption dark, a disabled one greyed.
+    auto dark = [](const QColor& c) { return qGray(c.rgb()) < 80; };
+    EXPECT_GT(pixelsIn(image, QRect(0, 0, 59, 54), dark), 30) << "复核";
+    EXPECT_GT(pixelsIn(image, QRect(59, 0, 59, 54), dark), 30) << "拒绝复核";
+    // The red warning right of the account-set selector, in the strip below the toolbar.
+    auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    EXPECT_GT(pixelsIn(image, QRect(260, 56, 600, 42), red), 50);
 }
 
 TEST_F(QeHostProcess, TheFrameGetsTheSelectorsContextAndTheBlockHoldsTheIniColours)
