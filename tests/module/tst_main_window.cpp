@@ -302,7 +302,8 @@ QStringList toolbarOnScreen(const TToolBar& bar)
         if (bar.Buttons(i)->isVisible())
             shown.append(bar.Buttons(i));
     }
-    std::sort(shown.begin(), shown.end(), [](const TToolButton* a, const TToolButton* b) { return a->x() < b->x(); });
+    std::sort(shown.begin(), shown.end(),
+              [](const TToolButton* a, const TToolButton* b) { return a->x() < b->x(); });
     QStringList texts;
     for (const TToolButton* button : shown)
         texts << (button->IsSeparator() ? u"|"_s : button->text());
@@ -319,7 +320,8 @@ TEST_F(ScriptedWindow, TheToolbarStartsWithVerifyRejectRefreshAndCloseAndEndsWit
     const Case cases[] = {
         {"verification in force",
          u"2"_s,
-         {u"复核"_s, u"拒绝复核"_s, u"|"_s, u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"查看变更"_s, u"报表预览"_s}},
+         {u"复核"_s, u"拒绝复核"_s, u"|"_s, u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"查看变更"_s,
+          u"报表预览"_s}},
         {"verification off", u"3"_s, {u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"报表预览"_s}},
     };
     for (const Case& c : cases) {

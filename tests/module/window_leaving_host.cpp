@@ -38,9 +38,11 @@ int main(int argc, char** argv)
     registerBusinessService(&service);
     setCurrentUserID(*service.operatorId());
 
-    const QByteArray library = QFile::encodeName(QCoreApplication::applicationDirPath() + u"/libqeZEPLO_PLUS.so"_s);
+    const QByteArray library =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + u"/libqeZEPLO_PLUS.so"_s);
     void* handle = ::dlopen(library.constData(), RTLD_NOW | RTLD_LOCAL);
-    const auto show = handle ? reinterpret_cast<TShowMainWindowProc>(::dlsym(handle, ShowMainWindowEntryName)) : nullptr;
+    const auto show =
+        handle ? reinterpret_cast<TShowMainWindowProc>(::dlsym(handle, ShowMainWindowEntryName)) : nullptr;
     if (!show) {
         std::fprintf(stderr, "%s\n", ::dlerror());
         return 2;

@@ -105,9 +105,8 @@ template <class Predicate> int pixelsIn(const QImage& image, const QRect& area, 
 // bars (whose legend holds a blue field of its own).
 int blueTextPixels(const QImage& image, int bottomBarsHeight)
 {
-    return pixelsIn(image, QRect(0, 0, image.width(), image.height() - bottomBarsHeight), [](const QColor& c) {
-        return c.blue() > 180 && c.red() < 90 && c.green() < 90;
-    });
+    return pixelsIn(image, QRect(0, 0, image.width(), image.height() - bottomBarsHeight),
+                    [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; });
 }
 
 // How many pixel rows (horizontal) or columns (vertical) of the image hold a run of at least
