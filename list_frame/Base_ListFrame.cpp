@@ -24,12 +24,6 @@ template <class Predicate> QString trimmedWhere(const QString& text, Predicate s
     return text.mid(begin, end - begin);
 }
 
-// Blanks and control characters, as the platform trims them.
-bool isBlank(QChar c)
-{
-    return c <= u' ';
-}
-
 } // namespace
 
 TBaseListFrame::TBaseListFrame(QObject* AOwner, const QString& name) : TFrame(AOwner, name)
@@ -51,7 +45,7 @@ void TBaseListFrame::SetLookField(const QString& value)
 {
     if (value == m_LookField)
         return;
-    QString text = trimmedWhere(value, isBlank);
+    QString text = trimBlanks(value).toString();
     m_LookField = text;
     if (text.isEmpty())
         return;

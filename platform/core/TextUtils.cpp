@@ -150,6 +150,17 @@ std::optional<std::int32_t> parseInt32(QStringView text)
     return static_cast<std::int32_t>(*value);
 }
 
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 std::optional<Decimal> parseDecimal(QStringView text)
 {
     return Decimal::parse(text);

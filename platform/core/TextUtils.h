@@ -21,6 +21,10 @@ QStringList splitDelimited(QStringView text, QChar delimiter);
 // {a, "b c", x"y} with ',' gives a,"b c","x""y".
 QString joinDelimited(const QStringList& items, QChar delimiter);
 
+// The text without the characters up to and including the blank (control characters too) at
+// both ends, as the platform trims; other spaces, the ideographic one among them, stay.
+QStringView trimBlanks(QStringView text);
+
 // Upper-cases a to z only; every other character, Chinese and accented letters included, stays.
 QString upperAscii(QStringView text);
 
