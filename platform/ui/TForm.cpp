@@ -54,7 +54,51 @@ TForm::TForm(QObject* owner, const QString& name) : TControlOf<QDialog>(asWidget
 
 void TForm::SetClientSize(int width, int height)
 {
-    resize(width, height);
+    m_outerWidth.reset();
+    m_outerHeight.reset();
+    resizeClient({width, height});
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    if (!isWindow()) {
+        TControlOf<QDialog>::SetBounds(left, top, width, height);
+        return;
+    }
+    move(left, top);
+    setOuterSize(width, height);
+}
+
+void TForm::setOuterSize(std::optional<int> width, std::optional<int> height)
+{
+    if (!isWindow()) {
+        TControlOf<QDialog>::SetBounds(Left(), Top(), width.value_or(this->width()),
+                                       height.value_or(this->height()));
+        return;
+    }
+    m_outerWidth = width;
+    m_outerHeight = height;
+    fitOuterSize();
+}
+
+void TForm::fitOuterSize()
+{
+    if (!isWindow() || (!m_outerWidth && !m_outerHeight))
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize client(m_outerWidth ? *m_outerWidth - frame.width() : width(),
+                       m_outerHeight ? *m_outerHeight - frame.height() : height());
+    if (client != size())
+        resizeClient(client);
+}
+
+void TForm::resizeClient(QSize size)
+{
+    size = size.expandedTo({0, 0});
+    if (m_borderStyle == bsDialog)
+        setFixedSize(size);
+    else
+        resize(size);
     if (TAlignLayout* layout = TAlignLayout::of(this))
         layout->realign();
 }
@@ -63,6 +107,12 @@ void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
     applyBorderStyle();
+    if (style == bsDialog) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TForm::applyBorderStyle()
@@ -146,6 +196,8 @@ bool TForm::event(QEvent* event)
 
 void TForm::showEvent(QShowEvent* event)
 {
+    // The window exists by now, and with it the frame the platform draws around it.
+    fitOuterSize();
     TControlOf<QDialog>::showEvent(event);
     // The system's own show events (the window back from the taskbar) are no showing.
     if (OnShow && !event->spontaneous())
@@ -153,6 +205,13 @@ void TForm::showEvent(QShowEvent* event)
             const TNotifyEvent handler = OnShow;
             handler(this);
         });
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    // A window manager that frames the window after it was mapped moves it as it does.
+    fitOuterSize();
+    TControlOf<QDialog>::moveEvent(event);
 }
 
 TButton* TForm::dialogButton(bool cancel) const
