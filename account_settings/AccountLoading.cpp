@@ -4,6 +4,7 @@
 #include "data/TADODataSet.h"
 #include "shared/BusinessCall.h"
 #include "shared/ParamText.h"
+#include "ui/ModalHook.h"
 #include "ui/TScreen.h"
 
 using namespace Qt::StringLiterals;
@@ -82,8 +83,8 @@ RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetc
 {
     const QString params = u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(
         xmlAttributeValue(FFundID), xmlAttributeValue(tableFlag(table)));
-    const BusinessAnswer answer =
-        callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s, params, u"获取会计科目"_s, 48);
+    const BusinessAnswer answer = callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s, params,
+                                                     u"获取会计科目"_s, MsgBoxFlags::IconWarning);
     fetched = answer.succeeded();
     return answer.recordset ? copyWithTreeColumns(*answer.recordset) : RecordsetPtr();
 }
@@ -146,7 +147,8 @@ void TFramZEPLO_PLUS_List::checkDifference()
     const QString params = u"<Param FundID=\"%1\"/>"_s.arg(xmlAttributeValue(FFundID));
     const RecordsetPtr answer =
         callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, params,
-                           u"获取银行头寸科目已复核表和未复核表科目对应的记录类型是否完全相同"_s, 16)
+                           u"获取银行头寸科目已复核表和未复核表科目对应的记录类型是否完全相同"_s,
+                           MsgBoxFlags::IconStop)
             .recordset;
     if (answer && !answer->isEmpty()) {
         answer->moveFirst();

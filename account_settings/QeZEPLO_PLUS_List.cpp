@@ -6,6 +6,7 @@
 #include "grid/TDBGridEh.h"
 #include "shared/BusinessCall.h"
 #include "shared/ParamText.h"
+#include "ui/ModalHook.h"
 #include "ui/TAction.h"
 #include "ui/TMenuItem.h"
 
@@ -125,9 +126,10 @@ bool TFramZEPLO_PLUS_List::CheckPendingEdit()
 {
     FPendingEdit = false;
     const QString params = u"<Param FundID=\"%1\"/>"_s.arg(xmlAttributeValue(FFundID));
-    const RecordsetPtr answer = callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s, params,
-                                                   u"获取银行头寸科目未复核表的修改人"_s, 16)
-                                    .recordset;
+    const RecordsetPtr answer =
+        callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_changed_userid"_s, params,
+                           u"获取银行头寸科目未复核表的修改人"_s, MsgBoxFlags::IconStop)
+            .recordset;
     if (answer && !answer->isEmpty()) {
         answer->moveFirst();
         FEditorID = Variant(answer->value(answer->requireField(u"vc_llr")).toString()).toInt();

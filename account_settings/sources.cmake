@@ -1,5 +1,5 @@
 # The account-settings frame and the entry point that creates it (paths relative to this fragment).
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AccountEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountLoading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountReview.cpp

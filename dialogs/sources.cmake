@@ -1,5 +1,5 @@
 # The module's dialogs (paths relative to this fragment).
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Base_DlgForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Base_DlgForm.h
   ${CMAKE_CURRENT_LIST_DIR}/BaseDialogLayout.cpp

@@ -19,6 +19,23 @@ int BussinessMethod(const QString& methodName, const QString& paramXml, Variant&
 // that is not a recordset raises EXmlError (xml/RecordsetXml.h) saying where.
 void XmlToRecordSet(QStringView xml, RecordsetPtr& recordset);
 
+// What a business call that returns a recordset gave.
+struct BusinessAnswer {
+    // The method's result: below 0 a failure.
+    int status = 0;
+    // On failure, the host's error text as the host gave it; it may be empty.
+    QString errorText;
+    // On success, the recordset returned; null when the method returned no text.
+    RecordsetPtr recordset;
+
+    bool succeeded() const { return status >= 0; }
+};
+
+// Runs a business method and reads the recordset it returns: the one business call beneath every
+// caller's own handling of a failure, which this leaves to the caller (it shows nothing). A
+// returned text that is no recordset raises EXmlError, as XmlToRecordSet does.
+BusinessAnswer queryRecordset(const QString& methodName, const QString& paramXml);
+
 // The id of the operator logged in to the host; 0 before anyone has logged in.
 int CurrentUserID();
 

@@ -1,5 +1,5 @@
 # The generic list frame (paths relative to this fragment).
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Base_ListFrame.h
   ${CMAKE_CURRENT_LIST_DIR}/FilterConditions.cpp

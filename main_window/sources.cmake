@@ -1,5 +1,5 @@
 # The module's main window (paths relative to this fragment).
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowNavigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowStatus.cpp

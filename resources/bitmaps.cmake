@@ -24,7 +24,7 @@ endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/resources/module_bitmaps.qrc
   CONTENT "<RCC>\n  <qresource prefix=\"/module-bitmaps\">\n${module_bitmap_files}  </qresource>\n</RCC>\n")
 
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ModuleBitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModuleBitmaps.h
   ${CMAKE_BINARY_DIR}/resources/module_bitmaps.qrc

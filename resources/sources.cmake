@@ -31,9 +31,8 @@ endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/resources/action_images.qrc
   CONTENT "<RCC>\n  <qresource prefix=\"/action-images\">\n${action_picture_files}  </qresource>\n</RCC>\n")
 
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ActionImages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActionImages.h
   ${CMAKE_BINARY_DIR}/resources/action_images.qrc
 )
-target_link_libraries(qeZEPLO_PLUS_units PUBLIC Qt6::Svg)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need; only what is missing.
+# With --packaging, those that build, check and try out the product's own packages instead.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   breeze-icon-theme
   postgresql
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

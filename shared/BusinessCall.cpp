@@ -1,21 +1,13 @@
 #include "shared/BusinessCall.h"
 
-#include "Dllinterface.h"
 #include "Qewinutils.h"
 
 BusinessAnswer callBusinessMethod(const QString& methodName, const QString& params,
                                   const QString& failureCaption, int failureFlags)
 {
-    Variant result;
-    QString errorText;
-    BusinessAnswer answer;
-    answer.status = BussinessMethod(methodName, params, result, errorText);
-    if (!answer.succeeded()) {
-        if (!errorText.isEmpty())
-            qeMsgBox(errorText, failureCaption, failureFlags);
-        return answer;
-    }
-    XmlToRecordSet(result.toString(), answer.recordset);
+    BusinessAnswer answer = queryRecordset(methodName, params);
+    if (!answer.succeeded() && !answer.errorText.isEmpty())
+        qeMsgBox(answer.errorText, failureCaption, failureFlags);
     return answer;
 }
 

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "data/Recordset.h"
+#include "Dllinterface.h"
 
 #include <QString>
 
-// What one business call of the module gave: the host's result and, when that is not negative,
-// the returned text as a recordset (null for an empty text).
-struct BusinessAnswer {
-    int status = 0;
-    RecordsetPtr recordset;
-
-    bool succeeded() const { return status >= 0; }
-};
-
-// Calls a business method of the host with a parameter text. A negative result shows the host's
-// error text, when there is one, in qeMsgBox with the caption and flags of the failed operation,
-// and gives no recordset. Errors of the returned recordset text propagate. UI thread only.
+// Calls a business method of the host with a parameter text (queryRecordset). A negative result
+// shows the host's error text, when there is one, in qeMsgBox with the caption and flags of the
+// failed operation, and gives no recordset. Errors of the returned recordset text propagate. UI
+// thread only.
 BusinessAnswer callBusinessMethod(const QString& methodName, const QString& params,
                                   const QString& failureCaption, int failureFlags);
 

@@ -1,5 +1,5 @@
 # The module's shared helper routines (paths relative to this fragment).
-target_sources(qeZEPLO_PLUS_units PRIVATE
+target_sources(${module_unit} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AccountDates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountSysParam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BusinessCall.cpp

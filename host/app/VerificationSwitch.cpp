@@ -12,22 +12,13 @@ namespace {
 // The parameter's text, or its default when the host has none.
 QString verificationParameter()
 {
-    const QString params = u"<Param FundID=\"%1\" Param=\"%2\" Default=\"%3\" Desc=\"\"/>"_s.arg(
-        QString::number(VerificationParameterFundId), VerificationParameterName,
-        VerificationParameterDefault);
-    Variant result;
-    QString errorText;
-    if (BussinessMethod(u"Get_Account_SysParam"_s, params, result, errorText) < 0) {
-        if (!errorText.isEmpty())
-            qeMsgBox(errorText, u"获取参数"_s, MsgBoxFlags::IconWarning);
+    const BusinessAnswer answer = queryRecordset(u"Get_Account_SysParam"_s, VerificationParameterText);
+    if (!answer.succeeded() && !answer.errorText.isEmpty())
+        qeMsgBox(answer.errorText, u"获取参数"_s, MsgBoxFlags::IconWarning);
+    if (!answer.recordset || answer.recordset->isEmpty())
         return VerificationParameterDefault;
-    }
-    RecordsetPtr recordset;
-    XmlToRecordSet(result.toString(), recordset);
-    if (!recordset || recordset->isEmpty())
-        return VerificationParameterDefault;
-    recordset->moveFirst();
-    return recordset->value(0).toString();
+    answer.recordset->moveFirst();
+    return answer.recordset->value(0).toString();
 }
 
 } // namespace

@@ -63,6 +63,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     installApplicationStyle();
     QGuiApplication::setApplicationDisplayName(u"头寸表科目设置"_s);
+    // The installed desktop entry (packaging/), by which desktops find the window's icon.
+    QGuiApplication::setDesktopFileName(u"org.example.qe_host"_s);
     TApplication::instance();
     if (QString warning; !installChineseTranslations(warning))
         QTextStream(stderr) << u"qe-host: "_s << warning << Qt::endl;

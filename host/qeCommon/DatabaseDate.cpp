@@ -15,7 +15,7 @@ TDateTime askDatabaseDate()
 {
     RecordsetPtr recordset;
     QString errorText;
-    if (queryRecordset(u"qeHost_DatabaseDate"_s, paramXml({}), recordset, errorText) < 0)
+    if (requireRecordset(u"qeHost_DatabaseDate"_s, paramXml({}), recordset, errorText) < 0)
         throw Exception(errorText);
     if (recordset->isEmpty())
         throw Exception(u"数据库日期查询没有返回记录"_s);

@@ -23,7 +23,7 @@ int readDictionary(const QString& name, QStringList* keys, QStringList* display)
     RecordsetPtr recordset;
     QString errorText;
     const int result =
-        queryRecordset(u"qeHost_Dictionary"_s, paramXml({{u"Name"_s, name}}), recordset, errorText);
+        requireRecordset(u"qeHost_Dictionary"_s, paramXml({{u"Name"_s, name}}), recordset, errorText);
     if (result < 0) {
         qCWarning(lcHostCommon, "dictionary %s: %s", qUtf8Printable(name), qUtf8Printable(errorText));
         return result;

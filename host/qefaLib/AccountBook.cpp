@@ -10,9 +10,9 @@ bool fetchAccountBooks(const QString& bookType, int entryId, std::vector<Account
 {
     const QString method = u"qeHost_BookList"_s;
     RecordsetPtr recordset;
-    if (queryRecordset(method,
-                       paramXml({{u"BookType"_s, bookType}, {u"EntryID"_s, QString::number(entryId)}}),
-                       recordset, errorText) < 0)
+    if (requireRecordset(method,
+                         paramXml({{u"BookType"_s, bookType}, {u"EntryID"_s, QString::number(entryId)}}),
+                         recordset, errorText) < 0)
         return false;
     try {
         const int id = recordset->requireField(u"L_FUNDID");

@@ -50,3 +50,13 @@ void XmlToRecordSet(QStringView xml, RecordsetPtr& recordset)
 {
     recordset = xml.isEmpty() ? nullptr : readRecordsetXml(xml);
 }
+
+BusinessAnswer queryRecordset(const QString& methodName, const QString& paramXml)
+{
+    BusinessAnswer answer;
+    Variant result;
+    answer.status = BussinessMethod(methodName, paramXml, result, answer.errorText);
+    if (answer.succeeded())
+        XmlToRecordSet(result.toString(), answer.recordset);
+    return answer;
+}

@@ -15,26 +15,24 @@ QString paramXml(std::initializer_list<std::pair<QString, QString>> attributes)
     return document.xml();
 }
 
-int queryRecordset(const QString& method, const QString& paramText, RecordsetPtr& recordset,
-                   QString& errorText)
+int requireRecordset(const QString& method, const QString& paramText, RecordsetPtr& recordset,
+                     QString& errorText)
 {
-    Variant result;
     recordset = nullptr;
     errorText.clear();
-    const int code = BussinessMethod(method, paramText, result, errorText);
-    if (code < 0) {
-        if (errorText.isEmpty())
-            errorText = u"业务方法“%1”执行失败"_s.arg(method);
-        return code;
-    }
     try {
-        XmlToRecordSet(result.toString(), recordset);
-        if (recordset != nullptr)
-            return code;
+        BusinessAnswer answer = queryRecordset(method, paramText);
+        if (!answer.succeeded()) {
+            errorText = answer.errorText.isEmpty() ? u"业务方法“%1”执行失败"_s.arg(method) : answer.errorText;
+            return answer.status;
+        }
+        if (answer.recordset != nullptr) {
+            recordset = std::move(answer.recordset);
+            return answer.status;
+        }
         errorText = u"业务方法“%1”没有返回数据"_s.arg(method);
     } catch (const Exception& e) {
         errorText = u"业务方法“%1”返回的数据无法读取：%2"_s.arg(method, e.message());
     }
-    recordset = nullptr;
     return -1;
 }

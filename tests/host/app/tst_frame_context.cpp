@@ -146,6 +146,9 @@ TEST(VerificationSwitch, FollowsTheSystemParameterOfAccountSetZero)
         EXPECT_EQ(param.GetElementAttr({}, u"FundID"_s), Variant(u"0"_s));
         EXPECT_EQ(param.GetElementAttr({}, u"Param"_s), Variant(u"JCSZ_YHTCBKMSZSFFH"_s));
         EXPECT_EQ(param.GetElementAttr({}, u"Default"_s), Variant(u"3"_s));
+        // Word for word the text the module's main window sends.
+        EXPECT_EQ(service.calls()[0].paramXml,
+                  uR"(<Param FundID="0" Param="JCSZ_YHTCBKMSZSFFH" Default="3" Desc=""/>)"_s);
     }
 }
 

@@ -70,6 +70,20 @@ TEST(HostSettingsFile, TheOperatorsFileIsCreatedWhenMissingAndOtherwiseLeftAlone
     EXPECT_TRUE(warnings[0].contains(blocked)) << warnings[0].toStdString();
 }
 
+// The file the package installs in /etc, which operators cannot write: the host finds every key
+// in it with its default and writes nothing.
+TEST(HostSettingsFile, ThePackagedFileHoldsEveryDefault)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"qe-host.ini"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QE_PACKAGED_SETTINGS_FILE), path));
+    const QByteArray packaged = readFile(path);
+    QStringList warnings;
+    EXPECT_EQ(loadGridColors(path, warnings), defaultGridColors());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(readFile(path), packaged);
+}
+
 TEST(HostSettingsFile, ColoursComeFromTheGridSection)
 {
     struct Case {

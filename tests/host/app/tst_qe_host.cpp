@@ -5,6 +5,7 @@
 #include "service/Database.h"
 #include "service/DemoDatabase.h"
 #include "service/Transaction.h"
+#include "tests/support/ScreenshotChecks.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,26 +88,6 @@ std::optional<Runner> unprivilegedRunner()
 QStringList folderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-// The pixels of an area of the image whose colour the predicate takes.
-template <class Predicate> int pixelsIn(const QImage& image, const QRect& area, Predicate takes)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += takes(image.pixelColor(x, y)) ? 1 : 0;
-    }
-    return count;
-}
-
-// Pixels of the pure blue that marks the rows whose copies differ, above the window's bottom
-// bars (whose legend holds a blue field of its own).
-int blueTextPixels(const QImage& image, int bottomBarsHeight)
-{
-    return pixelsIn(image, QRect(0, 0, image.width(), image.height() - bottomBarsHeight),
-                    [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; });
 }
 
 // How many pixel rows (horizontal) or columns (vertical) of the image hold a run of at least
@@ -261,11 +242,8 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshotWithThePend
         GTEST_SKIP() << "the module library is not ready yet: " << result.err.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
 
-    const QImage image(shot);
-    EXPECT_FALSE(image.isNull());
-    EXPECT_GT(image.width(), 800) << "the window is not cut to Qt's default offscreen screen";
-    // The maker's pending edits of the demo are in blue on the first screen.
-    EXPECT_GT(blueTextPixels(image, 60), 50);
+    const QString fault = demoScreenshotFault(QImage(shot));
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     // Where the generated passwords went, and that only the owner may read them.
     const QString credentials = demoCredentialsPath(database);
     EXPECT_TRUE(result.out.contains(credentials)) << result.out.toStdString();

@@ -136,6 +136,45 @@ TEST(XmlToRecordSet, TextThatIsNotARecordsetRaisesAClearError)
     }
 }
 
+TEST(QueryRecordset, GivesTheResultTheHostsOwnTextAndTheRecordset)
+{
+    struct Case {
+        const char* name;
+        ScriptedBusinessService::Answer host;
+        int status;
+        QString errorText;
+        int rows; // -1: no recordset
+    };
+    const QString oneRow = recordsetText({{u"CC"_s, AdoType::VarWChar, 10}}, {{u"0"_s}});
+    const Case cases[] = {
+        {"a recordset", {2, oneRow, {}}, 2, {}, 1},
+        {"no text", {0, {}, {}}, 0, {}, -1},
+        {"a failure with a text", {-5, {}, u"无权查看该账套"_s}, -5, u"无权查看该账套"_s, -1},
+        // The caller decides whether a failure without a text is shown: none is made up for it.
+        {"a failure without a text", {-1, {}, {}}, -1, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedBusinessService service;
+        service.answerWith(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, [&](const QString&) { return c.host; });
+        const BusinessAnswer answer =
+            queryRecordset(u"qeZEPLO_PLUS_CashAccount_is_no_same"_s, u"<Param FundID=\"1\"/>"_s);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.succeeded(), c.status >= 0);
+        EXPECT_EQ(answer.errorText, c.errorText);
+        EXPECT_EQ(answer.recordset ? int(answer.recordset->recordCount()) : -1, c.rows);
+        ASSERT_EQ(service.calls().size(), 1u);
+        EXPECT_EQ(service.calls()[0].paramXml, u"<Param FundID=\"1\"/>"_s);
+    }
+}
+
+TEST(QueryRecordset, ATextThatIsNotARecordsetRaisesAClearError)
+{
+    ScriptedBusinessService service;
+    service.answer(u"qeZEPLO_PLUS_CashAccount_List"_s, u"账套不存在"_s);
+    EXPECT_THROW(queryRecordset(u"qeZEPLO_PLUS_CashAccount_List"_s, u"<Param/>"_s), EXmlError);
+}
+
 TEST(GetLibProcAddress, FindsEntriesOfTheHostLibrariesBesideIt)
 {
     struct Case {
