@@ -1,6 +1,6 @@
 # The two Debian packages, qe-admin and qe-host, one per install component. Their Depends are
 # computed by dpkg-shlibdeps from the shared libraries the binaries load, plus what is loaded at
-# run time by name (Qt's SQL drivers and platform plugins, the CJK font, Qt's translations).
+# run time by name (Qt's SQL drivers, the CJK font, Qt's translations).
 # CPack starts each line of an extended description with the blank Debian asks for.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qe-host)
@@ -33,7 +33,9 @@ prints, filters, sorts and converts recordset XML files.")
 set(CPACK_DEBIAN_HOST_PACKAGE_NAME qe-host)
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_HOST_DEPENDS admin)
-set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk")
+set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-noto-cjk")
+# Without a display the window is served on an X server of the host's own through VNC.
+set(CPACK_DEBIAN_HOST_PACKAGE_RECOMMENDS "xvfb, x11vnc")
 set(CPACK_COMPONENT_HOST_DESCRIPTION
   "desktop program for the cash-position account settings of fund accounts
 Operators maintain, per fund account set, the accounting subjects that feed

@@ -9,7 +9,8 @@ packages=(
   qt6-svg-dev libqt6printsupport6
   libpugixml-dev libssl-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-qpa-plugins qt6-translations-l10n
+  qt6-translations-l10n
+  xvfb x11vnc
   fonts-noto-cjk
   breeze-icon-theme
   postgresql

@@ -1,11 +1,10 @@
 #include "app/DemoPasswords.h"
 
-#include "core/SystemErrorText.h"
+#include "core/Exception.h"
+#include "service/SecretFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QList>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -54,13 +53,14 @@ std::optional<QString> passwordInCredentialsTable(const QByteArray& content, con
 std::optional<QString> demoOperatorPassword(const QString& credentialsPath, const QString& operatorName,
                                             QString& errorText)
 {
-    QFile file(credentialsPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText = u"无法读取演示操作员密码文件 %1：%2"_s.arg(QDir::toNativeSeparators(credentialsPath),
-                                                               systemErrorText(errno));
+    QByteArray content;
+    try {
+        content = readSecretFile(credentialsPath, SecretFileExtent::WholeFile);
+    } catch (const Exception& error) {
+        errorText = error.message();
         return std::nullopt;
     }
-    std::optional<QString> password = passwordInCredentialsTable(file.readAll(), operatorName);
+    std::optional<QString> password = passwordInCredentialsTable(content, operatorName);
     if (!password)
         errorText = u"演示操作员密码文件 %1 中没有操作员 %2"_s.arg(QDir::toNativeSeparators(credentialsPath),
                                                                    operatorName);

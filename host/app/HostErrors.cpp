@@ -7,8 +7,22 @@
 
 using namespace Qt::StringLiterals;
 
-void reportHostError(const QString& text)
+namespace {
+
+void report(const QString& text, int icon)
 {
     QTextStream(stderr) << QGuiApplication::applicationName() << u": "_s << text << Qt::endl;
-    showMessageBox(nullptr, text, QGuiApplication::applicationDisplayName(), MsgBoxFlags::IconStop);
+    showMessageBox(nullptr, text, QGuiApplication::applicationDisplayName(), icon);
+}
+
+} // namespace
+
+void reportHostError(const QString& text)
+{
+    report(text, MsgBoxFlags::IconStop);
+}
+
+void reportHostWarning(const QString& text)
+{
+    report(text, MsgBoxFlags::IconWarning);
 }

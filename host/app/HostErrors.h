@@ -13,3 +13,5 @@ enum HostExitCode {
 // Tells the operator why the host cannot go on: on the standard error and in a message box
 // (through the modal-window hook, so scripted runs are answered).
 void reportHostError(const QString& text);
+// The same for what the host did otherwise than asked, and goes on: with the warning icon.
+void reportHostWarning(const QString& text);

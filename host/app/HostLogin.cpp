@@ -5,14 +5,11 @@
 #include "app/HostOptions.h"
 #include "app/LoginDialog.h"
 #include "core/Exception.h"
-#include "core/SystemErrorText.h"
 #include "service/SecretFile.h"
 #include "service/SqlBusinessService.h"
 #include "ui/ModalHook.h"
 
 #include <QDir>
-#include <QFile>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -24,15 +21,9 @@ constexpr int DialogAttempts = 3;
 // database's credentials table, the user's entry in it.
 std::optional<QString> scriptedPassword(const QString& user, const QString& passwordFile, QString& errorText)
 {
-    QFile file(passwordFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText =
-            u"无法读取密码文件 %1：%2"_s.arg(QDir::toNativeSeparators(passwordFile), systemErrorText(errno));
-        return std::nullopt;
-    }
-    const QByteArray content = file.readAll();
+    const QByteArray content = readSecretFile(passwordFile, SecretFileExtent::WholeFile);
     if (!isCredentialsTable(content))
-        return readPasswordFile(passwordFile);
+        return passwordInFirstLine(content, passwordFile);
     std::optional<QString> password = passwordInCredentialsTable(content, user);
     if (!password)
         errorText = u"密码文件 %1 是演示数据库的操作员密码表（每行：操作员、权限、密码），其中没有操作员 %2。"

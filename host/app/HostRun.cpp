@@ -58,7 +58,7 @@ void createUserSettingsFile(QTextStream& err)
 }
 
 int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const DatabaseLocation& location,
-                QTextStream& err)
+                bool titleInWindow, QTextStream& err)
 {
     const ServiceRegistration registration(service);
     createUserSettingsFile(err);
@@ -71,14 +71,14 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
         reportHostError(errorText);
         return ExitModuleMissing;
     }
-    const HostSession session{operatorName(service.database(), *service.operatorId()),
-                              location.displayName()};
+    const HostSession session{operatorName(service.database(), *service.operatorId()), location.displayName(),
+                              titleInWindow};
     return runModuleWindow(module, options, session);
 }
 
 } // namespace
 
-int runHost(const HostOptions& options)
+int runHost(const HostOptions& options, bool titleInWindow)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -92,7 +92,7 @@ int runHost(const HostOptions& options)
         QString errorText;
         switch (logInOperator(service, options, location, errorText)) {
         case LoginOutcome::LoggedIn:
-            return runLoggedIn(service, options, location, err);
+            return runLoggedIn(service, options, location, titleInWindow, err);
         case LoginOutcome::Cancelled:
             err << QCoreApplication::applicationName() << u": "_s << errorText << Qt::endl;
             return ExitFailed;

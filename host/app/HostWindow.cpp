@@ -23,7 +23,8 @@ QLabel* statusField(QStatusBar* bar, const QString& name)
 
 } // namespace
 
-HostWindow::HostWindow(QWidget* content, const QString& operatorName, const QString& databaseName)
+HostWindow::HostWindow(QWidget* content, const QString& operatorName, const QString& databaseName,
+                       bool titleInside)
     : m_content(content), m_status(qobject_cast<IWorkStatus*>(content)), m_operatorName(operatorName),
       m_databaseName(databaseName), m_rows(nullptr), m_differences(nullptr), m_refreshed(nullptr)
 {
@@ -36,9 +37,17 @@ HostWindow::HostWindow(QWidget* content, const QString& operatorName, const QStr
     m_rows = statusField(bar, u"lblRows"_s);
     m_differences = statusField(bar, u"lblDifferences"_s);
     m_refreshed = statusField(bar, u"lblRefreshed"_s);
+    if (titleInside) {
+        m_title = new QLabel(this);
+        m_title->setObjectName(u"lblTitle"_s);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setContentsMargins(6, 3, 6, 3);
+        setMenuWidget(m_title);
+    }
     if (m_status)
         m_status->setStatusListener([this] { scheduleUpdate(); });
-    resize(contentSize.width(), contentSize.height() + bar->sizeHint().height());
+    resize(contentSize.width(),
+           contentSize.height() + bar->sizeHint().height() + (m_title ? m_title->sizeHint().height() : 0));
     updateStatus();
 }
 
@@ -53,6 +62,8 @@ void HostWindow::updateStatus()
     m_updateScheduled = false;
     const WorkStatus status = m_status ? m_status->status() : WorkStatus();
     setWindowTitle(hostWindowTitle(m_operatorName, m_databaseName, status));
+    if (m_title)
+        m_title->setText(windowTitle());
     const HostStatusTexts texts = m_status ? hostStatusTexts(status) : HostStatusTexts();
     m_rows->setText(texts.rows);
     m_differences->setText(texts.differences);

@@ -14,10 +14,13 @@ class QLabel;
 // accounts that differ between the copies and the time of the latest load. What it shows comes
 // from the window's IWorkStatus; a window without it gets the operator and database only.
 // Closing the window inside closes this one. It owns the window and fits the screen it opens on.
+// With titleInside the title is also shown in a line above the window inside ("lblTitle"), for
+// a view that has no title bar (a VNC viewer's).
 class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
-    HostWindow(QWidget* content, const QString& operatorName, const QString& databaseName);
+    HostWindow(QWidget* content, const QString& operatorName, const QString& databaseName,
+               bool titleInside = false);
     ~HostWindow() override;
 
     QWidget* content() const { return m_content; }
@@ -39,5 +42,6 @@ private:
     QLabel* m_rows;
     QLabel* m_differences;
     QLabel* m_refreshed;
+    QLabel* m_title = nullptr;
     bool m_updateScheduled = false;
 };

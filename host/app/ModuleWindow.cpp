@@ -7,11 +7,13 @@
 #include "app/ModuleLibrary.h"
 #include "app/Screenshot.h"
 #include "app/VerificationSwitch.h"
+#include "qefaLib/AccountBook.h"
 #include "ui/TApplication.h"
 #include "ui/WindowMessages.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -30,11 +32,30 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// Has the window select the account set asked for on the command line, when the operator has a
+// right on it; otherwise it stays on the first set it opened with, and the operator is told.
+void selectAskedAccountSet(QWidget& window, qint64 accountSet)
+{
+    const QString id = QString::number(accountSet);
+    std::vector<AccountBook> books;
+    QString errorText;
+    const bool known = fetchAccountBooks(u"基金账套"_s, 0, books, errorText);
+    // Without the list the window has no set to offer either, and its own load says why.
+    if (!known ||
+        std::any_of(books.begin(), books.end(), [&](const AccountBook& book) { return book.id == id; })) {
+        PostMessage(&window, AccountSetChangedMessage, SelectAccountSetCommand, accountSet);
+        return;
+    }
+    reportHostWarning(books.empty()
+                          ? u"您没有账套 %1 的权限，也没有其他账套的权限，未打开账套"_s.arg(id)
+                          : u"您没有账套 %1 的权限，已打开账套 %2"_s.arg(id, books.front().caption()));
+}
+
 // The window inside the host's own, which owns it from now on.
 int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const HostOptions& options,
                const HostSession& session)
 {
-    auto* shown = new HostWindow(&window, session.operatorName, session.databaseName);
+    auto* shown = new HostWindow(&window, session.operatorName, session.databaseName, session.titleInWindow);
     const WindowGuard guard(shown);
     TApplication::instance().SetMainForm(shown);
     shown->show();
@@ -42,7 +63,7 @@ int showAndRun(QWidget& window, const std::function<void()>& firstRefresh, const
         firstRefresh();
     // After what showing the window queued, as an outside caller would.
     if (options.accountSet)
-        PostMessage(&window, AccountSetChangedMessage, SelectAccountSetCommand, *options.accountSet);
+        selectAskedAccountSet(window, *options.accountSet);
     if (options.screenshot.isEmpty())
         return QApplication::exec() == 0 ? ExitOk : ExitFailed;
     QString errorText;

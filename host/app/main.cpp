@@ -1,14 +1,15 @@
 #include "app/ChineseTranslations.h"
+#include "app/HeadlessDisplay.h"
 #include "app/HostErrors.h"
 #include "app/HostOptions.h"
 #include "app/HostRun.h"
 #include "app/OffscreenScreen.h"
-#include "app/VncDisplay.h"
 #include "core/LargeAllocations.h"
 #include "ui/ApplicationStyle.h"
 #include "ui/TApplication.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -18,16 +19,21 @@ namespace {
 
 const QString NoDisplay = u"qe-host: 没有图形显示（DISPLAY、WAYLAND_DISPLAY 均未设置）"_s;
 
-// Serves the window through VNC on the loopback address and says where, in one line.
-bool announceVncDisplay()
+// Serves the window on a display of the host's own behind a one-time password, and says where
+// and where the password is, in one line.
+bool serveHeadless(HeadlessDisplay& display)
 {
     QString errorText;
-    const int port = serveVncOnLoopback(errorText);
-    if (port == 0)
+    if (!display.start(errorText)) {
         QTextStream(stderr) << NoDisplay << u"，"_s << errorText << Qt::endl;
-    else
-        QTextStream(stderr) << NoDisplay << u"，窗口经 VNC 提供于 127.0.0.1:%1"_s.arg(port) << Qt::endl;
-    return port != 0;
+        return false;
+    }
+    QTextStream(stderr) << NoDisplay
+                        << u"，窗口经 VNC 提供于 127.0.0.1:%1，一次性密码在 %2（仅所有者可读）"_s.arg(
+                               QString::number(display.port()),
+                               QDir::toNativeSeparators(display.passwordFile()))
+                        << Qt::endl;
+    return true;
 }
 
 } // namespace
@@ -55,10 +61,13 @@ int main(int argc, char** argv)
 
     const DisplayChoice display = chooseDisplay();
     if (display == DisplayChoice::None) {
-        QTextStream(stderr) << NoDisplay << u"，也没有 Qt 的 VNC 平台插件（软件包 qt6-qpa-plugins）"_s
-                            << Qt::endl;
+        QTextStream(stderr) << NoDisplay << u"，也没有 Xvfb 和 x11vnc（软件包 xvfb、x11vnc）"_s << Qt::endl;
         return ExitFailed;
     }
+    // Outlives the application object, whose connection to it ends first.
+    HeadlessDisplay headless;
+    if (display == DisplayChoice::Headless && !serveHeadless(headless))
+        return ExitFailed;
 
     QApplication application(argc, argv);
     installApplicationStyle();
@@ -68,7 +77,6 @@ int main(int argc, char** argv)
     TApplication::instance();
     if (QString warning; !installChineseTranslations(warning))
         QTextStream(stderr) << u"qe-host: "_s << warning << Qt::endl;
-    if (display == DisplayChoice::Vnc && !announceVncDisplay())
-        return ExitFailed;
-    return runHost(parsed.options);
+    // A VNC view has no title bar: the window then shows its title inside.
+    return runHost(parsed.options, display == DisplayChoice::Headless);
 }

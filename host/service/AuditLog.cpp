@@ -24,9 +24,10 @@ std::optional<int> intOrNone(const QSqlQuery& query, int column)
 void writeAudit(Database& db, const AuditEntry& entry)
 {
     db.run(u"INSERT INTO qe_audit (logged_at, operator_id, method, fund_id, code, outcome, detail)"
-           " VALUES ("_s +
-               db.nowExpression() + u", ?, ?, ?, ?, ?, ?)"_s,
-           {optionalInt(entry.operatorId), entry.method, optionalInt(entry.fundId), entry.code,
+           " VALUES (COALESCE(?, "_s +
+               db.nowExpression() + u"), ?, ?, ?, ?, ?, ?)"_s,
+           {entry.loggedAt.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(entry.loggedAt),
+            optionalInt(entry.operatorId), entry.method, optionalInt(entry.fundId), entry.code,
             entry.outcome == AuditOutcome::Accepted ? AcceptedText : RefusedText, entry.detail});
 }
 

@@ -21,7 +21,7 @@ struct AuditEntry {
     QString detail; // what was done, or why it was refused
 };
 
-// Writes one row inside the caller's transaction.
+// Writes one row inside the caller's transaction, at the entry's time or, without one, now.
 void writeAudit(Database& db, const AuditEntry& entry);
 // PostgreSQL: a refused call's row, through the server's rules, which write it in the name of the
 // logged-in operator.

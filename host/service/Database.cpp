@@ -1,17 +1,21 @@
 #include "service/Database.h"
 
+#include "core/SystemErrorText.h"
 #include "service/Schema.h"
 #include "service/ServiceError.h"
 #include "service/SqliteFileAccess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +98,10 @@ void Database::openSqlite()
     retryWhileBusy([this] { run(u"PRAGMA journal_mode=WAL"_s); });
     run(u"PRAGMA foreign_keys=ON"_s);
     run(u"PRAGMA synchronous=NORMAL"_s);
+    struct stat opened {};
+    if (::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &opened) != 0)
+        throw ServiceError(u"无法打开数据库 %1：%2"_s.arg(m_location.target, systemErrorText(errno)));
+    m_file = FileIdentity{opened.st_dev, opened.st_ino};
 }
 
 void Database::openPostgres()
@@ -189,6 +197,49 @@ void Database::retryWhileBusy(const std::function<void()>& work) const
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+void Database::runWithoutWaiting(const std::function<void()>& work) const
+{
+    if (m_backend != Backend::Sqlite) {
+        work();
+        return;
+    }
+    // Puts the busy timeout back however the work ends.
+    class NoWait {
+    public:
+        explicit NoWait(const Database& db) : m_db(db) { m_db.run(u"PRAGMA busy_timeout = 0"_s); }
+        ~NoWait()
+        {
+            try {
+                m_db.run(u"PRAGMA busy_timeout = %1"_s.arg(m_db.m_busyTimeout.count()));
+            } catch (const ServiceError&) {
+                // The connection is gone; nothing is left to wait on it.
+            }
+        }
+        NoWait(const NoWait&) = delete;
+        NoWait& operator=(const NoWait&) = delete;
+
+    private:
+        const Database& m_db;
+    };
+    const NoWait noWait(*this);
+    work();
+}
+
+void Database::requireFileAtPath() const
+{
+    if (!m_file)
+        return;
+    const QString path = QDir::toNativeSeparators(QFileInfo(m_location.target).absoluteFilePath());
+    struct stat now {};
+    if (::stat(QFile::encodeName(m_location.target).constData(), &now) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw DatabaseFileGone(u"数据库文件 %1 已不存在，修改未保存"_s.arg(path));
+        throw ServiceError(u"无法查看数据库文件 %1：%2，修改未保存"_s.arg(path, systemErrorText(errno)));
+    }
+    if (now.st_dev != m_file->device || now.st_ino != m_file->inode)
+        throw DatabaseFileGone(u"数据库文件 %1 已被替换，修改未保存"_s.arg(path));
 }
 
 void Database::fail(const QSqlError& error) const

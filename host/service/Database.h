@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 #include <vector>
 
 // One Qt SQL connection of its own, opened on construction, with the schema created or upgraded
@@ -45,6 +47,14 @@ public:
     // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
     // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
     void retryWhileBusy(const std::function<void()>& work) const;
+    // Runs the work without waiting for another connection's lock: on SQLite a lock held elsewhere
+    // raises DatabaseBusy at once. For work that may as well be done later.
+    void runWithoutWaiting(const std::function<void()>& work) const;
+
+    // SQLite: raises DatabaseFileGone when the file at the database's path is no longer the file
+    // this connection opened (deleted, or replaced by another), so that nothing is written where
+    // nobody will read it. Nothing on PostgreSQL.
+    void requireFileAtPath() const;
 
     // On PostgreSQL, reopens the connection when the server no longer answers on it (a server
     // restart); true when it did. Call it only between transactions. Raises ServiceError when the
@@ -85,6 +95,12 @@ private:
     mutable std::vector<QSqlQuery> m_failedStatements;
     std::chrono::milliseconds m_busyTimeout;
     QString m_connectionName;
+    // The SQLite file as opened: its device and inode.
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+    };
+    std::optional<FileIdentity> m_file;
 };
 
 // The SQLSTATE the server's rules raise for a refusal (PostgreSQL).
@@ -98,6 +114,12 @@ public:
 
 // SQLite could not get a lock within the busy timeout, or refused to wait for it.
 class DatabaseBusy : public ServiceError {
+public:
+    using ServiceError::ServiceError;
+};
+
+// The SQLite file was deleted or replaced while the connection had it open.
+class DatabaseFileGone : public ServiceError {
 public:
     using ServiceError::ServiceError;
 };

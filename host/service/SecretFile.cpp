@@ -3,7 +3,9 @@
 #include "core/SystemErrorText.h"
 #include "service/ServiceError.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,17 +13,81 @@
 
 using namespace Qt::StringLiterals;
 
-QString readPasswordFile(const QString& path)
+namespace {
+
+// The descriptor of an opened file, closed at the end of the scope; the standard input stays open.
+class ReadDescriptor {
+public:
+    explicit ReadDescriptor(const QString& path)
+        : m_fd(path == u"-"_s ? STDIN_FILENO
+                              : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~ReadDescriptor()
+    {
+        if (m_fd > STDIN_FILENO)
+            ::close(m_fd);
+    }
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// "标准输入" or "密码文件 PATH", for messages; spaced, with a space after the path to go on with.
+QString secretFileName(const QString& path, bool spaced = false)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ServiceError(u"无法读取密码文件 %1：%2"_s.arg(path, systemErrorText(errno)));
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
+    if (path == u"-"_s)
+        return u"标准输入"_s;
+    return u"密码文件 %1%2"_s.arg(QDir::toNativeSeparators(path), spaced ? u" "_s : QString());
+}
+
+} // namespace
+
+QByteArray readSecretFile(const QString& path, SecretFileExtent extent)
+{
+    const ReadDescriptor file(path);
+    if (file.get() < 0)
+        throw ServiceError(u"无法读取%1：%2"_s.arg(secretFileName(path), systemErrorText(errno)));
+    QByteArray content;
+    while (content.size() <= SecretFileLimit) {
+        char buffer[512];
+        const auto wanted = std::min<qsizetype>(sizeof buffer, SecretFileLimit + 1 - content.size());
+        const ssize_t got = ::read(file.get(), buffer, std::size_t(wanted));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw ServiceError(u"无法读取%1：%2"_s.arg(secretFileName(path), systemErrorText(errno)));
+        if (got == 0)
+            return content;
+        content.append(buffer, got);
+        const qsizetype lineEnd = content.indexOf('\n');
+        if (extent == SecretFileExtent::FirstLine && lineEnd >= 0)
+            return content.left(lineEnd + 1);
+    }
+    if (extent == SecretFileExtent::FirstLine)
+        throw ServiceError(
+            u"%1的第一行超过 %2 字节，不是密码"_s.arg(secretFileName(path, true)).arg(SecretFileLimit));
+    throw ServiceError(
+        u"%1超过 %2 字节，不是密码文件"_s.arg(secretFileName(path, true)).arg(SecretFileLimit));
+}
+
+QString passwordInFirstLine(const QByteArray& content, const QString& path)
+{
+    const qsizetype lineEnd = content.indexOf('\n');
+    QByteArray line = lineEnd < 0 ? content : content.left(lineEnd);
+    while (line.endsWith('\r'))
         line.chop(1);
     if (line.isEmpty())
-        throw ServiceError(u"密码文件 %1 的第一行为空"_s.arg(path));
+        throw ServiceError(u"%1的第一行为空"_s.arg(secretFileName(path, true)));
     return QString::fromUtf8(line);
+}
+
+QString readPasswordFile(const QString& path)
+{
+    return passwordInFirstLine(readSecretFile(path, SecretFileExtent::FirstLine), path);
 }
 
 void writeOwnerOnlyFile(const QString& path, const QByteArray& content)

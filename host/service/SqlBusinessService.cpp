@@ -7,6 +7,8 @@
 #include "service/ServiceError.h"
 #include "service/Transaction.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -49,7 +51,17 @@ SqlBusinessService::SqlBusinessService(std::unique_ptr<Database> database) : m_d
 {
 }
 
-SqlBusinessService::~SqlBusinessService() = default;
+SqlBusinessService::~SqlBusinessService()
+{
+    if (m_keptRefusals.empty())
+        return;
+    try {
+        writeKeptRefusals(true);
+    } catch (const Exception& error) {
+        qWarning().noquote()
+            << u"%1 条拒绝的审计记录未能写入：%2"_s.arg(m_keptRefusals.size()).arg(error.message());
+    }
+}
 
 bool SqlBusinessService::login(const QString& operatorName, const QString& password, QString& errorText)
 {
@@ -86,38 +98,77 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     AuditEntry audit;
     audit.operatorId = m_operatorId;
     audit.method = method;
+    Refusal cause = Refusal::ByRules;
     try {
         if (!m_operatorId)
             throw ServiceError(u"尚未登录操作员，不能调用业务方法"_s);
         const ParamText params(paramXml);
         MethodCall call{*m_database, *m_operatorId, params, result, audit, m_charts, m_entries};
         entry->handler(call);
+        if (!m_keptRefusals.empty()) {
+            try {
+                writeKeptRefusals(false);
+            } catch (const ServiceError&) {
+                // Still locked: the next call tries again.
+            }
+        }
         return 0;
     } catch (const Exception& error) {
         errorText = error.message();
+        cause = dynamic_cast<const DatabaseBusy*>(&error)       ? Refusal::Busy
+                : dynamic_cast<const DatabaseFileGone*>(&error) ? Refusal::FileGone
+                                                                : Refusal::ByRules;
     } catch (const std::exception& error) {
         errorText = u"业务服务内部错误：%1"_s.arg(QString::fromUtf8(error.what()));
     }
     result = Variant();
     if (entry->audited)
-        recordRefusal(audit, errorText);
+        recordRefusal(audit, cause, errorText);
     return -1;
 }
 
-void SqlBusinessService::recordRefusal(AuditEntry& audit, QString& errorText)
+void SqlBusinessService::recordRefusal(AuditEntry& audit, Refusal cause, QString& errorText)
 {
+    // No row goes where nobody will read it.
+    if (cause == Refusal::FileGone)
+        return;
     audit.outcome = AuditOutcome::Refused;
     audit.detail = errorText;
+    // A row kept for later still tells the time of the refusal. SQLite's clock is this machine's;
+    // the server stamps the rows it writes itself.
+    audit.loggedAt = QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+    m_keptRefusals.push_back(audit);
+    // Waiting again for the lock that refused the call would only keep the operator waiting twice.
+    const QString kept = u"\n（数据库正忙，此次拒绝的审计记录稍后写入）"_s;
+    if (cause == Refusal::Busy) {
+        errorText += kept;
+        return;
+    }
     try {
-        m_database->retryWhileBusy([&] {
-            Transaction transaction(*m_database, Transaction::Kind::Write);
-            if (m_database->backend() == Backend::Postgres)
-                recordRefusalOnServer(*m_database, audit);
-            else
-                writeAudit(*m_database, audit);
-            transaction.commit();
-        });
+        writeKeptRefusals(true);
+    } catch (const DatabaseBusy&) {
+        errorText += kept;
     } catch (const Exception& error) {
+        m_keptRefusals.pop_back();
         errorText += u"\n（此次拒绝未能写入审计记录：%1）"_s.arg(error.message());
     }
+}
+
+void SqlBusinessService::writeKeptRefusals(bool waitForLock)
+{
+    const auto write = [this] {
+        Transaction transaction(*m_database, Transaction::Kind::Write);
+        for (const AuditEntry& row : m_keptRefusals) {
+            if (m_database->backend() == Backend::Postgres)
+                recordRefusalOnServer(*m_database, row);
+            else
+                writeAudit(*m_database, row);
+        }
+        transaction.commit();
+    };
+    if (waitForLock)
+        m_database->retryWhileBusy(write);
+    else
+        m_database->runWithoutWaiting(write);
+    m_keptRefusals.clear();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The server side of the business methods over Qt SQL, for the host process. Synchronous, on the
 // thread that created it, with one connection of its own; several objects (in several processes
@@ -22,9 +23,12 @@
 // Every call acts as the logged-in operator (login()), never as an operator named in the
 // parameter text; without a login every method is refused. Each call is one transaction; a
 // refused call changes nothing and returns -1 with a Chinese error text. Changes, verifications
-// and rejections are written to the audit table whether accepted or refused; a refusal whose row
-// cannot be written within the busy timeout says so in its error text. A lost PostgreSQL connection
-// is reopened when the next transaction begins (Transaction.h).
+// and rejections are written to the audit table whether accepted or refused. The row of a refusal
+// that the database's lock caused (or whose row meets the lock) is kept and written after the
+// next call that succeeds, or with the next refusal, or at the latest when the service is
+// destroyed; its error text says so. A lost PostgreSQL connection is reopened when the next
+// transaction begins (Transaction.h). A SQLite file deleted or replaced while the service has it
+// open takes no change (Database::requireFileAtPath).
 //
 // What the service enforces, as the screen does: the operator's right bits on the account set
 // (1 change, 4 verify, 8 reject; a viewer may read only); one operator at a time holds pending
@@ -51,10 +55,16 @@ public:
     int call(const QString& method, const QString& paramXml, Variant& result, QString& errorText) override;
 
 private:
-    // Writes the refused call's audit row; when it cannot be written, errorText says so.
-    void recordRefusal(AuditEntry& audit, QString& errorText);
+    enum class Refusal { ByRules, Busy, FileGone };
+    // Writes the refused call's audit row with the kept ones, or keeps it while the database is
+    // locked; errorText says when the row is kept or cannot be written.
+    void recordRefusal(AuditEntry& audit, Refusal cause, QString& errorText);
+    // Writes the kept rows, waiting for the lock or not; raises ServiceError and keeps them when
+    // they cannot be written.
+    void writeKeptRefusals(bool waitForLock);
 
     std::unique_ptr<Database> m_database;
+    std::vector<AuditEntry> m_keptRefusals; // refusals whose rows met the lock, oldest first
     std::optional<int> m_operatorId;
     ChartCache m_charts;
     EntriesCache m_entries;

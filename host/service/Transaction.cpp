@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-Transaction::Transaction(Database& db, Kind kind) : m_db(db)
+Transaction::Transaction(Database& db, Kind kind) : m_db(db), m_write(kind == Kind::Write)
 {
     const bool immediate = kind == Kind::Write && db.backend() == Backend::Sqlite;
     const bool snapshot = kind == Kind::Snapshot && db.backend() == Backend::Postgres;
@@ -36,6 +36,9 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.run(u"COMMIT"_s); // on failure the destructor still rolls back
+    // On failure the destructor still rolls back.
+    if (m_write)
+        m_db.requireFileAtPath();
+    m_db.run(u"COMMIT"_s);
     m_open = false;
 }

@@ -8,7 +8,8 @@ class Database;
 // serialise per account set through the row lock of that set (Database::rowLockClause). When the
 // PostgreSQL connection was lost since the last transaction, beginning reopens it.
 // A snapshot is a read whose statements all see the same state (REPEATABLE READ on PostgreSQL;
-// every SQLite transaction reads one state).
+// every SQLite transaction reads one state). A write commits only into the SQLite file that is
+// still at the database's path (Database::requireFileAtPath).
 class Transaction {
 public:
     enum class Kind { Read, Snapshot, Write };
@@ -21,5 +22,6 @@ public:
 
 private:
     Database& m_db;
+    bool m_write;
     bool m_open = false;
 };

@@ -1,6 +1,7 @@
 // The module's main window, made through SHOW_ZEPLO_PLUS and shown offscreen: on the scripted
 // service where a case needs the host's answers or its exact calls, and on a real SQLite service
 // for the whole flow.
+#include "AccountFrameSupport.h"
 #include "ModuleTestSupport.h"
 #include "Qepubedit.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -703,6 +705,22 @@ TEST_F(DemoWindow, TheReportPreviewOnTheDemoData)
     });
     QTest::mouseClick(window->btnPreview, Qt::LeftButton);
     EXPECT_TRUE(shown);
+}
+
+// The database file deleted under the open window: a click on a switch changes nothing, and the
+// window says why instead of letting the change go into a file nobody reads again.
+TEST_F(DemoWindow, AChangeAfterTheDatabaseFileWasDeletedIsRefusedInTheWindow)
+{
+    create();
+    show();
+    ASSERT_NE(frame(), nullptr);
+    const QString file = database.location().target;
+    ASSERT_TRUE(QFile::remove(file));
+    accountframe::clickCell(*frame(), TAccountTable::Unverified, u"1002"_s, u"可用头寸"_s);
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, u"数据库文件 %1 已不存在，修改未保存"_s.arg(file));
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
 }
 
 } // namespace

@@ -47,13 +47,7 @@ QString password(const AdminOptions& options)
 {
     if (options.passwordFile.isEmpty())
         throw UsageError(u"需要 --password-file FILE（或 - 表示标准输入）"_s);
-    if (options.passwordFile != u"-"_s)
-        return readPasswordFile(options.passwordFile);
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (line.isEmpty())
-        throw ServiceError(u"标准输入的第一行为空"_s);
-    return line;
+    return readPasswordFile(options.passwordFile);
 }
 
 // Runs the work in one write transaction.

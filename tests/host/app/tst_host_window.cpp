@@ -77,13 +77,13 @@ protected:
     }
 
     // The module's main window inside the host's, shown and loaded, with the operator logged in.
-    void open(const QString& operatorName)
+    void open(const QString& operatorName, bool titleInside = false)
     {
         logIn(operatorName);
         std::int32_t status = -1;
         QWidget* content = s_module->showMainWindow()(u"", 0, &status);
         ASSERT_NE(content, nullptr);
-        showInHostWindow(content, operatorName);
+        showInHostWindow(content, operatorName, titleInside);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !field(u"lblRefreshed"_s).startsWith(u"尚未"_s); }));
     }
     // The host's own window around the module's frame, inside the host's window.
@@ -108,9 +108,9 @@ protected:
         setCurrentUserID(*service->operatorId());
         registerBusinessService(&*service);
     }
-    void showInHostWindow(QWidget* content, const QString& operatorName)
+    void showInHostWindow(QWidget* content, const QString& operatorName, bool titleInside = false)
     {
-        window = std::make_unique<HostWindow>(content, operatorName, s_location.displayName());
+        window = std::make_unique<HostWindow>(content, operatorName, s_location.displayName(), titleInside);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -216,6 +216,24 @@ TEST_F(HostWindowTest, CloseClosesTheHostsWindowAroundTheModule)
         EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }));
         close();
     }
+}
+
+// A VNC view has no title bar: there the window shows its title in a line of its own, and keeps
+// it as the title changes.
+TEST_F(HostWindowTest, WithoutATitleBarTheTitleIsShownInsideTheWindow)
+{
+    open(u"checker"_s);
+    EXPECT_EQ(window->findChild<QLabel*>(u"lblTitle"_s), nullptr) << "the title bar says it";
+    close();
+
+    open(u"checker"_s, true);
+    const auto* title = window->findChild<QLabel*>(u"lblTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), titleFor(u"checker"_s, u"复核"_s, FirstSet));
+    PostMessage(window->content(), AccountSetChangedMessage, SelectAccountSetCommand, 102);
+    ASSERT_TRUE(QTest::qWaitFor([title] { return title->text().contains(u"账套 102_"_s); }));
+    EXPECT_EQ(title->text(), window->windowTitle());
 }
 
 } // namespace

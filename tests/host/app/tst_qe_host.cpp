@@ -1,9 +1,11 @@
 // qe-host run as a process, the way the README's run command and scripts start it.
+#include "VncViewer.h"
 #include "app/HostDatabase.h"
 #include "app/SharedSettingsPublication.h"
 #include "service/AccountSets.h"
 #include "service/Database.h"
 #include "service/DemoDatabase.h"
+#include "service/Operators.h"
 #include "service/Transaction.h"
 #include "tests/support/ScreenshotChecks.h"
 
@@ -11,17 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -52,21 +52,34 @@ QString readText(const QString& path)
 
 // A folder of its own for each test: the databases, the report of the fake module, screenshots,
 // and a copy of qe-host whose settings file beside it the test controls.
-// What a TCP server at the address and port says first; empty when nothing accepts there.
-QByteArray greetingAt(const char* address, quint16 port)
+// A running child of a process: its id and its options, each with the argument after it
+// ("-display" -> ":1").
+struct ChildProcess {
+    qint64 pid = 0;
+    QHash<QString, QString> options;
+};
+
+// The child of the parent whose program has that name; none (pid 0) when it has no such child.
+ChildProcess childProcess(qint64 parent, const QString& program)
 {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    ::inet_pton(AF_INET, address, &peer.sin_addr);
-    const timeval wait{10, 0};
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    QByteArray greeting(12, '\0');
-    const bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
-    const ssize_t received = connected ? ::recv(socket, greeting.data(), greeting.size(), 0) : -1;
-    ::close(socket);
-    return greeting.left(received < 0 ? 0 : received);
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString stat = readText(u"/proc/%1/stat"_s.arg(entry));
+        // pid (comm) state ppid ...
+        const QStringList fields = stat.mid(stat.lastIndexOf(u')') + 2).split(u' ');
+        if (fields.size() < 2 || fields[1].toLongLong() != parent)
+            continue;
+        QFile file(u"/proc/%1/cmdline"_s.arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = file.readAll().split('\0');
+        if (arguments.isEmpty() || !arguments.front().endsWith(QByteArray('/' + program.toUtf8())))
+            continue;
+        ChildProcess child{entry.toLongLong(), {}};
+        for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+            child.options.insert(QString::fromUtf8(arguments[i]), QString::fromUtf8(arguments[i + 1]));
+        return child;
+    }
+    return {};
 }
 
 // Whom a child process runs as, when not as the test itself.
@@ -139,10 +152,17 @@ protected:
         return file;
     }
 
+    // feeder: a program whose output is the standard input, started with the run and ended after it.
     HostResult run(const QStringList& arguments, const QString& program = HostExecutable,
-                   const QProcessEnvironment& extra = {}, std::optional<Runner> asUser = std::nullopt)
+                   const QProcessEnvironment& extra = {}, std::optional<Runner> asUser = std::nullopt,
+                   const QStringList& feeder = {})
     {
         QProcess process;
+        QProcess feeding;
+        if (!feeder.isEmpty()) {
+            feeding.setStandardOutputProcess(&process);
+            feeding.start(feeder.front(), feeder.mid(1));
+        }
         QProcessEnvironment env = environment();
         for (const QString& name : extra.keys())
             env.insert(name, extra.value(name));
@@ -168,6 +188,10 @@ protected:
         result.out = QString::fromUtf8(process.readAllStandardOutput());
         result.err = QString::fromUtf8(process.readAllStandardError());
         result.report = readText(path(u"report.txt"_s)).split(u'\n', Qt::SkipEmptyParts);
+        if (feeding.state() != QProcess::NotRunning) {
+            feeding.kill();
+            feeding.waitForFinished();
+        }
         return result;
     }
 
@@ -375,11 +399,64 @@ TEST_F(QeHostProcess, AnAccountSetAskedForIsPostedToTheShownWindowAndClosingItEn
     EXPECT_TRUE(wrong.err.contains(u"--account-set"_s)) << wrong.err.toStdString();
 }
 
-TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedByVncOnTheLoopbackAddressOnly)
+TEST_F(QeHostProcess, AnAccountSetWithoutARightIsNamedAndTheFirstAllowedOneOpens)
+{
+    const QString database = demoDatabase();
+    {
+        Database db(DatabaseLocation::sqliteFile(database));
+        Transaction transaction(db, Transaction::Kind::Write);
+        addOperator(db, u"outsider"_s, u"outsider-pw"_s, 1000);
+        grantRights(db, u"outsider"_s, 103, 1);
+        addOperator(db, u"nobody"_s, u"nobody-pw"_s, 1000);
+        transaction.commit();
+    }
+    for (const QString& name : {u"outsider"_s, u"nobody"_s}) {
+        QFile file(path(name + u".pw"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8() + "-pw\n");
+    }
+    const QString third = u"103_沪深300指数增强型证券投资基金"_s;
+    struct Case {
+        const char* name;
+        QString user;
+        QString module;
+        QString said;
+        QStringList report; // after the line of the load
+    };
+    const Case cases[] = {
+        {"the module's main window",
+         u"outsider"_s,
+         FakeFullModule,
+         u"您没有账套 102 的权限，已打开账套 %1"_s.arg(third),
+         {u"main-window"_s}},
+        {"the host's window around the frame",
+         u"outsider"_s,
+         FakeListModule,
+         u"您没有账套 102 的权限，已打开账套 %1"_s.arg(third),
+         {u"frame"_s, uR"(context 1 <param FundID="103" iGrant="1" Verify="1"/>)"_s}},
+        {"no set at all",
+         u"nobody"_s,
+         FakeListModule,
+         u"您没有账套 102 的权限，也没有其他账套的权限"_s,
+         {u"frame"_s, u"context 0"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostResult result = run({u"--database"_s, database, u"--user"_s, c.user, u"--password-file"_s,
+                                       path(c.user + u".pw"_s), u"--module-dir"_s, c.module,
+                                       u"--account-set"_s, u"102"_s, u"--screenshot"_s, path(u"shot.png"_s)});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(u"[头寸表科目设置] "_s)) << "said in a message box too";
+        EXPECT_EQ(result.report.mid(1), c.report);
+    }
+}
+
+TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedOnlyToAViewerWithTheOneTimePassword)
 {
     const QString database = demoDatabase();
     QProcessEnvironment headless = environment();
-    for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+    for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"XAUTHORITY"_s})
         headless.remove(name);
     QProcess process;
     process.setProcessEnvironment(headless);
@@ -393,18 +470,47 @@ TEST_F(QeHostProcess, WithoutADisplayTheWindowIsServedByVncOnTheLoopbackAddressO
         said += QString::fromUtf8(process.readAllStandardError());
     }
     const QRegularExpressionMatch served =
-        QRegularExpression(u"VNC 提供于 127\\.0\\.0\\.1:(\\d+)"_s).match(said);
+        QRegularExpression(u"VNC 提供于 127\\.0\\.0\\.1:(\\d+)，一次性密码在 (\\S+)（仅所有者可读）"_s)
+            .match(said);
     ASSERT_TRUE(served.hasMatch()) << said.toStdString();
     EXPECT_TRUE(said.contains(u"没有图形显示"_s)) << said.toStdString();
     const auto port = static_cast<quint16>(served.captured(1).toUInt());
+    const QString passwordFile = served.captured(2);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile(passwordFile).permissions() & others, QFile::Permissions()) << "for its owner alone";
+    const QByteArray password = readText(passwordFile).trimmed().toUtf8();
+    EXPECT_EQ(password.size(), 8);
 
-    EXPECT_TRUE(greetingAt("127.0.0.1", port).startsWith("RFB ")) << "a VNC server greets";
+    {
+        VncViewer viewer("127.0.0.1", port);
+        EXPECT_TRUE(viewer.greeting().startsWith("RFB ")) << "a VNC server greets";
+        EXPECT_EQ(viewer.securityTypes(), QByteArray(1, '\x02')) << "VNC authentication, and never none";
+        ASSERT_TRUE(viewer.authenticate(password));
+        EXPECT_EQ(viewer.desktop(), u"1280x800 qe-host"_s);
+    }
+    {
+        VncViewer guesser("127.0.0.1", port);
+        guesser.greeting();
+        guesser.securityTypes();
+        EXPECT_FALSE(guesser.authenticate("guessed!"));
+    }
     // Another address of the loopback range would reach a server listening on every address.
-    EXPECT_EQ(greetingAt("127.0.0.2", port), QByteArray());
+    EXPECT_EQ(VncViewer("127.0.0.2", port).greeting(), QByteArray());
+    // Nobody goes round the password to the X server behind it, which wants the run's cookie.
+    const ChildProcess vncServer = childProcess(process.processId(), u"x11vnc"_s);
+    const ChildProcess xServer = childProcess(process.processId(), u"Xvfb"_s);
+    const QString display = vncServer.options.value(u"-display"_s);
+    ASSERT_TRUE(display.startsWith(u':')) << display.toStdString();
+    EXPECT_EQ(xServerAnswerWithoutCookie(display), 0);
 
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(passwordFile)) << "the password was for this run";
+    for (const qint64 server : {vncServer.pid, xServer.pid}) {
+        EXPECT_GT(server, 0);
+        EXPECT_FALSE(QFileInfo::exists(u"/proc/%1"_s.arg(server))) << "the servers ended with the host";
+    }
 }
 
 TEST_F(QeHostProcess, AMissingModuleOrEntryPointIsSaidAndExitsWithTwo)
@@ -464,6 +570,57 @@ TEST_F(QeHostProcess, ExitCodesOfLoginAndCommandLine)
         EXPECT_TRUE((c.exitCode == 0 ? result.out : result.err).contains(c.said))
             << result.out.toStdString() << result.err.toStdString();
         EXPECT_TRUE(result.report.isEmpty()); // the module was never loaded
+    }
+}
+
+TEST_F(QeHostProcess, APasswordFileThatNeverEndsIsRefusedAtOnceByBothPrograms)
+{
+    const QString database = demoDatabase();
+    const QString huge = path(u"huge.pw"_s);
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // a gigabyte of holes, without a line end
+    }
+    const QStringList endlessPipe = {u"cat"_s, u"/dev/zero"_s};
+    struct Case {
+        const char* name;
+        QString program;
+        QString passwordFile;
+        QStringList feeder;
+        QString said;
+    };
+    const Case cases[] = {
+        {"qe-host, /dev/zero", HostExecutable, u"/dev/zero"_s, {}, u"密码文件 /dev/zero 超过 4096 字节"_s},
+        {"qe-host, a huge file", HostExecutable, huge, {}, u"密码文件 %1 超过 4096 字节"_s.arg(huge)},
+        {"qe-host, an endless pipe", HostExecutable, u"/dev/stdin"_s, endlessPipe,
+         u"密码文件 /dev/stdin 超过 4096 字节"_s},
+        {"qe-admin, /dev/zero",
+         AdminExecutable,
+         u"/dev/zero"_s,
+         {},
+         u"密码文件 /dev/zero 的第一行超过 4096 字节"_s},
+        {"qe-admin, a huge file",
+         AdminExecutable,
+         huge,
+         {},
+         u"密码文件 %1 的第一行超过 4096 字节"_s.arg(huge)},
+        {"qe-admin, an endless pipe", AdminExecutable, u"-"_s, endlessPipe,
+         u"标准输入的第一行超过 4096 字节"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList arguments =
+            c.program == HostExecutable
+                ? QStringList{u"--database"_s,       database,       u"--user"_s,       u"maker"_s,
+                              u"--password-file"_s,  c.passwordFile, u"--module-dir"_s, FakeListModule,
+                              u"--non-interactive"_s}
+                : QStringList{u"--database"_s,      database,      u"set-password"_s, u"maker"_s,
+                              u"--password-file"_s, c.passwordFile};
+        const HostResult result = run(arguments, c.program, {}, std::nullopt, c.feeder);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
+        EXPECT_TRUE(result.report.isEmpty()); // nobody logged in, the module was never loaded
     }
 }
 

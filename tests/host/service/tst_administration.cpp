@@ -7,6 +7,7 @@
 #include "service/Operators.h"
 #include "service/Passwords.h"
 #include "service/Schema.h"
+#include "service/SecretFile.h"
 #include "service/ServiceError.h"
 #include "service/SettingsExport.h"
 #include "service/SyntheticChart.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +48,42 @@ TEST(DatabaseLocations, UrlsNeverLeakOrInjectOptions)
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.errorPart)))
                 << error.message().toStdString();
             EXPECT_FALSE(error.message().contains(u"s3cret"_s));
+        }
+    }
+}
+
+TEST(SecretFiles, AreReadOnlyAsFarAsThePartTheyHoldAndRefusedBeyondTheLimit)
+{
+    const QByteArray limit(SecretFileLimit, 'x');
+    struct Case {
+        const char* name;
+        QByteArray content;
+        SecretFileExtent extent;
+        QByteArray read; // empty: refused
+    };
+    const Case cases[] = {
+        {"short first line, long rest", "pw\n" + limit + limit, SecretFileExtent::FirstLine, "pw\n"},
+        {"first line at the limit", limit + "\nrest", SecretFileExtent::FirstLine, limit + "\n"},
+        {"first line one byte longer", limit + "x\n", SecretFileExtent::FirstLine, {}},
+        {"no line end at all", limit + limit, SecretFileExtent::FirstLine, {}},
+        {"whole file at the limit", limit, SecretFileExtent::WholeFile, limit},
+        {"whole file one byte longer", limit + "\n", SecretFileExtent::WholeFile, {}},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"pw.txt"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        try {
+            EXPECT_EQ(readSecretFile(path, c.extent), c.read);
+        } catch (const ServiceError& error) {
+            EXPECT_TRUE(c.read.isEmpty()) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(u"密码文件 %1 "_s.arg(path)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(u"超过 4096 字节"_s)) << error.message().toStdString();
         }
     }
 }

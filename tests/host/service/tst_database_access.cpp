@@ -7,11 +7,14 @@
 #include "service/SettingsExport.h"
 #include "service/Transaction.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <barrier>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -118,22 +121,76 @@ TEST_P(DatabaseAccess, ARefusalWaitsForTheLockToWriteItsAuditRow)
     EXPECT_EQ(refusedAudit(admin()), QStringList{u"qeZEPLO_PLUS_CashAccount_Edt|缺少参数 FundID"_s});
 }
 
-TEST_P(DatabaseAccess, ARefusalWhoseAuditRowCannotBeWrittenSaysSo)
+// A refusal that the lock caused keeps its row until the database takes it again: after the
+// next call that succeeds, or when the service closes.
+TEST_P(DatabaseAccess, ARefusalBecauseOfTheLockIsAuditedOnceTheLockIsGone)
 {
-    SqlBusinessService service(std::make_unique<Database>(m_database->location(), 200ms));
-    QString error;
-    ASSERT_TRUE(service.login(u"maker"_s, u"maker-pw"_s, error)) << error.toStdString();
-    Variant result;
-    {
-        const HeldWriteLock writer(m_database->location().target, 1500ms);
+    const std::pair<const char*, bool> cases[] = {{"the next call succeeds", true},
+                                                  {"the service closes", false}};
+    for (const auto& [name, callAgain] : cases) {
+        SCOPED_TRACE(name);
+        auto service =
+            std::make_unique<SqlBusinessService>(std::make_unique<Database>(m_database->location(), 200ms));
+        QString error;
+        ASSERT_TRUE(service->login(u"maker"_s, u"maker-pw"_s, error)) << error.toStdString();
+        Variant result;
+        {
+            const HeldWriteLock writer(m_database->location().target, 1500ms);
+            EXPECT_LT(service->call(u"qeZEPLO_PLUS_CashAccount_Add"_s,
+                                    changeParams(1, u"10020101"_s, u"1"_s, u"0"_s), result, error),
+                      0);
+            EXPECT_TRUE(error.contains(u"database is locked"_s)) << error.toStdString();
+            EXPECT_TRUE(error.contains(u"审计记录稍后写入"_s)) << error.toStdString();
+        }
+        EXPECT_TRUE(refusedAudit(admin()).isEmpty()) << "kept while the lock was held";
+        if (callAgain) {
+            EXPECT_EQ(service->call(u"qeZEPLO_PLUS_CashAccount_List"_s, listParams(1, u"0"_s), result, error),
+                      0)
+                << error.toStdString();
+        } else {
+            service.reset();
+        }
+        EXPECT_EQ(refusedAudit(admin()), QStringList{u"qeZEPLO_PLUS_CashAccount_Add|数据库错误"_s});
+        EXPECT_EQ(snapshot(), u"pending="_s);
+        Transaction clear(admin(), Transaction::Kind::Write);
+        admin().run(u"DELETE FROM qe_audit"_s);
+        clear.commit();
+    }
+}
+
+// The file deleted or replaced under a running desktop: its changes would go into a file nobody
+// reads again, so none is taken.
+TEST_P(DatabaseAccess, AChangeAfterTheFileWasDeletedOrReplacedIsRefused)
+{
+    const QString file = m_database->location().target;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QString said;
+    } cases[] = {
+        {"replaced by a copy",
+         [&] {
+             ASSERT_TRUE(QFile::copy(file, file + u".copy"_s));
+             ASSERT_EQ(::rename(QFile::encodeName(file + u".copy"_s).constData(),
+                                QFile::encodeName(file).constData()),
+                       0);
+         },
+         u"数据库文件 %1 已被替换，修改未保存"_s.arg(file)},
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(file)); },
+         u"数据库文件 %1 已不存在，修改未保存"_s.arg(file)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlBusinessService service(std::make_unique<Database>(m_database->location()));
+        QString error;
+        ASSERT_TRUE(service.login(u"maker"_s, u"maker-pw"_s, error)) << error.toStdString();
+        c.act();
+        Variant result;
         EXPECT_LT(service.call(u"qeZEPLO_PLUS_CashAccount_Add"_s,
                                changeParams(1, u"10020101"_s, u"1"_s, u"0"_s), result, error),
                   0);
+        EXPECT_EQ(error, c.said);
     }
-    EXPECT_TRUE(error.contains(u"database is locked"_s)) << error.toStdString();
-    EXPECT_TRUE(error.contains(u"未能写入审计记录"_s)) << error.toStdString();
-    EXPECT_TRUE(refusedAudit(admin()).isEmpty());
-    EXPECT_EQ(snapshot(), u"pending="_s);
 }
 
 class Races : public ServiceFixture {};

@@ -57,7 +57,7 @@ const struct ReportAtLoad {
     refresh->OnExecute = [callback, userData](QObject*) {
         QString text;
         const bool ok = callback(userData, text);
-        report(u"context %1 %2"_s.arg(int(ok)).arg(text.simplified()));
+        report(u"context %1 %2"_s.arg(int(ok)).arg(text.simplified()).trimmed());
     };
     (new TLabel(frame, u"lblFake"_s))->SetCaption(u"fake frame"_s);
     frame->SetParent(parent);
