@@ -152,13 +152,7 @@ std::optional<std::int32_t> parseInt32(QStringView text)
 
 QStringView trimBlanks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return trimmedWhere(text, isBlank);
 }
 
 std::optional<Decimal> parseDecimal(QStringView text)
