@@ -135,12 +135,8 @@ QByteArray TFrmReviewChanges::ChangesCsv() const
 {
     QByteArray text("\xEF\xBB\xBF"); // spreadsheets read UTF-8 by its byte-order mark
     text += csvLine(ColumnTitles);
-    for (const CopyComparison::Difference& change : m_changes) {
-        QStringList cells = lineOf(change);
-        for (QString& cell : cells)
-            cell = spreadsheetText(cell);
-        text += csvLine(cells);
-    }
+    for (const CopyComparison::Difference& change : m_changes)
+        text += csvLine(lineOf(change));
     return text;
 }
 

@@ -14,18 +14,20 @@ QString IniFilename();
 // that needs them to survive (blanks at an end, enclosing quotes of its own) is written
 // quoted. Comments (";" or "#"), unknown lines and the order of everything else are kept.
 //
-// Encoding: a file that is valid UTF-8 is read as UTF-8 (a byte-order mark is kept),
-// otherwise as GBK, the code page of the older Windows hosts; writing keeps the file's
-// encoding and its line ends (CRLF or LF). A GBK file is never left valid UTF-8, which its
-// new bytes can happen to form (ASCII alone always does): such a write puts the comment line
-// "; 本文件为 GBK 编码", whose GBK bytes are not UTF-8, at its top. A new file is UTF-8 with LF.
+// Encoding, decided so that no file the host's platform writes is misread: a byte-order mark
+// (UTF-8, UTF-16) first; then our own marker, the first line "; encoding=UTF-8" of every UTF-8
+// file we write (or the first line of the operator's settings files of earlier versions);
+// else the host's code page (environment variable QE_CODE_PAGE, GBK by default) when the bytes
+// read as it; else UTF-8, as other files of earlier versions. Writing keeps the file's
+// encoding, its byte-order mark and its line ends (CRLF or LF); a UTF-8 file gets the marker
+// when it lacks it. A new file is UTF-8 with the marker and LF.
 //
 // Every write goes to the file at once, replacing it as a whole (never half-written), so
 // the file is complete as soon as the write returns and nothing waits for the object to be
 // freed. A missing, unreadable or undecodable file reads as empty: every read gives its
 // default. A write raises Exception, naming the file, and changes nothing when the file
 // cannot be read (it would be lost), cannot be written, or cannot hold the text (a line
-// break anywhere, "=" in a key, "]" in a section, or a character that GBK lacks).
+// break anywhere, "=" in a key, "]" in a section, or a character that its code page lacks).
 class TqeIniFile {
 public:
     explicit TqeIniFile(const QString& fileName);

@@ -13,7 +13,7 @@ packages=(
   xvfb x11vnc
   fonts-noto-cjk
   breeze-icon-theme
-  postgresql
+  postgresql openssl
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages=(dpkg-dev file lintian desktop-file-utils appstream man-db)

@@ -48,6 +48,9 @@ std::unique_ptr<Database> openHostDatabase(const DatabaseLocation& location, boo
         checkSqliteFileAccess(location.target, MissingDatabase::Refuse);
     }
     auto db = std::make_unique<Database>(location);
+    // Before the operator is asked for a password that could never reach the server.
+    if (location.backend == Backend::Postgres)
+        db->requireServerAnswers();
     if (demo)
         out << u"演示数据库 %1，操作员密码见 %2"_s.arg(
                    QDir::toNativeSeparators(location.target),

@@ -1,6 +1,7 @@
 #include "app/HostRun.h"
 
 #include "Qeiniutils.h"
+#include "app/AccountSetAccess.h"
 #include "app/HostDatabase.h"
 #include "app/HostErrors.h"
 #include "app/HostLogin.h"
@@ -11,8 +12,8 @@
 #include "app/NonInteractiveAnswers.h"
 #include "app/QuitOnSignals.h"
 #include "app/SharedSettingsPublication.h"
+#include "qeLib/SettingsTextCodec.h"
 #include "qefaLib/BusinessService.h"
-#include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "ui/TApplication.h"
 
@@ -49,6 +50,13 @@ GridColors loadHostGridColors(QTextStream& err)
     return colors;
 }
 
+// A code page that cannot be used leaves the host's own files unreadable; the host carries on.
+void warnOfSettingsCodePage(QTextStream& err)
+{
+    if (const QString problem = settingsCodePageProblem(); !problem.isEmpty())
+        err << QCoreApplication::applicationName() << u": "_s << problem << Qt::endl;
+}
+
 void createUserSettingsFile(QTextStream& err)
 {
     QStringList warnings;
@@ -61,6 +69,12 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
                 bool titleInWindow, QTextStream& err)
 {
     const ServiceRegistration registration(service);
+    if (QString errorText;
+        !operatorSeesAnAccountSet(service.operatorName(), service.database().label(), errorText)) {
+        reportHostError(errorText);
+        return ExitFailed;
+    }
+    warnOfSettingsCodePage(err);
     createUserSettingsFile(err);
     // Published before the module is loaded: its start-up attaches the block of this name.
     const SharedSettingsPublication settings(TApplication::instance().Handle(), loadHostGridColors(err));
@@ -71,8 +85,7 @@ int runLoggedIn(SqlBusinessService& service, const HostOptions& options, const D
         reportHostError(errorText);
         return ExitModuleMissing;
     }
-    const HostSession session{operatorName(service.database(), *service.operatorId()), location.displayName(),
-                              titleInWindow};
+    const HostSession session{service.operatorName(), location.displayName(), titleInWindow};
     return runModuleWindow(module, options, session);
 }
 

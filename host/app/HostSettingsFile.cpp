@@ -2,6 +2,7 @@
 
 #include "Qeiniutils.h"
 #include "core/Exception.h"
+#include "qeLib/SettingsTextCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,8 +87,9 @@ void ensureUserSettingsFile(const QString& path, QStringList& warnings)
         return;
     const QString folder = QFileInfo(path).absolutePath();
     QSaveFile file(path);
-    // UTF-8, as the settings files write every new file.
-    const QByteArray text = u"; 操作员的设置（由 qe-host 在登录时创建）\n"_s.toUtf8();
+    // UTF-8 with its marker, as the settings files write every new file.
+    const QByteArray text =
+        *encodeSettingsText(u"; 操作员的设置（由 qe-host 在登录时创建）\n"_s, SettingsEncoding::Utf8);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
         !file.commit())
         warnings.append(

@@ -40,15 +40,14 @@ void selectAskedAccountSet(QWidget& window, qint64 accountSet)
     std::vector<AccountBook> books;
     QString errorText;
     const bool known = fetchAccountBooks(u"基金账套"_s, 0, books, errorText);
-    // Without the list the window has no set to offer either, and its own load says why.
-    if (!known ||
+    // Without the list (or, as the host stops first for an operator who sees no set, without a set
+    // to offer) the window's own load says why.
+    if (!known || books.empty() ||
         std::any_of(books.begin(), books.end(), [&](const AccountBook& book) { return book.id == id; })) {
         PostMessage(&window, AccountSetChangedMessage, SelectAccountSetCommand, accountSet);
         return;
     }
-    reportHostWarning(books.empty()
-                          ? u"您没有账套 %1 的权限，也没有其他账套的权限，未打开账套"_s.arg(id)
-                          : u"您没有账套 %1 的权限，已打开账套 %2"_s.arg(id, books.front().caption()));
+    reportHostWarning(u"您没有账套 %1 的权限，已打开账套 %2"_s.arg(id, books.front().caption()));
 }
 
 // The window inside the host's own, which owns it from now on.

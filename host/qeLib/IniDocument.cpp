@@ -130,11 +130,6 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     m_lines.insert(position, key + u'=' + stored);
 }
 
-void IniDocument::prependComment(const QString& text)
-{
-    m_lines.prepend(u"; "_s + text);
-}
-
 QString IniDocument::toText() const
 {
     QString text = m_lines.join(m_lineEnd);

@@ -17,8 +17,6 @@ public:
     // Replaces the first matching key's value, or adds the key at the end of its section, or
     // adds the section at the end. Names must be valid (see TqeIniFile) and the value one line.
     void setValue(const QString& section, const QString& key, const QString& value);
-    // Puts the comment line "; text" before all other lines.
-    void prependComment(const QString& text);
 
     QString toText() const;
 

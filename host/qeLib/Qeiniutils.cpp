@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,8 @@ LoadedSettings loadSettings(const QString& fileName)
     }
     const auto decoded = decodeSettingsText(file.readAll());
     if (!decoded) {
-        loaded.problem = u"既不是 UTF-8 也不是 GBK 编码"_s;
+        loaded.problem =
+            u"既不是 UTF-8 也不是代码页 %1 的文本"_s.arg(QString::fromLatin1(settingsCodePage()));
         return loaded;
     }
     loaded.state = LoadedSettings::State::Loaded;
@@ -80,19 +82,16 @@ QString entryProblem(const QString& section, const QString& key, const QString& 
                                                                 key, problem));
 }
 
-// The encoding the next read will find must be the file's: GBK bytes can happen to form valid UTF-8
-// (ASCII alone always does), which would read back garbled and be written on as UTF-8. A leading
-// comment whose GBK bytes UTF-8 cannot read keeps such a file GBK.
-std::optional<QByteArray> encodeDocument(IniDocument& document, SettingsEncoding encoding)
+// The bytes for the file, or why not: the next read must find the file's encoding again, or it would
+// read the file garbled and write it on garbled.
+std::variant<QByteArray, QString> encodeDocument(const IniDocument& document, SettingsEncoding encoding)
 {
-    auto bytes = encodeSettingsText(document.toText(), encoding);
-    if (!bytes || encoding != SettingsEncoding::Gbk)
-        return bytes;
-    if (const auto reading = decodeSettingsText(*bytes); !reading || reading->encoding != encoding) {
-        document.prependComment(u"本文件为 GBK 编码"_s);
-        bytes = encodeSettingsText(document.toText(), encoding);
-    }
-    return bytes;
+    const std::optional<QByteArray> bytes = encodeSettingsText(document.toText(), encoding);
+    if (!bytes)
+        return u"值含有代码页 %1 无法保存的字符"_s.arg(QString::fromLatin1(settingsCodePage()));
+    if (const auto reading = decodeSettingsText(*bytes); !reading || reading->encoding != encoding)
+        return u"写入后的内容无法按文件原来的编码读回"_s;
+    return *bytes;
 }
 
 // Replaces the file as a whole; empty on success, else why not.
@@ -155,10 +154,10 @@ void TqeIniFile::WriteString(const QString& section, const QString& key, const Q
         raiseWriteError(d->fileName, section, key,
                         u"文件无法读取（%1），为免丢失内容不予覆盖"_s.arg(loaded.problem));
     loaded.document.setValue(section, key, value);
-    const auto bytes = encodeDocument(loaded.document, loaded.encoding);
-    if (!bytes)
-        raiseWriteError(d->fileName, section, key, u"值含有 GBK 编码无法保存的字符"_s);
-    if (const QString problem = saveText(d->fileName, *bytes); !problem.isEmpty())
+    const std::variant<QByteArray, QString> bytes = encodeDocument(loaded.document, loaded.encoding);
+    if (const QString* problem = std::get_if<QString>(&bytes))
+        raiseWriteError(d->fileName, section, key, *problem);
+    if (const QString problem = saveText(d->fileName, std::get<QByteArray>(bytes)); !problem.isEmpty())
         raiseWriteError(d->fileName, section, key, problem);
 }
 

@@ -31,10 +31,11 @@ void writeAudit(Database& db, const AuditEntry& entry)
             entry.outcome == AuditOutcome::Accepted ? AcceptedText : RefusedText, entry.detail});
 }
 
-void recordRefusalOnServer(Database& db, const AuditEntry& entry)
+void recordRefusalOnServer(Database& db, const AuditEntry& entry, RefusalReason reason)
 {
     db.run(u"SELECT qe_api.record_refusal(?, ?, ?, ?)"_s,
-           {entry.method, optionalInt(entry.fundId), entry.code, entry.detail});
+           {entry.method, optionalInt(entry.fundId), entry.code,
+            reason == RefusalReason::Parameters ? u"parameters"_s : u"failed"_s});
 }
 
 std::vector<AuditEntry> readAudit(Database& db, std::optional<int> fundId, int limit)

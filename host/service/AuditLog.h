@@ -23,8 +23,15 @@ struct AuditEntry {
 
 // Writes one row inside the caller's transaction, at the entry's time or, without one, now.
 void writeAudit(Database& db, const AuditEntry& entry);
-// PostgreSQL: a refused call's row, through the server's rules, which write it in the name of the
-// logged-in operator.
-void recordRefusalOnServer(Database& db, const AuditEntry& entry);
+
+// Why the service refused a call before the server's rules saw it.
+enum class RefusalReason {
+    Parameters, // the parameter text could not be read
+    Failed,     // the call could not be completed
+};
+// PostgreSQL: a row for a call the service refused, through the server's rules, which write it
+// in the logged-in operator's name with their own text for the reason (never entry.detail), the
+// set and the account only where the operator may see them.
+void recordRefusalOnServer(Database& db, const AuditEntry& entry, RefusalReason reason);
 // The newest rows first, at most `limit`, optionally of one account set.
 std::vector<AuditEntry> readAudit(Database& db, std::optional<int> fundId, int limit);

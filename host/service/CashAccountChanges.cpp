@@ -1,8 +1,10 @@
 // Add, Del, Edt and Verify: the checks the screen makes, made again here inside the write
 // transaction, so that no desktop gets past them and two desktops cannot both win a race. On
 // PostgreSQL the server's functions make the same checks (sql/postgres_rules.sql).
+#include "core/MessageExcerpt.h"
 #include "service/AccountSets.h"
 #include "service/CashEntries.h"
+#include "service/Chart.h"
 #include "service/Database.h"
 #include "service/MethodCall.h"
 #include "service/Operators.h"
@@ -31,6 +33,16 @@ QString serverChangeName(EntryChange change)
     return u"change"_s;
 }
 
+// Runs one of the server's change functions, which answer their refusal's text (NULL when they
+// accepted), and commits its work or its refusal's audit row.
+void commitOnServer(Database& db, Transaction& transaction, const QString& sql, const QVariantList& values)
+{
+    const QVariant refusal = db.scalar(sql, values);
+    transaction.commit();
+    if (!refusal.isNull())
+        throw RecordedRefusal(refusal.toString());
+}
+
 QString copyName(bool verified)
 {
     return verified ? u"已复核表"_s : u"未复核表"_s;
@@ -45,9 +57,10 @@ int recordType(const ParamText& params, const QString& code)
         return 2;
     // The screen sends an empty type for switch values it cannot make sense of: a stale or odd row.
     if (text.isEmpty())
-        throw ServiceError(
-            u"科目 %1 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s.arg(code));
-    throw ServiceError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(text));
+        throw ParameterError(
+            u"科目 %1 的记录类型（jllx）为空，应为 1（可用头寸）或 2（显示），请刷新后重试"_s.arg(
+                messageExcerpt(code)));
+    throw ParameterError(u"记录类型（jllx）“%1”应为 1（可用头寸）或 2（显示）"_s.arg(messageExcerpt(text)));
 }
 
 void requireRight(int rights, int bit, const QString& what, int fundId)
@@ -110,12 +123,13 @@ void changeEntry(MethodCall& call, EntryChange change)
 
     Transaction transaction(call.db, Transaction::Kind::Write);
     if (call.db.backend() == Backend::Postgres) {
-        // The server makes the checks below itself and writes the audit row.
-        call.db.run(u"SELECT qe_api.change_entry(?, ?, ?, ?, ?)"_s,
-                    {serverChangeName(change), fundId, code, type, verified});
-        transaction.commit();
+        // The server makes the checks below itself and writes the audit row, also of a refusal.
+        commitOnServer(call.db, transaction, u"SELECT qe_api.change_entry(?, ?, ?, ?, ?)"_s,
+                       {serverChangeName(change), fundId, code, type, verified});
         return;
     }
+    if (const QString problem = accountCodeProblem(code); !problem.isEmpty())
+        throw ServiceError(problem);
     const AccountSetState set = loadAccountSet(call.db, fundId, true);
     const int rights = requireAccess(call.db, call.operatorId, fundId);
     checkChangeAllowed(call, set, verified, rights);
@@ -182,8 +196,7 @@ void verifyOrReject(MethodCall& call)
 
     Transaction transaction(call.db, Transaction::Kind::Write);
     if (call.db.backend() == Backend::Postgres) {
-        call.db.run(u"SELECT qe_api.verify(?, ?)"_s, {fundId, verify});
-        transaction.commit();
+        commitOnServer(call.db, transaction, u"SELECT qe_api.verify(?, ?)"_s, {fundId, verify});
         return;
     }
     const AccountSetState set = loadAccountSet(call.db, fundId, true);

@@ -1,5 +1,7 @@
 #include "service/Chart.h"
 
+#include "core/MessageExcerpt.h"
+#include "core/TextUtils.h"
 #include "service/BulkInsert.h"
 #include "service/Database.h"
 #include "service/TextLimits.h"
@@ -12,23 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool hasControlCharacter(const QString& text)
-{
-    for (QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
-}
-
 QString textProblem(const QString& text, int maxLength, const QString& what)
 {
     if (text.isEmpty())
         return u"%1为空"_s.arg(what);
     if (text.size() > maxLength)
         return u"%1超过 %2 个字符"_s.arg(what, QString::number(maxLength));
-    if (hasControlCharacter(text))
-        return u"%1含控制字符"_s.arg(what);
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Control)
+            return u"%1含控制字符"_s.arg(what);
+        if (QChar::category(c) == QChar::Other_Format)
+            return u"%1含不可见的格式字符 %2"_s.arg(what, codePointName(c));
+    }
     return {};
 }
 
@@ -113,9 +110,9 @@ CheckedChart check(Database& db, int fundId, const std::vector<AccountSpec>& acc
     };
     for (int i = 0; i < int(accounts.size()); ++i) {
         const AccountSpec& account = accounts[i];
-        QString problem = textProblem(account.code, MaxCodeLength, u"科目代码"_s);
+        QString problem = accountCodeProblem(account.code);
         if (problem.isEmpty())
-            problem = textProblem(account.name, MaxNameLength, u"科目名称"_s);
+            problem = accountNameProblem(account.name);
         if (problem.isEmpty() && account.parent == account.code)
             problem = u"上级科目不能是科目自身"_s;
         if (problem.isEmpty() && chart.existingLevels.contains(account.code))
@@ -132,7 +129,7 @@ CheckedChart check(Database& db, int fundId, const std::vector<AccountSpec>& acc
         const QString& parent = accounts[i].parent;
         if (!bad[i] && !parent.isEmpty() && !chart.existingLevels.contains(parent) &&
             !chart.newIndex.contains(parent))
-            report(i, u"上级科目 %1 不存在"_s.arg(parent));
+            report(i, u"上级科目 %1 不存在"_s.arg(messageExcerpt(parent)));
     }
     if (chart.problems.empty()) {
         LevelResolver levels(chart.existingLevels, chart.newIndex, accounts);
@@ -147,6 +144,16 @@ CheckedChart check(Database& db, int fundId, const std::vector<AccountSpec>& acc
 }
 
 } // namespace
+
+QString accountCodeProblem(const QString& code)
+{
+    return textProblem(code, MaxCodeLength, u"科目代码"_s);
+}
+
+QString accountNameProblem(const QString& name)
+{
+    return textProblem(name, MaxNameLength, u"科目名称"_s);
+}
 
 std::vector<ChartProblem> checkAccounts(Database& db, int fundId, const std::vector<AccountSpec>& accounts)
 {

@@ -64,8 +64,12 @@ private:
                 ++m_line;
                 break;
             }
-            if (c == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n')
+            if (c == '\r') {
+                // A carriage return alone ends lines in files of old Macs; read on, it would be one line.
+                if ((m_pos == m_text.size() || m_text[m_pos] != '\n') && error.isEmpty())
+                    error = u"行尾只有回车符（CR）：请以 LF 或 CR LF 作行尾保存文件"_s;
                 continue;
+            }
             if (c == ',') {
                 fields.emplace_back();
                 afterQuote = false;

@@ -1,7 +1,9 @@
 #include "service/Database.h"
 
+#include "core/MessageExcerpt.h"
 #include "core/SystemErrorText.h"
 #include "service/Schema.h"
+#include "service/ServerConnection.h"
 #include "service/ServiceError.h"
 #include "service/SqliteFileAccess.h"
 
@@ -9,18 +11,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
 #include <cerrno>
-#include <libpq-fe.h>
 #include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The URL's options that pass to libpq: TLS (with the certificate authority to verify the server
+// against), the connect timeout and the name the server shows for the session.
+const QStringList SupportedUrlOptions = {u"sslmode"_s, u"sslrootcert"_s, u"connect_timeout"_s,
+                                         u"application_name"_s};
 
 QString newConnectionName()
 {
@@ -44,12 +51,35 @@ QString serverMessage(const QSqlError& error)
     return text.section(u'\n', 0, 0).trimmed();
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
-bool isBusyCode(const QString& nativeCode)
+// SQLite's primary result code (its extended codes carry it in the low byte); -1 for none.
+int sqlitePrimaryCode(const QSqlError& error)
 {
     bool numeric = false;
-    const int primary = nativeCode.toInt(&numeric) & 0xff;
-    return numeric && (primary == 5 || primary == 6);
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? code & 0xff : -1;
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED.
+bool isBusyCode(int primary)
+{
+    return primary == 5 || primary == 6;
+}
+
+// What is wrong with the file itself, in words an operator can act on; empty for other errors.
+QString sqliteFileFault(int primary, const QString& file, const QString& cause)
+{
+    switch (primary) {
+    case 10: // SQLITE_IOERR
+        return u"读写数据库文件 %1 时发生输入输出错误，磁盘或文件系统可能有故障（%2）"_s.arg(file, cause);
+    case 11: // SQLITE_CORRUPT
+        return u"数据库文件 %1 已损坏，请从备份恢复（%2）"_s.arg(file, cause);
+    case 13: // SQLITE_FULL
+        return u"磁盘空间不足，数据库文件 %1 无法写入，修改未保存（%2）"_s.arg(file, cause);
+    case 26: // SQLITE_NOTADB
+        return u"数据库文件 %1 已损坏，或不是本系统的数据库文件（%2）"_s.arg(file, cause);
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -92,7 +122,7 @@ void Database::openSqlite()
     db.setDatabaseName(file.absoluteFilePath());
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(m_busyTimeout.count()));
     if (!db.open())
-        throw ServiceError(u"无法打开数据库 %1：%2"_s.arg(m_location.target, driverText(db.lastError())));
+        fail(db.lastError(), u"无法打开数据库 %1"_s.arg(m_location.target));
     // Switching a new file to WAL upgrades a shared lock, and SQLite refuses that at once rather than
     // wait while another connection holds a lock it also wants to upgrade.
     retryWhileBusy([this] { run(u"PRAGMA journal_mode=WAL"_s); });
@@ -125,10 +155,13 @@ void Database::openPostgres()
             db.setHostName(value);
             continue;
         }
-        if (key != u"sslmode"_s && key != u"connect_timeout"_s && key != u"application_name"_s)
-            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(key));
-        if (value.contains(u';') || value.contains(u'='))
-            throw ServiceError(u"数据库连接地址的参数 %1 的值不能含“;”或“=”"_s.arg(key));
+        if (!SupportedUrlOptions.contains(key))
+            throw ServiceError(u"数据库连接地址含不支持的参数 %1"_s.arg(messageExcerpt(key)));
+        // The driver passes the options on space-separated, unquoted.
+        static const QRegularExpression unsafe(u"[\\s;='\\\\]"_s);
+        if (value.contains(unsafe))
+            throw ServiceError(
+                u"数据库连接地址的参数 %1 的值不能含空格、引号、反斜杠、“;”或“=”"_s.arg(messageExcerpt(key)));
         options.append(key + u'=' + value);
     }
     db.setConnectOptions(options.join(u';'));
@@ -151,23 +184,23 @@ void Database::connectAs(const QString& user, const QString& password)
     connectPostgres();
 }
 
-bool Database::serverAnswers() const
+void Database::requireServerAnswers() const
 {
-    const QSqlDatabase db = connection();
-    const QByteArray host = db.hostName().toUtf8();
-    const QByteArray port = QByteArray::number(db.port() > 0 ? db.port() : 5432);
-    const QByteArray name = db.databaseName().toUtf8();
-    const char* keywords[] = {"host", "port", "dbname", "connect_timeout", nullptr};
-    const char* values[] = {host.constData(), port.constData(), name.constData(), "10", nullptr};
-    return PQpingParams(keywords, values, 0) == PQPING_OK;
+    ::requireServerAnswers(connection());
+}
+
+QString Database::label() const
+{
+    if (m_backend == Backend::Sqlite)
+        return u"数据库文件 %1"_s.arg(QDir::toNativeSeparators(m_location.target));
+    return serverLabel(connection());
 }
 
 void Database::connectPostgres()
 {
     QSqlDatabase db = connection();
     if (!db.open())
-        throw ServiceError(
-            u"无法连接数据库 %1：%2"_s.arg(m_location.displayName(), driverText(db.lastError())));
+        raiseConnectionFailure(db);
     run(u"SET client_min_messages TO WARNING"_s);
 }
 
@@ -242,13 +275,19 @@ void Database::requireFileAtPath() const
         throw DatabaseFileGone(u"数据库文件 %1 已被替换，修改未保存"_s.arg(path));
 }
 
-void Database::fail(const QSqlError& error) const
+void Database::fail(const QSqlError& error, const QString& what) const
 {
     if (m_backend == Backend::Postgres && error.nativeErrorCode() == QLatin1StringView(ServerRefusalCode))
         throw RefusedByServer(serverMessage(error));
-    const QString text = u"数据库错误：%1"_s.arg(driverText(error));
-    if (m_backend == Backend::Sqlite && isBusyCode(error.nativeErrorCode()))
-        throw DatabaseBusy(text);
+    const QString text = u"%1：%2"_s.arg(what, driverText(error));
+    if (m_backend == Backend::Sqlite) {
+        const int primary = sqlitePrimaryCode(error);
+        if (isBusyCode(primary))
+            throw DatabaseBusy(text);
+        if (const QString fault = sqliteFileFault(primary, m_location.target, driverText(error));
+            !fault.isEmpty())
+            throw ServiceError(fault);
+    }
     throw ServiceError(text);
 }
 

@@ -39,10 +39,14 @@ public:
     QSqlDatabase connection() const;
 
     // PostgreSQL: the database's name; connects (again) as another role, whose password the server
-    // checks; whether the server answers at all, without logging in.
+    // checks (a wrong name or password raises CredentialsRefused, ServerConnection.h); raises
+    // ServiceError unless the server answers, over a verified TLS connection where the URL's
+    // sslmode asks for one, before anybody logs in.
     QString databaseName() const;
     void connectAs(const QString& user, const QString& password);
-    bool serverAnswers() const;
+    void requireServerAnswers() const;
+    // For messages: the server and database, or the SQLite file.
+    QString label() const;
 
     // Runs the work again while it raises DatabaseBusy, until the busy timeout has passed; for
     // steps SQLite refuses at once instead of waiting (a lock upgrade that could deadlock).
@@ -85,7 +89,9 @@ private:
     void openSqlite();
     void openPostgres();
     void connectPostgres();
-    [[noreturn]] void fail(const QSqlError& error) const;
+    // Raises the error; SQLite's faults of the file itself (damaged, not a database, disk full,
+    // input/output) name the file and the cause in words an operator can act on.
+    [[noreturn]] void fail(const QSqlError& error, const QString& what = QStringLiteral("数据库错误")) const;
 
     DatabaseLocation m_location;
     Backend m_backend;

@@ -5,7 +5,7 @@
 enum class Backend { Sqlite, Postgres };
 
 // Where the business data lives: a SQLite file, or a PostgreSQL database named by a URL
-// postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?host=/socket/dir&sslmode=...&connect_timeout=...].
+// postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?host=/socket/dir&sslmode=...&sslrootcert=FILE&connect_timeout=...].
 // The password may also come from libpq's own sources (~/.pgpass, PGPASSWORD).
 struct DatabaseLocation {
     Backend backend = Backend::Sqlite;

@@ -1,3 +1,4 @@
+#include "core/MessageExcerpt.h"
 #include "core/TextUtils.h"
 #include "service/AccountSets.h"
 #include "service/Database.h"
@@ -45,7 +46,7 @@ DictionarySql dictionarySql(const QString& name, int operatorId, Backend backend
         return {sets + granted + u" ORDER BY s.code"_s, {operatorId}};
     if (name == u"管理账套"_s)
         return {sets + granted + u" AND g.rights <> 0 ORDER BY s.code"_s, {operatorId}};
-    throw ServiceError(u"未知的字典“%1”"_s.arg(name));
+    throw ServiceError(u"未知的字典“%1”"_s.arg(messageExcerpt(name)));
 }
 
 } // namespace
@@ -54,7 +55,7 @@ void bookList(MethodCall& call)
 {
     const std::optional<QString> bookType = call.params.value("BookType");
     if (bookType && *bookType != u"基金账套"_s)
-        throw ServiceError(u"未知的账套类型“%1”"_s.arg(*bookType));
+        throw ServiceError(u"未知的账套类型“%1”"_s.arg(messageExcerpt(*bookType)));
     RecordsetXmlWriter writer({integerField("L_FUNDID"), textField("VC_CODE", MaxCodeLength),
                                textField("VC_NAME", MaxNameLength), integerField("L_GRANT")});
     Transaction transaction(call.db, Transaction::Kind::Read);

@@ -1,6 +1,7 @@
 #include "service/OperatorRoles.h"
 
 #include "service/Database.h"
+#include "service/ServerConnection.h"
 #include "service/ServerRules.h"
 #include "service/ServiceError.h"
 
@@ -90,10 +91,8 @@ std::optional<int> logInToServer(Database& db, const QString& operatorName, cons
         return std::nullopt;
     try {
         db.connectAs(operatorRoleName(db.databaseName(), operatorName), password);
-    } catch (const ServiceError&) {
-        if (db.serverAnswers())
-            return std::nullopt; // the server refused the name or the password
-        throw;
+    } catch (const CredentialsRefused&) {
+        return std::nullopt;
     }
     int version = 0;
     int operatorId = 0;

@@ -1,5 +1,6 @@
 #include "service/Operators.h"
 
+#include "core/MessageExcerpt.h"
 #include "service/Database.h"
 #include "service/OperatorRoles.h"
 #include "service/Rights.h"
@@ -14,7 +15,7 @@ int requireOperatorId(Database& db, const QString& name)
 {
     const QVariant id = db.scalar(u"SELECT id FROM qe_operator WHERE name = ?"_s, {name});
     if (!id.isValid())
-        throw ServiceError(u"操作员 %1 不存在"_s.arg(name));
+        throw ServiceError(u"操作员 %1 不存在"_s.arg(messageExcerpt(name)));
     return id.toInt();
 }
 

@@ -1,5 +1,6 @@
 #include "service/ParamText.h"
 
+#include "core/MessageExcerpt.h"
 #include "core/TextUtils.h"
 #include "service/ServiceError.h"
 
@@ -11,15 +12,16 @@ using namespace Qt::StringLiterals;
 ParamText::ParamText(const QString& xml)
 {
     if (xml.size() > MaxParamTextLength)
-        throw ServiceError(u"参数文本过长：%1 个字符，至多 %2 个"_s.arg(QString::number(xml.size()),
-                                                                        QString::number(MaxParamTextLength)));
+        throw ParameterError(u"参数文本过长：%1 个字符，至多 %2 个"_s.arg(
+            QString::number(xml.size()), QString::number(MaxParamTextLength)));
     const QByteArray utf8 = xml.toUtf8();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(utf8.constData(), std::size_t(utf8.size()),
                                                                pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
-        throw ServiceError(u"参数文本不是有效的 XML（第 %1 个字节处：%2）：%3"_s.arg(
-            QString::number(parsed.offset + 1), QString::fromUtf8(parsed.description()), xml));
+        throw ParameterError(u"参数文本不是有效的 XML（第 %1 个字节处：%2）：%3"_s.arg(
+            QString::number(parsed.offset + 1), QString::fromUtf8(parsed.description()),
+            messageExcerpt(xml)));
 
     pugi::xml_node root;
     int elements = 0;
@@ -30,15 +32,15 @@ ParamText::ParamText(const QString& xml)
         }
     }
     if (elements != 1 || std::string_view(root.name()) != "Param")
-        throw ServiceError(u"参数文本应为一个 Param 元素：%1"_s.arg(xml));
+        throw ParameterError(u"参数文本应为一个 Param 元素：%1"_s.arg(messageExcerpt(xml)));
 
     QSet<QString> names;
     for (pugi::xml_attribute attribute : root.attributes()) {
-        QString name = QString::fromUtf8(attribute.name());
+        QString name = fromUtf8Exactly(attribute.name());
         if (names.contains(name))
-            throw ServiceError(u"参数 %1 重复：%2"_s.arg(name, xml));
+            throw ParameterError(u"参数 %1 重复：%2"_s.arg(messageExcerpt(name), messageExcerpt(xml)));
         names.insert(name);
-        m_attributes.emplace_back(std::move(name), QString::fromUtf8(attribute.value()));
+        m_attributes.emplace_back(std::move(name), fromUtf8Exactly(attribute.value()));
     }
 }
 
@@ -56,7 +58,7 @@ QString ParamText::required(const char* name) const
 {
     std::optional<QString> text = value(name);
     if (!text)
-        throw ServiceError(u"缺少参数 %1"_s.arg(QString::fromUtf8(name)));
+        throw ParameterError(u"缺少参数 %1"_s.arg(QString::fromUtf8(name)));
     return *std::move(text);
 }
 
@@ -65,7 +67,7 @@ int ParamText::fundId() const
     const QString text = required("FundID");
     const std::optional<std::int32_t> id = parseInt32(text);
     if (!id)
-        throw ServiceError(u"账套编号（FundID）“%1”不是整数"_s.arg(text));
+        throw ParameterError(u"账套编号（FundID）“%1”不是整数"_s.arg(messageExcerpt(text)));
     return *id;
 }
 
@@ -76,5 +78,5 @@ bool ParamText::verifiedFlag() const
         return true;
     if (text == u"0"_s)
         return false;
-    throw ServiceError(u"复核标志（vc_fhbz）“%1”应为 0 或 1"_s.arg(text));
+    throw ParameterError(u"复核标志（vc_fhbz）“%1”应为 0 或 1"_s.arg(messageExcerpt(text)));
 }

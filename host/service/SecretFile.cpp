@@ -51,6 +51,9 @@ QByteArray readSecretFile(const QString& path, SecretFileExtent extent)
     const ReadDescriptor file(path);
     if (file.get() < 0)
         throw ServiceError(u"无法读取%1：%2"_s.arg(secretFileName(path), systemErrorText(errno)));
+    // A folder opens for reading; only its first read fails, with a cause that names no folder.
+    if (struct stat status{}; ::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw ServiceError(u"%1是文件夹，不是文件"_s.arg(secretFileName(path, true)));
     QByteArray content;
     while (content.size() <= SecretFileLimit) {
         char buffer[512];

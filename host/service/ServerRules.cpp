@@ -3,6 +3,7 @@
 #include "service/Database.h"
 #include "service/OperatorRoles.h"
 #include "service/ServiceError.h"
+#include "service/TextLimits.h"
 
 #include <QFile>
 
@@ -10,12 +11,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString regexCharacter(char32_t c)
+{
+    return c > 0xFFFF ? u"\\U%1"_s.arg(qulonglong(c), 8, 16, QChar(u'0'))
+                      : u"\\u%1"_s.arg(qulonglong(c), 4, 16, QChar(u'0'));
+}
+
+// Unicode's format characters as the ranges of a bracket expression of PostgreSQL's regular
+// expressions, from Qt's tables, which the service's own checks use.
+QString formatCharacterRanges()
+{
+    QString ranges;
+    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        if (QChar::category(c) != QChar::Other_Format)
+            continue;
+        const char32_t first = c;
+        while (c < QChar::LastValidCodePoint && QChar::category(c + 1) == QChar::Other_Format)
+            ++c;
+        ranges += first == c ? regexCharacter(c) : regexCharacter(first) + u'-' + regexCharacter(c);
+    }
+    return ranges;
+}
+
 QString rulesScript()
 {
     QFile file(u":/service/sql/postgres_rules.sql"_s);
     if (!file.open(QIODevice::ReadOnly))
         throw ServiceError(u"数据库规则脚本缺失"_s);
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.readAll())
+        .replace(u"${FORMAT_CHARACTERS}"_s, formatCharacterRanges())
+        .replace(u"${MAX_CODE_LENGTH}"_s, QString::number(MaxCodeLength));
 }
 
 bool hasPasswordHashes(Database& db)

@@ -1,5 +1,6 @@
 #include "service/SqlBusinessService.h"
 
+#include "core/MessageExcerpt.h"
 #include "service/MethodCall.h"
 #include "service/OperatorRoles.h"
 #include "service/Operators.h"
@@ -65,7 +66,7 @@ SqlBusinessService::~SqlBusinessService()
 
 bool SqlBusinessService::login(const QString& operatorName, const QString& password, QString& errorText)
 {
-    m_operatorId.reset();
+    logout();
     errorText.clear();
     try {
         if (m_database->backend() == Backend::Postgres) {
@@ -80,9 +81,12 @@ bool SqlBusinessService::login(const QString& operatorName, const QString& passw
         errorText = error.message();
         return false;
     }
-    if (!m_operatorId)
-        errorText = u"操作员名称或密码错误"_s;
-    return m_operatorId.has_value();
+    if (!m_operatorId) {
+        errorText = u"操作员名称或密码错误（%1）"_s.arg(m_database->label());
+        return false;
+    }
+    m_operatorName = operatorName;
+    return true;
 }
 
 int SqlBusinessService::call(const QString& method, const QString& paramXml, Variant& result,
@@ -92,10 +96,11 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     errorText.clear();
     const Method* entry = findMethod(method);
     if (!entry) {
-        errorText = u"未知的业务方法“%1”"_s.arg(method);
+        errorText = u"未知的业务方法“%1”"_s.arg(messageExcerpt(method));
         return -1;
     }
     AuditEntry audit;
+    RefusalReason reason = RefusalReason::Failed;
     audit.operatorId = m_operatorId;
     audit.method = method;
     Refusal cause = Refusal::ByRules;
@@ -113,6 +118,13 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
             }
         }
         return 0;
+    } catch (const RecordedRefusal& refusal) {
+        errorText = refusal.message();
+        result = Variant();
+        return -1;
+    } catch (const ParameterError& error) {
+        errorText = error.message();
+        reason = RefusalReason::Parameters;
     } catch (const Exception& error) {
         errorText = error.message();
         cause = dynamic_cast<const DatabaseBusy*>(&error)       ? Refusal::Busy
@@ -123,11 +135,12 @@ int SqlBusinessService::call(const QString& method, const QString& paramXml, Var
     }
     result = Variant();
     if (entry->audited)
-        recordRefusal(audit, cause, errorText);
+        recordRefusal(audit, cause, reason, errorText);
     return -1;
 }
 
-void SqlBusinessService::recordRefusal(AuditEntry& audit, Refusal cause, QString& errorText)
+void SqlBusinessService::recordRefusal(AuditEntry& audit, Refusal cause, RefusalReason reason,
+                                       QString& errorText)
 {
     // No row goes where nobody will read it.
     if (cause == Refusal::FileGone)
@@ -137,7 +150,7 @@ void SqlBusinessService::recordRefusal(AuditEntry& audit, Refusal cause, QString
     // A row kept for later still tells the time of the refusal. SQLite's clock is this machine's;
     // the server stamps the rows it writes itself.
     audit.loggedAt = QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
-    m_keptRefusals.push_back(audit);
+    m_keptRefusals.push_back({audit, reason});
     // Waiting again for the lock that refused the call would only keep the operator waiting twice.
     const QString kept = u"\n（数据库正忙，此次拒绝的审计记录稍后写入）"_s;
     if (cause == Refusal::Busy) {
@@ -158,11 +171,11 @@ void SqlBusinessService::writeKeptRefusals(bool waitForLock)
 {
     const auto write = [this] {
         Transaction transaction(*m_database, Transaction::Kind::Write);
-        for (const AuditEntry& row : m_keptRefusals) {
+        for (const KeptRefusal& kept : m_keptRefusals) {
             if (m_database->backend() == Backend::Postgres)
-                recordRefusalOnServer(*m_database, row);
+                recordRefusalOnServer(*m_database, kept.row, kept.reason);
             else
-                writeAudit(*m_database, row);
+                writeAudit(*m_database, kept.row);
         }
         transaction.commit();
     };

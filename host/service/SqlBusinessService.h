@@ -45,11 +45,17 @@ public:
 
     // Checks the password against the operator's salted hash (SQLite), or logs in to the server
     // as the operator's role (PostgreSQL). On success the service acts as that operator; on
-    // failure nobody is logged in and errorText says so, with one text for an unknown name and a
-    // wrong password.
+    // failure nobody is logged in and errorText says so, naming the database, with one text for
+    // an unknown name and a wrong password.
     bool login(const QString& operatorName, const QString& password, QString& errorText);
-    void logout() { m_operatorId.reset(); }
+    void logout()
+    {
+        m_operatorId.reset();
+        m_operatorName.clear();
+    }
     std::optional<int> operatorId() const { return m_operatorId; }
+    // The logged-in operator's name, as the login matched it; empty without a login.
+    const QString& operatorName() const { return m_operatorName; }
 
     Database& database() { return *m_database; }
 
@@ -59,14 +65,19 @@ private:
     enum class Refusal { ByRules, Busy, FileGone };
     // Writes the refused call's audit row with the kept ones, or keeps it while the database is
     // locked; errorText says when the row is kept or cannot be written.
-    void recordRefusal(AuditEntry& audit, Refusal cause, QString& errorText);
+    void recordRefusal(AuditEntry& audit, Refusal cause, RefusalReason reason, QString& errorText);
     // Writes the kept rows, waiting for the lock or not; raises ServiceError and keeps them when
     // they cannot be written.
     void writeKeptRefusals(bool waitForLock);
 
     std::unique_ptr<Database> m_database;
-    std::vector<AuditEntry> m_keptRefusals; // refusals whose rows met the lock, oldest first
+    struct KeptRefusal {
+        AuditEntry row;
+        RefusalReason reason;
+    };
+    std::vector<KeptRefusal> m_keptRefusals; // refusals whose rows met the lock, oldest first
     std::optional<int> m_operatorId;
+    QString m_operatorName;
     ChartCache m_charts;
     EntriesCache m_entries;
 };

@@ -1,5 +1,14 @@
 #include "core/CsvLine.h"
 
+namespace {
+
+bool wouldRunAsFormula(const QByteArray& field)
+{
+    return !field.isEmpty() && QByteArrayView("=+-@\t\r").contains(field.front());
+}
+
+} // namespace
+
 QByteArray csvLine(const QStringList& fields)
 {
     QByteArray line;
@@ -7,20 +16,14 @@ QByteArray csvLine(const QStringList& fields)
         if (i > 0)
             line.append(',');
         QByteArray field = fields[i].toUtf8();
-        if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
+        const bool formula = wouldRunAsFormula(field);
+        if (formula || field.contains(',') || field.contains('"') || field.contains('\n') ||
+            field.contains('\r')) {
             field.replace("\"", "\"\"");
-            field = '"' + field + '"';
+            field = (formula ? "\"'" : "\"") + field + '"';
         }
         line.append(field);
     }
     line.append('\n');
     return line;
-}
-
-QString spreadsheetText(const QString& cell)
-{
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!cell.isEmpty() && formulaStarts.contains(cell.front()))
-        return QLatin1Char('\'') + cell;
-    return cell;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <QStringList>
 
-// One line of comma-separated text as spreadsheets read it, in UTF-8 with its line end (LF);
-// fields with ',', '"' or line ends are put in double quotes, a quote inside doubled.
+// One line of comma-separated text for a spreadsheet, in UTF-8 with its line end (LF). Fields
+// with ',', '"' or line ends are put in double quotes, a quote inside doubled. A field that begins
+// with "=", "+", "-", "@", a tab or a carriage return would run as a formula there: it is written
+// quoted with a leading "'" inside the quotes ("'=SUM(A1)"), which spreadsheets show as the text
+// it is.
 QByteArray csvLine(const QStringList& fields);
-
-// A cell for a file meant to be opened in a spreadsheet: a text that begins with "=", "+", "-",
-// "@", a tab or a carriage return would be read there as a formula, so it gets a leading "'"
-// and is shown as the text it is.
-QString spreadsheetText(const QString& cell);

@@ -1,5 +1,6 @@
 #include "core/TextUtils.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -109,6 +110,17 @@ QString joinDelimited(const QStringList& items, QChar delimiter)
         text += u'"';
     }
     return text;
+}
+
+QString fromUtf8Exactly(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+QString codePointName(char32_t c)
+{
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
 }
 
 QString upperAscii(QStringView text)

@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -36,6 +37,14 @@ template <class Predicate> QStringView trimmedWhere(QStringView text, Predicate 
 // The text without the characters up to and including the blank (control characters too) at
 // both ends, as the platform trims; other spaces, the ideographic one among them, stay.
 QStringView trimBlanks(QStringView text);
+
+// UTF-8 decoded as it stands: a leading U+FEFF stays a character of the text, where
+// QString::fromUtf8 takes it for a byte-order mark and drops it, so that a value would change on
+// its way. Malformed bytes become U+FFFD.
+QString fromUtf8Exactly(QByteArrayView utf8);
+
+// "U+0001", "U+200B", "U+1F600": a character as Unicode names it.
+QString codePointName(char32_t c);
 
 // Upper-cases a to z only; every other character, Chinese and accented letters included, stays.
 QString upperAscii(QStringView text);

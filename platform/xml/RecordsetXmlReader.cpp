@@ -1,3 +1,4 @@
+#include "core/MessageExcerpt.h"
 #include "xml/RecordsetXml.h"
 #include "xml/XmlRowsetNames.h"
 #include "xml/XmlSchemaReader.h"
@@ -231,12 +232,14 @@ void RowsetReader::readSchema(const XmlTreeNode* schema)
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         const XmlColumn& column = m_columns[i];
         if (m_columnByName.contains(column.attributeName))
-            throw EXmlError(u"recordset XML: the column name '%1' appears twice"_s.arg(column.def.name));
+            throw EXmlError(
+                u"recordset XML: the column name '%1' appears twice"_s.arg(messageExcerpt(column.def.name)));
         m_columnByName.insert(column.attributeName, int(i));
         try {
             m_recordset->appendField(column.def);
         } catch (const Exception& error) {
-            throw EXmlError(u"recordset XML: column '%1': %2"_s.arg(column.def.name, error.message()));
+            throw EXmlError(
+                u"recordset XML: column '%1': %2"_s.arg(messageExcerpt(column.def.name), error.message()));
         }
         m_codecs.emplace_back(column.def);
     }
@@ -270,7 +273,7 @@ void RowsetReader::readData(XmlTokenizer& tokenizer)
             for (const XmlTreeNode& deleted : readXmlTree(tokenizer).children)
                 nextRow(deleted);
         } else {
-            failAt(offset, u"unexpected element <%1> among the rows"_s.arg(name));
+            failAt(offset, u"unexpected element <%1> among the rows"_s.arg(messageExcerpt(name)));
         }
     }
     loadQueuedRows(tokenizer);
@@ -387,7 +390,7 @@ void RowsetReader::loadValue(std::size_t column, QStringView text,
                              const std::optional<XmlCharFault>& literalFault, const NumberedRow& row)
 {
     const XmlValueCodec& codec = m_codecs[column];
-    const QString& name = m_columns[column].def.name;
+    const QString name = messageExcerpt(m_columns[column].def.name);
     if (referenceFault || (codec.isText() && literalFault)) {
         failAt(row, u"column '%1': the value holds %2"_s.arg(
                         name, (referenceFault ? referenceFault : literalFault)->describe()));
@@ -419,8 +422,8 @@ void RowsetReader::loadRow(const NumberedRow& row, std::span<const RowValue> val
     for (const RowValue& value : values)
         loadValue(takeColumn(row, value.name), value.value, value.referenceFault, value.literalFault, row);
     if (nested)
-        failAt(row,
-               u"the row holds nested rows <%1>; hierarchical recordsets are not supported"_s.arg(*nested));
+        failAt(row, u"the row holds nested rows <%1>; hierarchical recordsets are not supported"_s.arg(
+                        messageExcerpt(*nested)));
     m_appender->endRow();
 }
 
@@ -446,7 +449,7 @@ void RowsetReader::loadInsertedRow(const XmlTreeNode& node)
 NumberedRow RowsetReader::nextRow(const XmlTreeNode& node)
 {
     if (node.name != m_rowName)
-        failAt(node.offset, u"the element <%1> is not a row"_s.arg(node.name));
+        failAt(node.offset, u"the element <%1> is not a row"_s.arg(messageExcerpt(node.name)));
     return {node.offset, ++m_rowCount};
 }
 
@@ -514,7 +517,7 @@ void RowsetReader::forceNulls(const XmlTreeNode& forceNull, const NumberedRow& r
     for (const XmlTreeAttribute& attribute : forceNull.attributes) {
         const int column = columnOf(attribute.name);
         if (column < 0)
-            failAt(row, u"rs:forcenull names '%1', which is no column"_s.arg(attribute.name));
+            failAt(row, u"rs:forcenull names '%1', which is no column"_s.arg(messageExcerpt(attribute.name)));
         m_originalValues[std::size_t(column)] = nullptr;
     }
 }
@@ -534,10 +537,10 @@ std::vector<std::size_t> RowsetReader::forcedNullColumns(const NumberedRow& row,
         at = end;
         const int column = lookUpColumn(name);
         if (column < 0)
-            failAt(row, u"rs:forcenull names '%1', which is no column"_s.arg(name));
+            failAt(row, u"rs:forcenull names '%1', which is no column"_s.arg(messageExcerpt(name)));
         if (m_rowOfColumn[std::size_t(column)] == row.number)
             failAt(row, u"column '%1' is given a value and made NULL by rs:forcenull"_s.arg(
-                            m_columns[std::size_t(column)].def.name));
+                            messageExcerpt(m_columns[std::size_t(column)].def.name)));
         columns.push_back(std::size_t(column));
     }
     return columns;
@@ -550,7 +553,7 @@ void RowsetReader::refuseNestedRows(const NumberedRow& row, const XmlTreeNode& n
         if (child.name.isEmpty() || (mayHoldForceNull && child.name == m_forceNullName))
             continue;
         failAt(row, u"the row holds nested rows <%1>; hierarchical recordsets are not supported"_s.arg(
-                        child.name));
+                        messageExcerpt(child.name)));
     }
 }
 
@@ -573,19 +576,19 @@ const XmlTreeAttribute* RowsetReader::collect(const NumberedRow& row, const XmlT
 
 void RowsetReader::failNoColumn(const NumberedRow& row, QStringView attributeName) const
 {
-    failAt(row, u"the attribute '%1' names no column"_s.arg(attributeName));
+    failAt(row, u"the attribute '%1' names no column"_s.arg(messageExcerpt(attributeName)));
 }
 
 void RowsetReader::failTwice(const NumberedRow& row, std::size_t column) const
 {
-    failAt(row, u"column '%1' is given twice"_s.arg(m_columns[column].def.name));
+    failAt(row, u"column '%1' is given twice"_s.arg(messageExcerpt(m_columns[column].def.name)));
 }
 
 void RowsetReader::failValue(const NumberedRow& row, std::size_t column, std::string_view value,
                              XmlValueCodec::Fault fault) const
 {
-    failAt(row,
-           u"column '%1': %2"_s.arg(m_columns[column].def.name, m_codecs[column].describe(fault, value)));
+    failAt(row, u"column '%1': %2"_s.arg(messageExcerpt(m_columns[column].def.name),
+                                         m_codecs[column].describe(fault, value)));
 }
 
 void RowsetReader::failAt(const NumberedRow& row, const QString& what) const

@@ -1,3 +1,4 @@
+#include "core/MessageExcerpt.h"
 #include "xml/RecordsetXml.h"
 #include "xml/XmlCharacters.h"
 #include "xml/XmlEscape.h"
@@ -14,12 +15,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The schema's values are our own but for the field name, which is checked before.
 void appendAttribute(std::string& out, std::string_view name, std::string_view value)
 {
     out += ' ';
     out += name;
     out += "='";
-    appendEscapedAttribute(out, value);
+    [[maybe_unused]] const std::optional<char32_t> fault = appendEscapedAttribute(out, value);
+    Q_ASSERT(!fault);
     out += '\'';
 }
 
@@ -107,8 +110,8 @@ struct Q_DECL_HIDDEN RecordsetXmlWriter::Private {
 
     [[noreturn]] void failAtValue(const QString& what) const
     {
-        throw EXmlError(u"recordset XML: row %1, field '%2': %3"_s.arg(QString::number(rowCount + 1),
-                                                                       fields[valuesInRow].name, what));
+        throw EXmlError(u"recordset XML: row %1, field '%2': %3"_s.arg(
+            QString::number(rowCount + 1), messageExcerpt(fields[valuesInRow].name), what));
     }
     void requireRowWithRoom() const
     {
@@ -148,11 +151,15 @@ RecordsetXmlWriter::RecordsetXmlWriter(std::vector<FieldDef> fields, AttributeNa
     d->codecs.reserve(d->fields.size());
     for (std::size_t i = 0; i < d->fields.size(); ++i) {
         const FieldDef& def = d->fields[i];
+        // What a reader would refuse is refused here, so that every name written reads back.
+        if (const std::optional<XmlCharFault> fault = findXmlCharFault(def.name.toStdString()))
+            throw EXmlError(u"recordset XML: field '%1': cannot write a name holding %2"_s.arg(
+                messageExcerpt(def.name), fault->describe()));
         const auto form = xmlTypeFormOf(def.type);
         if (!form)
             throw EXmlError(
                 u"recordset XML: field '%1' has the type %2, which a recordset text cannot carry"_s.arg(
-                    def.name, QString::number(int(def.type))));
+                    messageExcerpt(def.name), QString::number(int(def.type))));
         appendColumnSchema(head, def, *form, attributeNames[i], int(i) + 1);
         d->codecs.emplace_back(def);
         d->valuePrefixes.push_back(u' ' + QString::fromStdString(attributeNames[i]).toStdU16String() + u"='");

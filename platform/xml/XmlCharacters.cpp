@@ -1,5 +1,7 @@
 #include "xml/XmlCharacters.h"
 
+#include "core/TextUtils.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -47,8 +49,7 @@ QString XmlCharFault::describe() const
         return u"bytes that are not UTF-8"_s;
     if (*character >= BeyondUnicode)
         return u"a character beyond U+10FFFF"_s;
-    return u"U+%1, which XML does not allow"_s.arg(
-        QString::number(uint(*character), 16).toUpper().rightJustified(4, u'0'));
+    return u"%1, which XML does not allow"_s.arg(codePointName(*character));
 }
 
 std::optional<XmlCharFault> findXmlCharFaultFrom(std::string_view utf8, std::size_t from)

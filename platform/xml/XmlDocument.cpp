@@ -1,5 +1,8 @@
 #include "xml/XmlDocument.h"
 
+#include "core/TextUtils.h"
+#include "xml/XmlCharacters.h"
+
 #include <algorithm>
 #include <pugixml.hpp>
 #include <string>
@@ -84,7 +87,7 @@ std::optional<QString> XmlElement::attribute(QStringView name) const
     const pugi::xml_attribute attr = pugi::xml_node(m_node).attribute(name.toUtf8().constData());
     if (!attr)
         return std::nullopt;
-    return QString::fromUtf8(attr.value());
+    return fromUtf8Exactly(attr.value()); // a value may begin with U+FEFF
 }
 
 void XmlElement::setAttribute(QStringView name, QStringView value)
@@ -161,8 +164,10 @@ void XmlDocument::requireValidName(QStringView name)
 
 void XmlDocument::requireValidText(QStringView text)
 {
-    if (text.contains(QChar(u'\0')))
-        throw EXmlError(u"文本含有字符 U+0000，不能写入 XML"_s);
+    for (const char32_t c : text.toUcs4()) {
+        if (!isXmlChar(c))
+            throw EXmlError(u"文本含有 XML 不允许的字符 %1，不能写入 XML"_s.arg(codePointName(c)));
+    }
 }
 
 XmlElement XmlDocument::root() const

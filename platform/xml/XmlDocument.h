@@ -26,9 +26,11 @@ public:
     // Empty when the attribute is absent (an attribute set to "" is present).
     std::optional<QString> attribute(QStringView name) const;
     // Creates or replaces the attribute; the value is escaped on output. EXmlError when the name
-    // is not a valid XML name or the value holds U+0000; the element is then unchanged.
+    // is not a valid XML name or the value holds a character XML forbids; the element is then
+    // unchanged.
     void setAttribute(QStringView name, QStringView value);
-    // Replaces the element's text content. EXmlError, changing nothing, when it holds U+0000.
+    // Replaces the element's text content. EXmlError, changing nothing, when it holds a character
+    // XML forbids.
     void setText(QStringView text);
 
 private:
@@ -49,7 +51,8 @@ public:
     static XmlDocument withRoot(QStringView rootName);
     // Raises EXmlError unless the text can be an element or attribute name.
     static void requireValidName(QStringView name);
-    // Raises EXmlError when the text holds U+0000, which no XML text can carry.
+    // Raises EXmlError when the text holds a character no XML text can carry: U+0000 and the other
+    // control characters but tab and line breaks, U+FFFE, U+FFFF.
     static void requireValidText(QStringView text);
 
     XmlDocument(XmlDocument&&) noexcept;

@@ -1,11 +1,13 @@
 #include "xml/XmlEscape.h"
 
+#include "xml/XmlCharacters.h"
+
 #include <QChar>
 
-bool appendEscapedAttribute(std::string& out, std::string_view utf8)
+std::optional<char32_t> appendEscapedAttribute(std::string& out, std::string_view utf8)
 {
-    if (utf8.find('\0') != std::string_view::npos)
-        return false;
+    if (const std::optional<XmlCharFault> fault = findXmlCharFault(utf8))
+        return fault->character.value_or(0xFFFD);
     for (const char c : utf8) {
         switch (c) {
         case '&':
@@ -24,7 +26,7 @@ bool appendEscapedAttribute(std::string& out, std::string_view utf8)
             out += "&quot;";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            if (c == '\t' || c == '\n' || c == '\r' || c == 0x7f) {
                 out += "&#";
                 out += std::to_string(static_cast<unsigned char>(c));
                 out += ';';
@@ -33,7 +35,7 @@ bool appendEscapedAttribute(std::string& out, std::string_view utf8)
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 namespace {

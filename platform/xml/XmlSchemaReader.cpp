@@ -1,5 +1,6 @@
 #include "xml/XmlSchemaReader.h"
 
+#include "core/MessageExcerpt.h"
 #include "xml/RecordsetXml.h"
 #include "xml/XmlTypeMap.h"
 
@@ -23,11 +24,16 @@ public:
     {
     }
 
-    const QString* text(const QString& name) const
+    const XmlTreeAttribute* attribute(const QString& name) const
     {
         const XmlTreeAttribute* found = m_attributeType.attribute(name);
         if (!found && m_datatype)
             found = m_datatype->attribute(name);
+        return found;
+    }
+    const QString* text(const QString& name) const
+    {
+        const XmlTreeAttribute* found = attribute(name);
         return found ? &found->value : nullptr;
     }
     bool has(const QString& name) const { return text(name) != nullptr; }
@@ -51,7 +57,7 @@ public:
         const auto [stop, error] = std::from_chars(digits.constData(), end, number);
         if (error != std::errc{} || stop != end || number < 0)
             throw EXmlError(u"recordset XML: column '%1' has %2='%3', which is not a count (%4)"_s.arg(
-                column, name, *value, m_locator.at(m_attributeType.offset)));
+                column, name, messageExcerpt(*value), m_locator.at(m_attributeType.offset)));
         // Long columns declare sizes up to 2^32 - 1; the field holds the largest int.
         return int(std::min<long long>(number, INT_MAX));
     }
@@ -75,19 +81,34 @@ QString attributeValue(const XmlTreeNode& node, QStringView name)
     return attribute ? attribute->value : QString();
 }
 
+// A name holding what XML forbids would be written back as a reference no reader takes, and so
+// come back as another name after one save and load: names are refused as values are.
+void requireWellFormedName(const XmlTreeAttribute* name, const XmlTextLocator& locator)
+{
+    if (name == nullptr)
+        return;
+    if (const std::optional<XmlCharFault>& fault =
+            name->referenceFault ? name->referenceFault : name->literalFault)
+        throw EXmlError(u"recordset XML: a column name holds %1 (%2)"_s.arg(
+            fault->describe(), locator.at(qsizetype(fault->offset))));
+}
+
 NumberedColumn readColumn(const XmlTreeNode& attributeType, const XmlRowsetNames& names,
                           const XmlTextLocator& locator)
 {
     const ColumnAttributes attributes(attributeType, names, locator);
     NumberedColumn result;
     XmlColumn& column = result.column;
-    column.attributeName = attributeValue(attributeType, u"name");
-    const QString* fieldName = attributes.text(names.rowset(u"name"));
-    column.def.name = fieldName != nullptr ? *fieldName : column.attributeName;
+    const XmlTreeAttribute* attributeName = attributeType.attribute(u"name");
+    const XmlTreeAttribute* fieldName = attributes.attribute(names.rowset(u"name"));
+    requireWellFormedName(attributeName, locator);
+    requireWellFormedName(fieldName, locator);
+    column.attributeName = attributeName != nullptr ? attributeName->value : QString();
+    column.def.name = fieldName != nullptr ? fieldName->value : column.attributeName;
     if (column.attributeName.isEmpty() || column.def.name.isEmpty())
         throw EXmlError(
             u"recordset XML: a column without a name (%1)"_s.arg(locator.at(attributeType.offset)));
-    const QString& name = column.def.name;
+    const QString name = messageExcerpt(column.def.name);
 
     if (attributes.has(names.rowset(u"relation")))
         throw EXmlError(u"recordset XML: column '%1' is a chapter column; hierarchical recordsets are not "
@@ -103,8 +124,8 @@ NumberedColumn readColumn(const XmlTreeNode& attributeType, const XmlRowsetNames
     const auto type = adoTypeOfXmlForm(dtForm.c_str(), dbForm.c_str(), fixedLength, isLong);
     if (!type)
         throw EXmlError(u"recordset XML: column '%1' has the unknown type '%2'%3 (%4)"_s.arg(
-            name, dtType != nullptr ? *dtType : QString(),
-            dbType != nullptr ? u" with rs:dbtype '%1'"_s.arg(*dbType) : QString(),
+            name, messageExcerpt(dtType != nullptr ? *dtType : QString()),
+            dbType != nullptr ? u" with rs:dbtype '%1'"_s.arg(messageExcerpt(*dbType)) : QString(),
             locator.at(attributeType.offset)));
     column.def.type = *type;
 
@@ -153,9 +174,9 @@ std::vector<XmlColumn> readXmlColumns(const XmlTreeNode& elementType, const XmlR
         if (child.name == attributeTypeName)
             numbered.push_back(readColumn(child, names, locator));
         else if (child.name == elementTypeName)
-            throw EXmlError(
-                u"recordset XML: the rows hold nested rows '%1'; hierarchical recordsets are not "
-                u"supported (%2)"_s.arg(attributeValue(child, u"name"), locator.at(child.offset)));
+            throw EXmlError(u"recordset XML: the rows hold nested rows '%1'; hierarchical recordsets are not "
+                            u"supported (%2)"_s.arg(messageExcerpt(attributeValue(child, u"name")),
+                                                    locator.at(child.offset)));
     }
     if (std::all_of(numbered.begin(), numbered.end(), [](const NumberedColumn& c) { return c.numbered; })) {
         std::stable_sort(

@@ -1,6 +1,7 @@
 #include "xml/XmlValueCodec.h"
 
 #include "core/Exception.h"
+#include "core/MessageExcerpt.h"
 #include "xml/XmlCharacters.h"
 #include "xml/XmlTypeMap.h"
 
@@ -255,12 +256,12 @@ QString XmlValueCodec::describe(Fault fault, std::string_view text) const
         return doesNotFit(text);
     if (fault == Fault::NotXmlText)
         return u"the value holds %1"_s.arg(findXmlCharFault(text)->describe());
-    return u"'%1' is not a valid %2 value"_s.arg(QString::fromUtf8(text.substr(0, 60)), m_typeName);
+    return u"'%1' is not a valid %2 value"_s.arg(messageExcerpt(QString::fromUtf8(text)), m_typeName);
 }
 
 QString XmlValueCodec::doesNotFit(std::string_view text) const
 {
-    return u"'%1' does not fit a %2 column"_s.arg(QString::fromUtf8(text.substr(0, 60)), m_typeName);
+    return u"'%1' does not fit a %2 column"_s.arg(messageExcerpt(QString::fromUtf8(text)), m_typeName);
 }
 
 std::optional<Decimal> XmlValueCodec::fitDecimal(Decimal value) const

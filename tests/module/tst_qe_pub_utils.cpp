@@ -235,8 +235,30 @@ TEST_F(SysParam, AFailureShowsTheHostsTextOnlyWhenThereIsOne)
 
 TEST(ParamText, RefusesATextXmlCannotCarry)
 {
-    EXPECT_EQ(xmlAttributeValue(u"a\"b\nc"), u"a&quot;b&#10;c");
-    EXPECT_THROW(xmlAttributeValue(QStringView(u"a\0b", 3)), Exception);
+    EXPECT_EQ(xmlAttributeValue(u"a\"b\nc\t\x7f"), u"a&quot;b&#10;c&#9;&#127;");
+    struct Case {
+        const char* name;
+        QString value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"U+0000", QStringView(u"a\0b", 3).toString(), u"U+0000"_s},
+        {"another control character",
+         u"10\x01"
+         "02"_s,
+         u"字符 U+0001，不能写入参数文本：10\x01"
+         "02"_s},
+        {"a noncharacter", u"\xFFFF"_s, u"U+FFFF"_s},
+        {"a long value is cut", QString(100, u'1') + u"\x1b"_s, u"…（共 101 个字符）"_s},
+    };
+    for (const Case& c : cases) {
+        try {
+            xmlAttributeValue(c.value);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.message().contains(c.expected)) << c.name << ": " << error.what();
+        }
+    }
 }
 
 // Each test attaches under a handle of its own, so that no block of another test or process is met.

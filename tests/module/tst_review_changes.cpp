@@ -127,7 +127,7 @@ TEST_P(ReviewChanges, TheCheckerReviewsGoesToAChangeExportsAndVerifies)
         EXPECT_EQ(exported.readAll(),
                   "\xEF\xBB\xBF"
                   "科目代码,科目名称,变更,已复核可用头寸,已复核显示,未复核可用头寸,未复核显示\n"
-                  "1002010101,'=SUM(A1)分行,修改,否,否,是,是\n"
+                  "1002010101,\"'=SUM(A1)分行\",修改,否,否,是,是\n"
                   "10020102,中国建设银行,修改,否,否,否,是\n"
                   "1021,结算备付金,修改,是,是,否,是\n"_ba);
 

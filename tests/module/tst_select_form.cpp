@@ -207,8 +207,8 @@ TEST_F(SelectForm, RowsAreAddedUpToTenAndTheWindowGrowsHalfUpwards)
 
 TEST_F(SelectForm, RememberedConditionsComeBackForTheFieldsStillOffered)
 {
-    // UTF-8, written by hand: a field the list no longer offers between two it does.
-    writeIni("[LastSelect]\niCount=3\n"
+    // UTF-8 with our marker: a field the list no longer offers between two it does.
+    writeIni("; encoding=UTF-8\n[LastSelect]\niCount=3\n"
              "FieldName1=vc_name\nFieldTJ1=4\nFieldValue1=银行\n"
              "FieldName2=vc_gone\nFieldTJ2=0\nFieldValue2=x\n"
              "FieldName3=en_amount\nFieldTJ3=6\nFieldValue3=1234.5\n"

@@ -1,5 +1,6 @@
 #include "service/admin/AdminCommands.h"
 
+#include "core/MessageExcerpt.h"
 #include "core/SystemErrorText.h"
 #include "core/TextUtils.h"
 #include "service/AccountSets.h"
@@ -39,7 +40,7 @@ int intArgument(const QString& text, const QString& what)
 {
     const std::optional<std::int32_t> value = parseInt32(text);
     if (!value)
-        throw UsageError(u"%1“%2”不是整数"_s.arg(what, text));
+        throw UsageError(u"%1“%2”不是整数"_s.arg(what, messageExcerpt(text)));
     return *value;
 }
 
@@ -149,7 +150,8 @@ int importChart(Context& c, QTextStream& err)
     err << u"%1 有 %2 行错误，没有导入任何科目："_s.arg(c.args[1], QString::number(report.badLines.size()))
         << Qt::endl;
     for (const ChartProblem& problem : report.badLines)
-        err << u"  第 %1 行 %2：%3"_s.arg(QString::number(problem.line), problem.code, problem.reason)
+        err << u"  第 %1 行 %2：%3"_s.arg(QString::number(problem.line), messageExcerpt(problem.code),
+                                          problem.reason)
             << Qt::endl;
     return 1;
 }

@@ -2,9 +2,10 @@
 -- "@" and the database's name) that may only execute the functions of qe_api; each of those runs
 -- as the role owning the tables (SECURITY DEFINER, fixed search_path), finds the operator from
 -- session_user and applies the same checks, with the same texts, as the service applies to a
--- SQLite file. A refusal raises SQLSTATE QE001 with the operator's text and changes nothing; the
--- service then records it through qe_api.record_refusal. Helpers live in qe_rules, which no
--- operator may use. Run as one script by the tables' owner; running it again replaces it.
+-- SQLite file. A refusal raises SQLSTATE QE001 with the operator's text and changes nothing. The
+-- functions that change data record their own refusals and return the text; what they write to
+-- the audit table no operator can choose. Helpers live in qe_rules, which no operator may use.
+-- Run as one script by the tables' owner; running it again replaces it.
 
 CREATE SCHEMA IF NOT EXISTS qe_rules;
 CREATE SCHEMA IF NOT EXISTS qe_api;
@@ -127,6 +128,36 @@ LANGUAGE sql SET search_path = public, pg_temp AS $$
     VALUES (qe_rules.now_text(), p_operator, p_method, p_fund, p_code, p_outcome, p_detail)
 $$;
 
+-- Outside text quoted in a refusal: at most 64 characters, then "…" and its length, as the
+-- service quotes it.
+CREATE OR REPLACE FUNCTION qe_rules.excerpt(p_text text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN length(p_text) <= 64 THEN p_text
+                ELSE left(p_text, 64) || format('…（共 %s 个字符）', length(p_text)) END
+$$;
+
+-- Why the text cannot be an account's code, NULL when it can; the service's accountCodeProblem.
+-- The installer fills in the longest code and the format characters (Unicode category Cf) from
+-- the tables the service checks with, so that both refuse the same codes. Lengths count UTF-16
+-- units, as the service does.
+CREATE OR REPLACE FUNCTION qe_rules.code_problem(p_code text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = public, pg_temp AS $$
+DECLARE
+    v_char text := substring(p_code FROM '[\u0001-\u001F\u007F-\u009F${FORMAT_CHARACTERS}]');
+BEGIN
+    IF p_code = '' THEN
+        RETURN '科目代码为空';
+    ELSIF length(p_code) + length(regexp_replace(p_code, '[^\U00010000-\U0010FFFF]', '', 'g'))
+          > ${MAX_CODE_LENGTH} THEN
+        RETURN '科目代码超过 ${MAX_CODE_LENGTH} 个字符';
+    ELSIF v_char IS NULL THEN
+        RETURN NULL;
+    ELSIF v_char ~ '[\u0001-\u001F\u007F-\u009F]' THEN
+        RETURN '科目代码含控制字符';
+    END IF;
+    RETURN format('科目代码含不可见的格式字符 U+%s', lpad(upper(to_hex(ascii(v_char))), greatest(4, length(to_hex(ascii(v_char)))), '0'));
+END $$;
+
 CREATE OR REPLACE FUNCTION qe_rules.copy_name(p_verified boolean) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN p_verified THEN '已复核表' ELSE '未复核表' END
@@ -139,29 +170,37 @@ BEGIN
     RETURN QUERY SELECT qe_rules.session_operator(), (SELECT version FROM qe_server_rules);
 END $$;
 
+CREATE OR REPLACE FUNCTION qe_rules.change_method(p_change text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE p_change WHEN 'add' THEN 'qeZEPLO_PLUS_CashAccount_Add'
+                         WHEN 'delete' THEN 'qeZEPLO_PLUS_CashAccount_Del'
+                         WHEN 'change' THEN 'qeZEPLO_PLUS_CashAccount_Edt' END
+$$;
+
 -- Add ('add'), Del ('delete') and Edt ('change') of one entry, with the checks of the screen made
 -- again inside the transaction: rights, the verification rule for the verified copy, one editor
 -- of the unverified copy, and the entry still as the screen showed it.
-CREATE OR REPLACE FUNCTION qe_api.change_entry(p_change text, p_fund integer, p_code text,
-                                               p_type integer, p_verified boolean) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION qe_rules.apply_change(p_operator integer, p_method text, p_change text,
+                                                 p_fund integer, p_code text, p_type integer,
+                                                 p_verified boolean) RETURNS void
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
 DECLARE
-    v_operator integer := qe_rules.session_operator();
-    v_method text := CASE p_change WHEN 'add' THEN 'qeZEPLO_PLUS_CashAccount_Add'
-                                   WHEN 'delete' THEN 'qeZEPLO_PLUS_CashAccount_Del'
-                                   WHEN 'change' THEN 'qeZEPLO_PLUS_CashAccount_Edt' END;
     v_flag integer := CASE WHEN p_verified THEN 1 ELSE 0 END;
     v_editor integer;
     v_rights integer;
     v_rule text;
     v_current integer;
+    v_problem text;
 BEGIN
-    IF v_method IS NULL OR p_type IS NULL OR p_type NOT IN (1, 2) OR p_verified IS NULL
-       OR p_code IS NULL THEN
+    IF p_type IS NULL OR p_type NOT IN (1, 2) OR p_verified IS NULL OR p_code IS NULL THEN
         PERFORM qe_rules.refuse('修改请求的参数无效');
     END IF;
+    v_problem := qe_rules.code_problem(p_code);
+    IF v_problem IS NOT NULL THEN
+        PERFORM qe_rules.refuse(v_problem);
+    END IF;
     v_editor := qe_rules.load_account_set(p_fund, true);
-    v_rights := qe_rules.require_access(v_operator, p_fund);
+    v_rights := qe_rules.require_access(p_operator, p_fund);
     PERFORM qe_rules.require_right(v_rights, 1, '修改', p_fund);
     IF p_verified THEN
         v_rule := qe_rules.verification_rule();
@@ -171,7 +210,7 @@ BEGIN
             PERFORM qe_rules.refuse('已复核表不允许修改');
         END IF;
     END IF;
-    IF v_rule IS DISTINCT FROM 'off' AND v_editor IS NOT NULL AND v_editor <> v_operator THEN
+    IF v_rule IS DISTINCT FROM 'off' AND v_editor IS NOT NULL AND v_editor <> p_operator THEN
         PERFORM qe_rules.refuse(format('当前账套的未复核表已经有操作员 %s修改，尚未复核，您不能修改',
                                        qe_rules.operator_label(v_editor)));
     END IF;
@@ -189,25 +228,49 @@ BEGIN
     END IF;
     IF p_change = 'add' THEN
         INSERT INTO qe_cash_entry (fund_id, verified, code, jllx, modifier_id, modified_at)
-        VALUES (p_fund, v_flag, p_code, p_type, v_operator, qe_rules.now_text());
+        VALUES (p_fund, v_flag, p_code, p_type, p_operator, qe_rules.now_text());
     ELSIF p_change = 'delete' THEN
         DELETE FROM qe_cash_entry WHERE fund_id = p_fund AND verified = v_flag AND code = p_code;
     ELSE
-        UPDATE qe_cash_entry SET jllx = p_type, modifier_id = v_operator,
+        UPDATE qe_cash_entry SET jllx = p_type, modifier_id = p_operator,
                modified_at = qe_rules.now_text(), verifier_id = NULL, verified_at = NULL
         WHERE fund_id = p_fund AND verified = v_flag AND code = p_code;
     END IF;
-    PERFORM qe_rules.settle_pending_editor(p_fund, CASE WHEN p_verified THEN NULL ELSE v_operator END);
-    PERFORM qe_rules.write_audit(v_operator, v_method, p_fund, p_code, 'accepted',
+    PERFORM qe_rules.settle_pending_editor(p_fund, CASE WHEN p_verified THEN NULL ELSE p_operator END);
+    PERFORM qe_rules.write_audit(p_operator, p_method, p_fund, p_code, 'accepted',
                                  format('%s 记录类型 %s', qe_rules.copy_name(p_verified), p_type));
+END $$;
+
+-- The entry point of Add, Del and Edt: the change, or its refusal recorded in the audit table in
+-- the session operator's name with the rules' own text, which it returns; NULL when accepted.
+DROP FUNCTION IF EXISTS qe_api.change_entry(text, integer, text, integer, boolean);
+CREATE FUNCTION qe_api.change_entry(p_change text, p_fund integer, p_code text, p_type integer,
+                                    p_verified boolean) RETURNS text
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_operator integer := qe_rules.session_operator();
+    v_method text := qe_rules.change_method(p_change);
+    v_refusal text;
+BEGIN
+    IF v_method IS NULL THEN
+        PERFORM qe_rules.refuse('修改请求的参数无效');
+    END IF;
+    BEGIN
+        PERFORM qe_rules.apply_change(v_operator, v_method, p_change, p_fund, p_code, p_type, p_verified);
+        RETURN NULL;
+    EXCEPTION WHEN SQLSTATE 'QE001' THEN
+        GET STACKED DIAGNOSTICS v_refusal = MESSAGE_TEXT;
+    END;
+    PERFORM qe_rules.write_audit(v_operator, v_method, p_fund, left(p_code, 64), 'refused', v_refusal);
+    RETURN v_refusal;
 END $$;
 
 -- Verify (true) or reject (false) the pending edits of another operator; while verification is
 -- off, the rejection re-synchronises the unverified copy after a direct edit of the verified one.
-CREATE OR REPLACE FUNCTION qe_api.verify(p_fund integer, p_verify boolean) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+CREATE OR REPLACE FUNCTION qe_rules.apply_verification(p_operator integer, p_fund integer,
+                                                       p_verify boolean) RETURNS void
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
 DECLARE
-    v_operator integer := qe_rules.session_operator();
     v_editor integer;
     v_rights integer;
     v_rule text;
@@ -217,7 +280,7 @@ BEGIN
         PERFORM qe_rules.refuse('复核请求的参数无效');
     END IF;
     v_editor := qe_rules.load_account_set(p_fund, true);
-    v_rights := qe_rules.require_access(v_operator, p_fund);
+    v_rights := qe_rules.require_access(p_operator, p_fund);
     v_differ := NOT qe_rules.copies_equal(p_fund);
     v_rule := qe_rules.verification_rule();
     IF v_rule = 'read-only' THEN
@@ -237,7 +300,7 @@ BEGIN
             PERFORM qe_rules.refuse(format('未复核表与已复核表相同，没有需要%s的修改',
                                            CASE WHEN p_verify THEN '复核' ELSE '拒绝' END));
         END IF;
-        IF v_editor = v_operator THEN
+        IF v_editor = p_operator THEN
             PERFORM qe_rules.refuse(CASE WHEN p_verify THEN '不允许修改人复核自己修改的未复核表'
                                          ELSE '不允许修改人拒绝复核自己修改的未复核表' END);
         END IF;
@@ -248,7 +311,7 @@ BEGIN
         IF p_verify THEN
             INSERT INTO qe_cash_entry
                 (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)
-            SELECT fund_id, 1, code, jllx, modifier_id, modified_at, v_operator, qe_rules.now_text()
+            SELECT fund_id, 1, code, jllx, modifier_id, modified_at, p_operator, qe_rules.now_text()
             FROM qe_cash_entry WHERE fund_id = p_fund AND verified = 0;
         ELSE
             INSERT INTO qe_cash_entry
@@ -258,24 +321,59 @@ BEGIN
         END IF;
         PERFORM qe_rules.settle_pending_editor(p_fund, NULL);
     END IF;
-    PERFORM qe_rules.write_audit(v_operator, 'qeZEPLO_PLUS_CashAccount_Verify', p_fund, '', 'accepted',
+    PERFORM qe_rules.write_audit(p_operator, 'qeZEPLO_PLUS_CashAccount_Verify', p_fund, '', 'accepted',
                                  CASE WHEN NOT v_differ THEN '两表相同，无需同步'
                                       WHEN p_verify THEN '复核：未复核表成为已复核表'
                                       ELSE '拒绝复核：未复核表恢复为已复核表' END);
 END $$;
 
--- A call the service refused before it reached the rules above (a malformed parameter text), or
--- that they refused: recorded in the session operator's name only, as refused.
-CREATE OR REPLACE FUNCTION qe_api.record_refusal(p_method text, p_fund integer, p_code text,
-                                                 p_detail text) RETURNS void
+-- Verify and reject, their refusals recorded as change_entry records its own.
+DROP FUNCTION IF EXISTS qe_api.verify(integer, boolean);
+CREATE FUNCTION qe_api.verify(p_fund integer, p_verify boolean) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_operator integer := qe_rules.session_operator();
+    v_refusal text;
+BEGIN
+    BEGIN
+        PERFORM qe_rules.apply_verification(v_operator, p_fund, p_verify);
+        RETURN NULL;
+    EXCEPTION WHEN SQLSTATE 'QE001' THEN
+        GET STACKED DIAGNOSTICS v_refusal = MESSAGE_TEXT;
+    END;
+    PERFORM qe_rules.write_audit(v_operator, 'qeZEPLO_PLUS_CashAccount_Verify', p_fund, '', 'refused',
+                                 v_refusal);
+    RETURN v_refusal;
+END $$;
+
+-- A change or verification the service refused before it reached the functions above, by one of
+-- its reasons: 'parameters' (the parameter text could not be read) or 'failed' (the call could
+-- not be completed). The row holds the reason's text, never the caller's; the set only when it
+-- exists and the session operator may see it, the account only when the set holds it.
+DROP FUNCTION IF EXISTS qe_api.record_refusal(text, integer, text, text);
+CREATE FUNCTION qe_api.record_refusal(p_method text, p_fund integer, p_code text, p_reason text)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
+DECLARE
+    v_operator integer := qe_rules.session_operator();
+    v_text text := CASE p_reason WHEN 'parameters' THEN '参数文本有误，业务服务拒绝了此次调用'
+                                 WHEN 'failed' THEN '业务服务未能完成此次调用' END;
+    v_fund integer;
+    v_code text := '';
 BEGIN
     IF p_method NOT IN ('qeZEPLO_PLUS_CashAccount_Add', 'qeZEPLO_PLUS_CashAccount_Del',
                         'qeZEPLO_PLUS_CashAccount_Edt', 'qeZEPLO_PLUS_CashAccount_Verify') THEN
         PERFORM qe_rules.refuse(format('业务方法 %s 不记录审计', p_method));
     END IF;
-    PERFORM qe_rules.write_audit(qe_rules.session_operator(), p_method, p_fund, left(p_code, 64),
-                                 'refused', left(p_detail, 2000));
+    IF v_text IS NULL THEN
+        PERFORM qe_rules.refuse(format('未知的拒绝原因“%s”', left(p_reason, 64)));
+    END IF;
+    SELECT g.fund_id INTO v_fund FROM qe_grant g WHERE g.operator_id = v_operator AND g.fund_id = p_fund;
+    IF v_fund IS NOT NULL
+       AND EXISTS (SELECT 1 FROM qe_account WHERE fund_id = v_fund AND code = p_code) THEN
+        v_code := p_code;
+    END IF;
+    PERFORM qe_rules.write_audit(v_operator, p_method, v_fund, v_code, 'refused', v_text);
 END $$;
 
 -- A list of a set reads its entries (qe_api.list_entries) and its chart (qe_api.list_chart), which
@@ -369,7 +467,7 @@ BEGIN
                      JOIN qe_grant g ON g.fund_id = s.id AND g.operator_id = v_operator
                      WHERE p_name = '用户账套' OR g.rights <> 0 ORDER BY s.code;
     ELSE
-        PERFORM qe_rules.refuse(format('未知的字典“%s”', p_name));
+        PERFORM qe_rules.refuse(format('未知的字典“%s”', qe_rules.excerpt(p_name)));
     END IF;
 END $$;
 

@@ -91,6 +91,9 @@ TEST_F(HostLoginTest, ScriptedLoginChecksThePasswordFromTheFile)
         EXPECT_EQ(errorText.isEmpty(), c.loggedIn) << errorText.toStdString();
         EXPECT_TRUE(errorText.contains(c.mentioned)) << errorText.toStdString();
     }
+    QString errorText;
+    EXPECT_FALSE(logInScripted(service, u"alice"_s, folder.path(), errorText));
+    EXPECT_EQ(errorText, u"密码文件 %1 是文件夹，不是文件"_s.arg(folder.path()));
 }
 
 TEST_F(HostLoginTest, TheDemoOperatorsPasswordComesFromTheCredentialsFile)

@@ -1,3 +1,4 @@
+#include "Qeiniutils.h"
 #include "app/HostSettingsFile.h"
 #include "app/SharedSettingsPublication.h"
 
@@ -57,6 +58,11 @@ TEST(HostSettingsFile, TheOperatorsFileIsCreatedWhenMissingAndOtherwiseLeftAlone
     ensureUserSettingsFile(path, warnings);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(path)) << "with its folders";
+    // UTF-8 that says so, so that the values remembered in it never read as the host's code page.
+    TqeIniFile(path).WriteString(u"LastSelect"_s, u"FieldValue1"_s, u"银行"_s);
+    EXPECT_TRUE(readFile(path).startsWith("; encoding=UTF-8\n; 操作员的设置"))
+        << readFile(path).toStdString();
+    EXPECT_EQ(TqeIniFile(path).ReadString(u"LastSelect"_s, u"FieldValue1"_s, QString()), u"银行"_s);
 
     const QByteArray gbk = "[LastSelect]\r\niCount=1\r\nFieldValue1=\xd2\xf8\xd0\xd0\r\n"; // 银行
     writeFile(path, gbk);

@@ -421,6 +421,7 @@ TEST_F(QeHostProcess, AnAccountSetWithoutARightIsNamedAndTheFirstAllowedOneOpens
         QString user;
         QString module;
         QString said;
+        int exitCode;
         QStringList report; // after the line of the load
     };
     const Case cases[] = {
@@ -428,24 +429,23 @@ TEST_F(QeHostProcess, AnAccountSetWithoutARightIsNamedAndTheFirstAllowedOneOpens
          u"outsider"_s,
          FakeFullModule,
          u"您没有账套 102 的权限，已打开账套 %1"_s.arg(third),
+         0,
          {u"main-window"_s}},
         {"the host's window around the frame",
          u"outsider"_s,
          FakeListModule,
          u"您没有账套 102 的权限，已打开账套 %1"_s.arg(third),
+         0,
          {u"frame"_s, uR"(context 1 <param FundID="103" iGrant="1" Verify="1"/>)"_s}},
-        {"no set at all",
-         u"nobody"_s,
-         FakeListModule,
-         u"您没有账套 102 的权限，也没有其他账套的权限"_s,
-         {u"frame"_s, u"context 0"_s}},
+        // An operator who may see no set has nothing to work on: the host stops before the module.
+        {"no set at all", u"nobody"_s, FakeListModule, u"操作员 nobody 在数据库文件"_s, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const HostResult result = run({u"--database"_s, database, u"--user"_s, c.user, u"--password-file"_s,
                                        path(c.user + u".pw"_s), u"--module-dir"_s, c.module,
                                        u"--account-set"_s, u"102"_s, u"--screenshot"_s, path(u"shot.png"_s)});
-        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(u"[头寸表科目设置] "_s)) << "said in a message box too";
         EXPECT_EQ(result.report.mid(1), c.report);

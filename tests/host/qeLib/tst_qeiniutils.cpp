@@ -59,7 +59,7 @@ const QString filterSettings = u"; 上次的筛选条件\r\n"
 
 TEST_F(IniFile, Utf8FileIsReadChangedAndWrittenBackAsUtf8WithItsLineEnds)
 {
-    writeBytes(filterSettings.toUtf8());
+    writeBytes("; encoding=UTF-8\r\n" + filterSettings.toUtf8());
     {
         TqeIniFile ini(path());
         EXPECT_EQ(ini.ReadInteger(u"LastSelect"_s, u"iCount"_s, 0), 2);
@@ -70,7 +70,8 @@ TEST_F(IniFile, Utf8FileIsReadChangedAndWrittenBackAsUtf8WithItsLineEnds)
         ini.WriteString(u"LastSelect"_s, u"FieldTJ1"_s, u"4"_s);
         ini.WriteString(u"New"_s, u"Key"_s, u"值"_s);
     }
-    const QString expected = u"; 上次的筛选条件\r\n"
+    const QString expected = u"; encoding=UTF-8\r\n"
+                             u"; 上次的筛选条件\r\n"
                              u"[LastSelect]\r\n"
                              u"iCount=3\r\n"
                              u"FieldName1 = vc_code\r\n"
@@ -98,27 +99,69 @@ TEST_F(IniFile, GbkFileIsReadAndWrittenBackAsGbk)
     EXPECT_EQ(TqeIniFile(path()).ReadString(u"LastSelect"_s, u"FieldValue1"_s, QString()), u"其他货币资金"_s);
 }
 
-// 值 is D6 B5 in GBK, which also forms a UTF-8 character, and ASCII alone is UTF-8 too: the file
-// must not become UTF-8 to the next read, nor to the older hosts that read it as GBK.
-TEST_F(IniFile, GbkFileStaysGbkWhenItsNewBytesWouldFormUtf8)
+// The host's code page as the environment configures it, for the life of the object.
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(const char* name)
+    {
+        if (name != nullptr)
+            qputenv("QE_CODE_PAGE", name);
+    }
+    ~ScopedCodePage() { qunsetenv("QE_CODE_PAGE"); }
+    ScopedCodePage(const ScopedCodePage&) = delete;
+    ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+};
+
+// 值 is D6 B5 in GBK, which also forms a UTF-8 character (ֵ), and ASCII alone is UTF-8 too: the
+// host's files must read as the host wrote them, ours as we did, and each stay as it was.
+TEST_F(IniFile, TheEncodingIsDecidedByARuleThatNeverMisreadsTheHostsFiles)
 {
     struct Case {
         const char* name;
-        QString before, value, after;
+        const char* codePage; // null: not configured
+        QByteArray before;
+        std::optional<QString> k; // none: the file cannot be read, nor is it written
+        QByteArray later;         // how the value 值 written after it stands in the file
     };
+    const QByteArray earlier = "; 操作员的设置（由 qe-host 在登录时创建）\n[S]\nk=银行\n";
     const Case cases[] = {
-        {"bytes that form UTF-8", u"[S]\nk=银\nother=值\n"_s, u"值"_s,
-         u"; 本文件为 GBK 编码\n[S]\nk=值\nother=值\nlater=银行\n"_s},
-        {"ASCII alone", u"[S]\nk=银\n"_s, u"abc"_s, u"; 本文件为 GBK 编码\n[S]\nk=abc\nlater=银行\n"_s},
+        {"GBK bytes that form UTF-8 too", nullptr, "[S]\nk=\xD6\xB5\n", u"值"_s, "later=\xD6\xB5\n"},
+        {"ASCII alone", nullptr, "[S]\nk=abc\n", u"abc"_s, "later=\xD6\xB5\n"},
+        {"UTF-8 with a byte-order mark", nullptr, "\xEF\xBB\xBF[S]\nk=\xD6\xB5\n", u"\u05B5"_s,
+         "later=\xE5\x80\xBC\n"},
+        {"UTF-8 with our marker", nullptr, "; encoding=UTF-8\r\n[S]\r\nk=\xD6\xB5\r\n", u"\u05B5"_s,
+         "later=\xE5\x80\xBC\r\n"},
+        {"an operator's file of an earlier version", nullptr, earlier, u"银行"_s, "later=\xE5\x80\xBC\n"},
+        {"UTF-8 that GBK cannot read", nullptr, "[S]\nk=\xE5\x80\xBC\n", u"值"_s, "later=\xE5\x80\xBC\n"},
+        {"UTF-16 with a byte-order mark", nullptr, QByteArray("\xFF\xFE[\0S\0]\0\n\0k\0=\0\x3C\x50\n\0", 18),
+         u"值"_s, QByteArray("l\0a\0t\0e\0r\0=\0\x3C\x50\n\0", 16)},
+        {"our marker over bytes that are not UTF-8",
+         nullptr,
+         "; encoding=UTF-8\n[S]\nk=\xD6\n",
+         std::nullopt,
+         {}},
+        {"the host's code page configured", "Big5", "[S]\nk=\xAD\xC8\n", u"值"_s, "later=\xAD\xC8\n"},
+        {"a Windows code page number", "950", "[S]\nk=\xAD\xC8\n", u"值"_s, "later=\xAD\xC8\n"},
+        {"a code page that does not exist", "no-such-code-page", "[S]\nk=\xD6\xB5\n", std::nullopt, {}},
     };
     for (const Case& c : cases) {
-        writeBytes(toGbk(c.before));
+        SCOPED_TRACE(c.name);
+        const ScopedCodePage codePage(c.codePage);
+        writeBytes(c.before);
         TqeIniFile ini(path());
-        ini.WriteString(u"S"_s, u"k"_s, c.value);
-        ini.WriteString(u"S"_s, u"later"_s, u"银行"_s);
-        EXPECT_EQ(readBytes(), toGbk(c.after)) << c.name;
-        EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, QString()), c.value) << c.name;
-        EXPECT_EQ(ini.ReadString(u"S"_s, u"later"_s, QString()), u"银行"_s) << c.name;
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, u"(unread)"_s), c.k.value_or(u"(unread)"_s));
+        if (!c.k) {
+            EXPECT_THROW(ini.WriteString(u"S"_s, u"later"_s, u"值"_s), Exception);
+            EXPECT_EQ(readBytes(), c.before);
+            continue;
+        }
+        ini.WriteString(u"S"_s, u"later"_s, u"值"_s);
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"k"_s, QString()), *c.k);
+        EXPECT_EQ(ini.ReadString(u"S"_s, u"later"_s, QString()), u"值"_s);
+        const QByteArray after = readBytes();
+        EXPECT_TRUE(after.endsWith(c.later)) << after.toHex(' ').toStdString();
+        EXPECT_TRUE(after.startsWith(c.before.first(3)) || after.startsWith("; encoding=UTF-8\n"))
+            << "the mark or marker stays, or UTF-8 gets the marker: " << after.toHex(' ').toStdString();
     }
 }
 
@@ -131,14 +174,14 @@ TEST_F(IniFile, TextThatGbkCannotHoldIsRefusedAndTheFileKept)
     EXPECT_EQ(readBytes(), original);
 }
 
-TEST_F(IniFile, NewFileIsUtf8WithLfAndItsFolderIsCreated)
+TEST_F(IniFile, NewFileIsUtf8WithOurMarkerAndLfAndItsFolderIsCreated)
 {
     const QString name = u"operator/settings/user.ini"_s;
     TqeIniFile ini(path(name));
     EXPECT_EQ(ini.ReadString(u"LastSelect"_s, u"FieldName1"_s, u"none"_s), u"none"_s);
     ini.WriteString(u"LastSelect"_s, u"FieldName1"_s, u"科目"_s);
     ini.WriteInteger(u"LastSelect"_s, u"iCount"_s, 1);
-    EXPECT_EQ(readBytes(name), u"[LastSelect]\nFieldName1=科目\niCount=1\n"_s.toUtf8());
+    EXPECT_EQ(readBytes(name), u"; encoding=UTF-8\n[LastSelect]\nFieldName1=科目\niCount=1\n"_s.toUtf8());
 }
 
 TEST_F(IniFile, ByteOrderMarkIsKept)

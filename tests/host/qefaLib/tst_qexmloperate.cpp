@@ -89,6 +89,15 @@ TEST(TXMLOperator, ValuesAreEscapedAndReadBackUnchanged)
     EXPECT_EQ(reread.Document().root().name(), u"param"_s);
 }
 
+// A byte-order mark is a character of a value, wherever it stands, not a mark to drop.
+TEST(TXMLOperator, AValueBeginningWithAZeroWidthNoBreakSpaceReadsBackWhole)
+{
+    const QString value = u"\uFEFF1002"_s;
+    TXMLOperator xml(u"<param/>"_s);
+    xml.SetElement(u""_s, {u"FundID"_s}, {value});
+    EXPECT_EQ(TXMLOperator(xml.Document().xml()).GetElementAttr(u""_s, u"FundID"_s), Variant(value));
+}
+
 TEST(TXMLOperator, BadSetElementChangesNothing)
 {
     struct Case {
@@ -107,6 +116,9 @@ TEST(TXMLOperator, BadSetElementChangesNothing)
         {"array value", u""_s, {u"FundID"_s, u"iGrant"_s}, {u"1"_s, Variant::array({1, 2})}},
         {"U+0000 in a later value", u""_s, {u"FundID"_s, u"Note"_s}, {u"1"_s, withNul}},
         {"U+0000 in the text", u"New"_s, {u"FundID"_s}, {u"1"_s}, withNul},
+        // Written as &#1;, which no reader of XML 1.0 takes back.
+        {"a control character in a value", u""_s, {u"FundID"_s, u"Note"_s}, {u"1"_s, u"a\x01"_s}},
+        {"a noncharacter in the text", u"New"_s, {u"FundID"_s}, {u"1"_s}, u"\xFFFE"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,6 +35,27 @@ QString serverBinDirectory()
     return best;
 }
 
+// A file of the server's, which it alone may read: as root, given to the postgres user.
+void writeServerFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const passwd* postgres = ::geteuid() == 0 ? ::getpwnam("postgres") : nullptr;
+    if (postgres && ::chown(QFile::encodeName(path).constData(), postgres->pw_uid, postgres->pw_gid) != 0)
+        throw std::runtime_error("cannot give " + path.toStdString() + " to the postgres user");
+}
+
+std::unique_ptr<PostgresTestServer>& serverSlot()
+{
+    static std::unique_ptr<PostgresTestServer> server;
+    return server;
+}
+
+} // namespace
+
 int freeLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -50,14 +71,6 @@ int freeLoopbackPort()
     return port;
 }
 
-std::unique_ptr<PostgresTestServer>& serverSlot()
-{
-    static std::unique_ptr<PostgresTestServer> server;
-    return server;
-}
-
-} // namespace
-
 struct PostgresTestServer::Private {
     QString bin;
     QTemporaryDir folder{QDir::tempPath() + u"/qe-pg-XXXXXX"_s};
@@ -65,6 +78,7 @@ struct PostgresTestServer::Private {
     int port = 0;
     int databases = 0;
     bool started = false;
+    QStringList settings;
     QString adminConnection = u"qe-test-pg-admin"_s;
 
     // Runs a server program, as the postgres user when we are root (the server refuses root).
@@ -93,7 +107,7 @@ struct PostgresTestServer::Private {
     }
 };
 
-PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
+PostgresTestServer::PostgresTestServer(const Setup& setup) : d(std::make_unique<Private>())
 {
     d->bin = serverBinDirectory();
     if (!d->folder.isValid())
@@ -109,24 +123,26 @@ PostgresTestServer::PostgresTestServer() : d(std::make_unique<Private>())
     d->runServerProgram(u"initdb"_s, {u"-D"_s, d->data, u"-U"_s, u"qe"_s, u"-A"_s, u"trust"_s, u"-E"_s,
                                       u"UTF8"_s, u"--no-locale"_s, u"--no-sync"_s});
     // The owner of the tests' databases comes in without a password; operators' roles need theirs.
-    QFile access(d->data + u"/pg_hba.conf"_s);
-    if (!access.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        access.write("local all qe trust\n"
-                     "host all qe 127.0.0.1/32 trust\n"
-                     "local all all scram-sha-256\n"
-                     "host all all 127.0.0.1/32 scram-sha-256\n") < 0)
-        throw std::runtime_error("cannot write pg_hba.conf of the test server");
-    access.close();
+    writeServerFile(d->data + u"/pg_hba.conf"_s,
+                    !setup.access.isEmpty() ? setup.access
+                                            : QByteArray("local all qe trust\n"
+                                                         "host all qe 127.0.0.1/32 trust\n"
+                                                         "local all all scram-sha-256\n"
+                                                         "host all all 127.0.0.1/32 scram-sha-256\n"));
+    for (const auto& [name, content] : setup.files)
+        writeServerFile(d->data + u'/' + name, content);
+    d->settings = setup.settings;
     start();
 }
 
 void PostgresTestServer::start()
 {
-    d->runServerProgram(
-        u"pg_ctl"_s,
-        {u"-D"_s, d->data, u"-l"_s, d->folder.filePath(u"server.log"_s), u"-w"_s, u"-o"_s,
-         u"-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off"_s.arg(d->port).arg(d->folder.path()),
-         u"start"_s});
+    QString options =
+        u"-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off"_s.arg(d->port).arg(d->folder.path());
+    for (const QString& setting : d->settings)
+        options += u" -c "_s + setting;
+    d->runServerProgram(u"pg_ctl"_s, {u"-D"_s, d->data, u"-l"_s, d->folder.filePath(u"server.log"_s), u"-w"_s,
+                                      u"-o"_s, options, u"start"_s});
     d->started = true;
 
     QSqlDatabase admin = QSqlDatabase::contains(d->adminConnection)
@@ -166,8 +182,25 @@ PostgresTestServer* PostgresTestServer::instance()
     if (serverBinDirectory().isEmpty())
         return nullptr;
     if (!serverSlot())
-        serverSlot().reset(new PostgresTestServer());
+        serverSlot().reset(new PostgresTestServer({}));
     return serverSlot().get();
+}
+
+std::unique_ptr<PostgresTestServer> PostgresTestServer::startOwn(const Setup& setup)
+{
+    if (serverBinDirectory().isEmpty())
+        return nullptr;
+    return std::unique_ptr<PostgresTestServer>(new PostgresTestServer(setup));
+}
+
+int PostgresTestServer::port() const
+{
+    return d->port;
+}
+
+QString PostgresTestServer::socketFolder() const
+{
+    return d->folder.path();
 }
 
 QString PostgresTestServer::skipReason()

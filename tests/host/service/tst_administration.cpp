@@ -143,7 +143,14 @@ TEST_P(Administration, ImportWithBadLinesReportsEachAndImportsNothing)
         {"text after a quote", "2001,\"甲\"x,\n", {u"1:多余的字符"_s}},
         {"not UTF-8", "2001,\xD2\xF8\xD0\xD0,\n", {u"1:UTF-8"_s}},
         {"control character", "2001,甲\x01,\n", {u"1:控制字符"_s}},
+        {"line ends of carriage returns alone", "2001,甲,\r2002,乙,\r", {u"1:行尾只有回车符（CR）"_s}},
         {"code too long", QByteArray(65, '9') + ",甲,\n", {u"1:超过 64 个字符"_s}},
+        {"zero-width space in a code", "2001\u200B,甲,\n", {u"1:科目代码含不可见的格式字符 U+200B"_s}},
+        {"byte-order mark inside a name", "2001,甲\uFEFF乙,\n", {u"1:科目名称含不可见的格式字符 U+FEFF"_s}},
+        {"right-to-left override in a name", "2001,\u202E甲,\n", {u"1:科目名称含不可见的格式字符 U+202E"_s}},
+        {"tag character beyond the first plane",
+         "2001\U000E0041,甲,\n",
+         {u"1:科目代码含不可见的格式字符 U+E0041"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +191,20 @@ TEST_P(Administration, ExportWritesOneCopysSwitches)
                                                                "102101,上海证券交易所,1021,1,1,0,1\n"));
     EXPECT_TRUE(exportSettingsCsv(admin(), 1, true).contains("10020101,中国工商银行,100201,2,1,0,0\n"));
     EXPECT_THROW(exportSettingsCsv(admin(), 42, true), ServiceError);
+}
+
+// Codes and names as a spreadsheet would run them: as formulas, unless they are marked as texts.
+TEST_P(Administration, ExportWritesFormulaLikeCodesAndNamesAsTexts)
+{
+    const ChartImportReport report = importChartCsv(
+        admin(), 2, "=1+2,\"=HYPERLINK(\"\"http://x\"\")\",\n+1,@SUM(A1),\n-1,\"-2,3\",=1+2\n");
+    ASSERT_TRUE(report.badLines.empty()) << report.badLines.front().reason.toStdString();
+    EXPECT_EQ(QString::fromUtf8(exportSettingsCsv(admin(), 2, false)),
+              QString::fromUtf8("code,name,parent,level,leaf,xz,xs\n"
+                                "\"'+1\",\"'@SUM(A1)\",,0,1,0,0\n"
+                                "\"'-1\",\"'-2,3\",\"'=1+2\",1,1,0,0\n"
+                                "1002,银行存款,,0,1,0,0\n"
+                                "\"'=1+2\",\"'=HYPERLINK(\"\"http://x\"\")\",,0,0,0,0\n"));
 }
 
 TEST_P(Administration, SyntheticSetHasTheAskedNumberOfAccounts)
@@ -351,7 +372,7 @@ TEST(SchemaUpgrade, OperatorsOfBeforeBecomeRolesThatNeedANewPassword)
     SqlBusinessService checker(std::make_unique<Database>(old.location()));
     QString error;
     EXPECT_FALSE(maker.login(u"old-maker"_s, u"old-maker-pw"_s, error));
-    EXPECT_EQ(error, u"操作员名称或密码错误"_s);
+    EXPECT_TRUE(error.startsWith(u"操作员名称或密码错误（数据库服务器 "_s)) << error.toStdString();
 
     {
         Transaction transaction(owner, Transaction::Kind::Write);

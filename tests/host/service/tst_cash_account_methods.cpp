@@ -324,6 +324,17 @@ TEST_P(CashAccountMethods, RefusalsChangeNothing)
          changeParams(1, u"9999"_s, u"1"_s, u"0"_s), "没有科目 9999"},
         {"unknown account set", "2", Setup::None, "maker", Add, changeParams(99, Account, u"1"_s, u"0"_s),
          "账套 99 不存在"},
+        // Codes that look like another one on screen, in each change call.
+        {"a zero-width space in the code", "2", Setup::None, "maker", Add,
+         changeParams(1, Account + u"\u200B"_s, u"1"_s, u"0"_s), "科目代码含不可见的格式字符 U+200B"},
+        {"a byte-order mark in the code", "2", Setup::MakerPending, "maker", Del,
+         changeParams(1, u"\uFEFF"_s + Account, u"1"_s, u"0"_s), "科目代码含不可见的格式字符 U+FEFF"},
+        {"a right-to-left override in the code", "2", Setup::MakerPending, "maker", Edt,
+         changeParams(1, u"1002\u202E0101"_s, u"2"_s, u"0"_s), "科目代码含不可见的格式字符 U+202E"},
+        {"a tag character beyond the first plane", "3", Setup::None, "maker", Add,
+         changeParams(1, Account + u"\U000E0001"_s, u"1"_s, u"1"_s), "科目代码含不可见的格式字符 U+E0001"},
+        {"a code longer than any", "2", Setup::None, "maker", Add,
+         changeParams(1, QString(60000, u'9'), u"1"_s, u"0"_s), "科目代码超过 64 个字符"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,6 +520,9 @@ TEST_P(CashAccountMethods, MalformedParametersGiveClearErrors)
         {"missing code", Add, u"<Param FundID=\"1\" jllx=\"1\" vc_fhbz=\"0\"/>"_s, "缺少参数 code"},
         {"unknown method", u"qeZEPLO_PLUS_CashAccount_Drop"_s, fundParams(1), "未知的业务方法"},
         {"unknown dictionary", u"qeHost_Dictionary"_s, u"<Param Name=\"无此字典\"/>"_s, "未知的字典"},
+        {"a huge dictionary name", u"qeHost_Dictionary"_s,
+         u"<Param Name=\"%1\"/>"_s.arg(QString(3000, u'字')), "未知的字典“字字"},
+        {"a huge FundID", List, u"<Param FundID=\"%1\" vc_fhbz=\"0\"/>"_s.arg(QString(50000, u'x')), "“xxxx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,6 +530,8 @@ TEST_P(CashAccountMethods, MalformedParametersGiveClearErrors)
         EXPECT_LT(outcome.code, 0);
         EXPECT_TRUE(outcome.error.contains(QString::fromUtf8(c.errorPart))) << outcome.error.toStdString();
         EXPECT_TRUE(outcome.text.isEmpty());
+        // Outside text is quoted cut short, never echoed whole.
+        EXPECT_LT(outcome.error.size(), 200) << outcome.error.left(300).toStdString();
     }
     EXPECT_EQ(snapshot(), u"pending="_s);
 }

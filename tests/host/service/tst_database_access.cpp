@@ -83,6 +83,63 @@ TEST(DatabaseOpening, TheFirstOpenOfANewFileWaitsForAnotherConnectionsLock)
     }
 }
 
+QString openingError(const DatabaseLocation& location)
+{
+    try {
+        Database db(location);
+    } catch (const ServiceError& error) {
+        return error.message();
+    }
+    return u"(opened)"_s;
+}
+
+void overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Faults of the file itself are said in words an operator can act on, naming the file.
+TEST(DatabaseFaults, ADamagedFileOrAFullDiskIsSaidAsSuch)
+{
+    TestDatabase damaged(TestBackend::Sqlite);
+    const QString path = damaged.location().target;
+    {
+        Database db(damaged.location());
+    }
+    overwrite(path, 4096, QByteArray(4096, '\xff')); // the first table's page
+    EXPECT_TRUE(
+        openingError(damaged.location()).startsWith(u"数据库文件 %1 已损坏，请从备份恢复（"_s.arg(path)))
+        << openingError(damaged.location()).toStdString();
+
+    TestDatabase foreign(TestBackend::Sqlite);
+    {
+        QFile file(foreign.location().target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("科目代码,科目名称\n").repeated(200));
+    }
+    EXPECT_TRUE(
+        openingError(foreign.location())
+            .startsWith(u"数据库文件 %1 已损坏，或不是本系统的数据库文件（"_s.arg(foreign.location().target)))
+        << openingError(foreign.location()).toStdString();
+
+    // SQLite says a disk is full as it says a file has reached the most pages it may have.
+    TestDatabase full(TestBackend::Sqlite);
+    Database db(full.location());
+    db.run(u"PRAGMA max_page_count = "_s + db.scalar(u"PRAGMA page_count"_s).toString());
+    try {
+        db.run(u"CREATE TABLE filler (x BLOB)"_s);
+        db.run(u"INSERT INTO filler VALUES (randomblob(100000))"_s);
+        ADD_FAILURE() << "the write fitted";
+    } catch (const ServiceError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            u"磁盘空间不足，数据库文件 %1 无法写入，修改未保存（"_s.arg(full.location().target)))
+            << error.message().toStdString();
+    }
+}
+
 class DatabaseAccess : public ServiceFixture {};
 INSTANTIATE_TEST_SUITE_P(Sqlite, DatabaseAccess, testing::Values(TestBackend::Sqlite),
                          [](const testing::TestParamInfo<TestBackend>& info) {

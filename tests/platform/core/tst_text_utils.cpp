@@ -1,4 +1,5 @@
 #include "CorePrinters.h"
+#include "core/MessageExcerpt.h"
 #include "core/TextUtils.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,26 @@ TEST(TextUtils, NumberReadersReportFailureInsteadOfGuessing)
         EXPECT_FALSE(parseDouble(text).has_value());
     }
     EXPECT_EQ(parseDecimal(u" -12.340 ")->toString(), u"-12.340"_s);
+}
+
+TEST(MessageExcerpt, LongTextsAreCutWithTheirLength)
+{
+    const QString sixtyFour = QString(64, u'a');
+    const QString emojiAtTheCut = QString(63, u'a') + u"😀"_s + u"b"_s;
+    struct Case {
+        const char* name;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"short", u"1002"_s, u"1002"_s},
+        {"exactly the limit", sixtyFour, sixtyFour},
+        {"one beyond", sixtyFour + u"b"_s, sixtyFour + u"…（共 65 个字符）"_s},
+        {"a huge code", QString(500000, u'9'), QString(64, u'9') + u"…（共 500000 个字符）"_s},
+        {"a pair of units is not split", emojiAtTheCut, QString(63, u'a') + u"…（共 66 个字符）"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(messageExcerpt(c.text), c.expected) << c.name;
 }
 
 } // namespace

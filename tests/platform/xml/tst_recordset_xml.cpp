@@ -577,6 +577,13 @@ TEST(RecordsetXml, BadTextsNameTheRowAndColumnOrThePlace)
          u"row 1, the attribute 'rs:forcenull' names no column"_s},
         {"strange element among rows", withSchema(twoColumns, "<z:row/><other/>\n"),
          u"unexpected element <other> among the rows (line 14, column 9)"_s},
+        {"a huge value is quoted cut short",
+         withSchema(twoColumns, "<z:row L_Level='" + std::string(70000, 'x') + "'/>\n"),
+         u"row 1, column 'L_Level': '"_s + QString(64, u'x') +
+             u"…（共 70000 个字符）' is not a valid int value"_s},
+        {"a huge attribute name is quoted cut short",
+         withSchema(twoColumns, "<z:row " + std::string(59000, 'N') + "='1'/>\n"),
+         u"row 1, the attribute '"_s + QString(64, u'N') + u"…（共 59000 个字符）' names no column"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,6 +591,54 @@ TEST(RecordsetXml, BadTextsNameTheRowAndColumnOrThePlace)
         EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
         EXPECT_TRUE(message.startsWith(u"recordset XML: "_s)) << message.toStdString();
     }
+}
+
+// A name holding what XML forbids would be written back as a reference no reader takes, and come
+// back from the next read as another name.
+TEST(RecordsetXml, FieldNamesAreCheckedAsValuesAre)
+{
+    const auto attributeType = [](const std::string& attributes, const std::string& datatype = {}) {
+        return withSchema("<s:AttributeType " + attributes + " rs:number='1'><s:datatype dt:type='i4'" +
+                              datatype + "/></s:AttributeType>\n",
+                          "");
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a reference in rs:name", attributeType("name='c0' rs:name='a&#1;b'"),
+         u"a column name holds U+0001, which XML does not allow (line 4, column 38)"_s},
+        {"a raw control character in rs:name", attributeType("name='c0' rs:name='ab\x1f'"),
+         u"a column name holds U+001F, which XML does not allow (line 4, column 39)"_s},
+        {"a reference in the attribute name", attributeType("name='a&#x1B;'"),
+         u"a column name holds U+001B, which XML does not allow (line 4, column 25)"_s},
+        {"rs:name on the datatype", attributeType("name='c0'", " rs:name='&#x7;'"),
+         u"a column name holds U+0007, which XML does not allow (line 4, column 76)"_s},
+    };
+    for (const Case& c : cases) {
+        const QString message = messageOf(c.text);
+        EXPECT_TRUE(message.startsWith(u"recordset XML: "_s + c.expected))
+            << c.name << ": " << message.toStdString();
+    }
+
+    const std::vector<FieldDef> names = {field(u"a\x01b"_s, AdoType::Integer),
+                                         field(u"x\xFFFEy"_s, AdoType::Integer)};
+    for (const FieldDef& def : names) {
+        try {
+            RecordsetXmlWriter writer({def});
+            ADD_FAILURE() << "a name XML forbids was written";
+        } catch (const EXmlError& error) {
+            EXPECT_TRUE(error.message().contains(u"cannot write a name holding"_s)) << error.what();
+        }
+    }
+    // Tab and line breaks are XML characters and go as references that read back.
+    const RecordsetPtr recordset = makeRecordset({field(u"a\tb\nc"_s, AdoType::Integer)}, {{1}});
+    const QByteArray text = writeRecordsetXml(*recordset);
+    EXPECT_EQ(
+        readRecordsetXml(std::string_view(text.constData(), std::size_t(text.size())))->fieldDef(0).name,
+        u"a\tb\nc"_s);
 }
 
 // Columns of the long texts below: a code, a name, a level, an amount and a flag.

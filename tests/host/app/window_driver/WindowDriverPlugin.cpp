@@ -1,0 +1,10 @@
+#include "WindowDriverPlugin.h"
+
+#include "WindowDriver.h"
+
+QObject* WindowDriverPlugin::create(const QString& key, const QString& specification)
+{
+    return key.compare(QLatin1StringView("qewindowdriver"), Qt::CaseInsensitive) == 0
+               ? new WindowDriver(specification)
+               : nullptr;
+}
