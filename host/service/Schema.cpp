@@ -72,6 +72,7 @@ constexpr UpgradeStep UpgradeSteps[] = {
     {nullptr, nullptr, u":/service/sql/schema_v3_postgres.sql"},
     {u":/service/sql/schema_v4.sql", u":/service/sql/schema_v4_sqlite.sql",
      u":/service/sql/schema_v4_postgres.sql"},
+    {nullptr, nullptr, u":/service/sql/schema_v5_postgres.sql"},
 };
 static_assert(std::size(UpgradeSteps) == SchemaVersion);
 

@@ -23,7 +23,7 @@ class Database;
 // Covering indexes give the chart and both copies' entries of a set in code order from the
 // index alone (version 2). On PostgreSQL the kept counts are updated once per statement
 // (version 3; SQLite has no statement triggers and keeps its row triggers).
-inline constexpr int SchemaVersion = 4;
+inline constexpr int SchemaVersion = 5;
 
 // Creates the tables of a new database or upgrades an older one to SchemaVersion, and on
 // PostgreSQL installs the server's rules (ServerRules.h), in one write transaction; a database

@@ -5,7 +5,7 @@ class Database;
 // On PostgreSQL the server itself enforces the business rules: the functions of
 // sql/postgres_rules.sql, owned by the tables' owner, are all an operator's role may use. Raised
 // by one whenever those functions change.
-inline constexpr int ServerRulesVersion = 5;
+inline constexpr int ServerRulesVersion = 6;
 
 // The version of the rules the database holds, 0 for none; inside the caller's transaction.
 int storedServerRulesVersion(Database& db);

@@ -265,6 +265,40 @@ BEGIN
     RETURN v_refusal;
 END $$;
 
+-- One copy of a set made equal to the other: into the verified copy (p_into_verified), each entry
+-- stamped with its verifier; back into the unverified copy, as the verified copy stands. Only the
+-- entries that differ are written, so the set stays locked for the size of the change, not of the copy.
+CREATE OR REPLACE FUNCTION qe_rules.copy_entries(p_fund integer, p_into_verified boolean, p_operator integer)
+RETURNS void
+LANGUAGE plpgsql SET search_path = public, pg_temp AS $$
+DECLARE
+    v_target integer := CASE WHEN p_into_verified THEN 1 ELSE 0 END;
+    v_now text := qe_rules.now_text();
+BEGIN
+    DELETE FROM qe_cash_entry t WHERE t.fund_id = p_fund AND t.verified = v_target
+    AND NOT EXISTS (SELECT 1 FROM qe_cash_entry s
+                    WHERE s.fund_id = p_fund AND s.verified = 1 - v_target AND s.code = t.code);
+    WITH wanted AS (
+        SELECT code, jllx, modifier_id, modified_at,
+               CASE WHEN p_into_verified THEN p_operator ELSE verifier_id END AS verifier_id,
+               CASE WHEN p_into_verified THEN v_now ELSE verified_at END AS verified_at
+        FROM qe_cash_entry WHERE fund_id = p_fund AND verified = 1 - v_target)
+    UPDATE qe_cash_entry t
+    SET jllx = s.jllx, modifier_id = s.modifier_id, modified_at = s.modified_at,
+        verifier_id = s.verifier_id, verified_at = s.verified_at
+    FROM wanted s
+    WHERE t.fund_id = p_fund AND t.verified = v_target AND t.code = s.code
+      AND (t.jllx, t.modifier_id, t.modified_at, t.verifier_id, t.verified_at)
+          IS DISTINCT FROM (s.jllx, s.modifier_id, s.modified_at, s.verifier_id, s.verified_at);
+    INSERT INTO qe_cash_entry (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)
+    SELECT fund_id, v_target, code, jllx, modifier_id, modified_at,
+           CASE WHEN p_into_verified THEN p_operator ELSE verifier_id END,
+           CASE WHEN p_into_verified THEN v_now ELSE verified_at END
+    FROM qe_cash_entry s WHERE s.fund_id = p_fund AND s.verified = 1 - v_target
+    AND NOT EXISTS (SELECT 1 FROM qe_cash_entry t
+                    WHERE t.fund_id = p_fund AND t.verified = v_target AND t.code = s.code);
+END $$;
+
 -- Verify (true) or reject (false) the pending edits of another operator; while verification is
 -- off, the rejection re-synchronises the unverified copy after a direct edit of the verified one.
 CREATE OR REPLACE FUNCTION qe_rules.apply_verification(p_operator integer, p_fund integer,
@@ -307,18 +341,7 @@ BEGIN
     END IF;
 
     IF v_differ THEN
-        DELETE FROM qe_cash_entry WHERE fund_id = p_fund AND verified = CASE WHEN p_verify THEN 1 ELSE 0 END;
-        IF p_verify THEN
-            INSERT INTO qe_cash_entry
-                (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)
-            SELECT fund_id, 1, code, jllx, modifier_id, modified_at, p_operator, qe_rules.now_text()
-            FROM qe_cash_entry WHERE fund_id = p_fund AND verified = 0;
-        ELSE
-            INSERT INTO qe_cash_entry
-                (fund_id, verified, code, jllx, modifier_id, modified_at, verifier_id, verified_at)
-            SELECT fund_id, 0, code, jllx, modifier_id, modified_at, verifier_id, verified_at
-            FROM qe_cash_entry WHERE fund_id = p_fund AND verified = 1;
-        END IF;
+        PERFORM qe_rules.copy_entries(p_fund, p_verify, p_operator);
         PERFORM qe_rules.settle_pending_editor(p_fund, NULL);
     END IF;
     PERFORM qe_rules.write_audit(p_operator, 'qeZEPLO_PLUS_CashAccount_Verify', p_fund, '', 'accepted',
