@@ -2,7 +2,7 @@
 
 #include "Qewinutils.h"
 #include "account_settings/QeZEPLO_PLUS_List.h"
-#include "core/CsvLine.h"
+#include "core/Csv.h"
 #include "shared/PendingEditNote.h"
 #include "ui/ModalHook.h"
 #include "ui/SaveFileChooser.h"

@@ -6,15 +6,19 @@
 #include "bench/data/SyntheticChart.h"
 #include "bench/support/InterleavedRepetitions.h"
 #include "bench/support/RatioReporter.h"
+#include "data/storage/Utf8ToUtf16.h"
 #include "service/AccountSets.h"
 #include "service/Operators.h"
 #include "service/SqlBusinessService.h"
 #include "service/SyntheticChart.h"
 #include "service/Transaction.h"
 #include "xml/RecordsetXml.h"
+#include "xml/XmlTextEncoding.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -97,6 +101,83 @@ void BM_ParseOnly(benchmark::State& state)
     }
 }
 
+// The same text through Qt's stream reader, every attribute looked at: the floor if the layer read
+// with Qt instead of pugixml.
+void BM_ParseOnlyQt(benchmark::State& state)
+{
+    const QByteArray& text = utf8Text();
+    for (auto _ : state) {
+        QXmlStreamReader reader(text);
+        qsizetype attributes = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                attributes += reader.attributes().size();
+        }
+        if (reader.hasError())
+            state.SkipWithError("Qt's reader refused the text");
+        benchmark::DoNotOptimize(attributes);
+    }
+}
+
+// A UTF-8 text decoded as the layer decodes it, against Qt's decoder alone into a buffer as large.
+void BM_DecodeXmlText(benchmark::State& state)
+{
+    const QByteArray& text = utf8Text();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeXmlText(std::string_view(text.constData(), std::size_t(text.size()))));
+}
+
+void BM_DecodeUtf8Qt(benchmark::State& state)
+{
+    const QByteArray& text = utf8Text();
+    for (auto _ : state) {
+        QString decoded(text.size(), Qt::Uninitialized);
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QChar* end = decoder.appendToBuffer(decoded.data(), text);
+        decoded.truncate(end - decoded.constData());
+        benchmark::DoNotOptimize(decoder.hasError());
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+
+// The list's attribute values one by one, as the value codecs decode them into their columns.
+const std::vector<std::string>& listValues()
+{
+    static const std::vector<std::string> values = [] {
+        std::vector<std::string> all;
+        pugi::xml_document document;
+        document.load_buffer(utf8Text().constData(), std::size_t(utf8Text().size()));
+        for (const pugi::xpath_node& row : document.select_nodes("//z:row")) {
+            for (const pugi::xml_attribute& attribute : row.node().attributes())
+                all.emplace_back(attribute.value());
+        }
+        return all;
+    }();
+    return values;
+}
+
+void BM_DecodeValuesOwn(benchmark::State& state)
+{
+    std::vector<char16_t> buffer(4096);
+    for (auto _ : state) {
+        for (const std::string& value : listValues())
+            benchmark::DoNotOptimize(utf8ToUtf16(value, buffer.data()));
+    }
+}
+
+void BM_DecodeValuesQt(benchmark::State& state)
+{
+    std::vector<QChar> buffer(4096);
+    for (auto _ : state) {
+        for (const std::string& value : listValues()) {
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            benchmark::DoNotOptimize(decoder.appendToBuffer(buffer.data(), QByteArrayView(value)));
+        }
+    }
+}
+
 // The two halves of the load, to show where its time goes.
 void BM_ReadOnly(benchmark::State& state)
 {
@@ -122,6 +203,11 @@ BENCHMARK(BM_ParseOnly)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseOnlyQt)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_DecodeXmlText)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_DecodeUtf8Qt)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_DecodeValuesOwn)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
+BENCHMARK(BM_DecodeValuesQt)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Apply(medianOfFive);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CopyOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -139,6 +225,9 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     RatioReporter::printTarget("load", reporter.ratio("BM_LoadForScreen", "BM_ParseOnly"), 2.5);
+    std::printf("Qt's stream reader over pugixml: %.2f; the layer's UTF-8 decoding over Qt's alone: %.2f\n",
+                reporter.ratio("BM_ParseOnlyQt", "BM_ParseOnly"),
+                reporter.ratio("BM_DecodeXmlText", "BM_DecodeUtf8Qt"));
     benchmark::Shutdown();
     return 0;
 }

@@ -36,8 +36,13 @@ void setHandler(void (*handler)(int))
 QuitOnSignals::QuitOnSignals()
 {
     Q_ASSERT(signalPipe[0] < 0);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0)
         return; // the default action (ending the process) stays
+    m_handlerEnd = FileDescriptor(ends[0]);
+    m_loopEnd = FileDescriptor(ends[1]);
+    signalPipe[0] = ends[0];
+    signalPipe[1] = ends[1];
     m_notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [] {
         char byte = 0;
@@ -54,7 +59,5 @@ QuitOnSignals::~QuitOnSignals()
         return;
     setHandler(SIG_DFL);
     m_notifier.reset();
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
 }

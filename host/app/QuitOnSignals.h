@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
+
 #include <QObject>
 #include <memory>
 
@@ -16,5 +18,7 @@ public:
     ~QuitOnSignals() override;
 
 private:
+    FileDescriptor m_handlerEnd; // closed after the handler and the notifier are gone
+    FileDescriptor m_loopEnd;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

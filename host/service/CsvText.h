@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/CsvLine.h"
+#include "core/Csv.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>

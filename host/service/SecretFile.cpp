@@ -1,5 +1,6 @@
 #include "service/SecretFile.h"
 
+#include "core/FileDescriptor.h"
 #include "core/SystemErrorText.h"
 #include "service/ServiceError.h"
 
@@ -15,27 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The descriptor of an opened file, closed at the end of the scope; the standard input stays open.
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(const QString& path)
-        : m_fd(path == u"-"_s ? STDIN_FILENO
-                              : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {
-    }
-    ~ReadDescriptor()
-    {
-        if (m_fd > STDIN_FILENO)
-            ::close(m_fd);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // "标准输入" or "密码文件 PATH", for messages; spaced, with a space after the path to go on with.
 QString secretFileName(const QString& path, bool spaced = false)
 {
@@ -48,17 +28,21 @@ QString secretFileName(const QString& path, bool spaced = false)
 
 QByteArray readSecretFile(const QString& path, SecretFileExtent extent)
 {
-    const ReadDescriptor file(path);
-    if (file.get() < 0)
+    // The standard input stays open.
+    const bool standardInput = path == u"-"_s;
+    const FileDescriptor opened(
+        standardInput ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const int fd = standardInput ? STDIN_FILENO : opened.get();
+    if (fd < 0)
         throw ServiceError(u"无法读取%1：%2"_s.arg(secretFileName(path), systemErrorText(errno)));
     // A folder opens for reading; only its first read fails, with a cause that names no folder.
-    if (struct stat status{}; ::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (struct stat status{}; ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
         throw ServiceError(u"%1是文件夹，不是文件"_s.arg(secretFileName(path, true)));
     QByteArray content;
     while (content.size() <= SecretFileLimit) {
         char buffer[512];
         const auto wanted = std::min<qsizetype>(sizeof buffer, SecretFileLimit + 1 - content.size());
-        const ssize_t got = ::read(file.get(), buffer, std::size_t(wanted));
+        const ssize_t got = ::read(fd, buffer, std::size_t(wanted));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -97,7 +81,9 @@ void writeOwnerOnlyFile(const QString& path, const QByteArray& content)
 {
     // open(2) rather than QFile, so that the file never exists with wider rights, not even briefly.
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    FileDescriptor file(
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    const int fd = file.get();
     if (fd < 0)
         throw ServiceError(u"无法写入文件 %1：%2"_s.arg(path, systemErrorText(errno)));
     bool ok = ::fchmod(fd, 0600) == 0;
@@ -106,7 +92,7 @@ void writeOwnerOnlyFile(const QString& path, const QByteArray& content)
         ok = n > 0;
         written += ok ? n : 0;
     }
-    ok = ::close(fd) == 0 && ok;
+    ok = file.close() && ok;
     if (!ok)
         throw ServiceError(u"无法写入文件 %1"_s.arg(path));
 }

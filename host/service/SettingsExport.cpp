@@ -1,7 +1,7 @@
 #include "service/SettingsExport.h"
 
+#include "core/Csv.h"
 #include "service/AccountSets.h"
-#include "service/CsvText.h"
 #include "service/Database.h"
 #include "service/Transaction.h"
 

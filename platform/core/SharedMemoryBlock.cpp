@@ -1,6 +1,7 @@
 #include "core/SharedMemoryBlock.h"
 
 #include "core/Exception.h"
+#include "core/FileDescriptor.h"
 #include "core/SystemErrorText.h"
 
 #include <cerrno>
@@ -19,23 +20,6 @@ constexpr std::size_t MaxSystemNameLength = 255;
 {
     throw Exception(u"共享内存“%1”%2失败：%3"_s.arg(name, what, systemErrorText(error)));
 }
-
-// Closes the descriptor on every path out; the mapping stays valid without it.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 void* mapWhole(const QString& name, int fd, std::size_t size)
 {

@@ -12,6 +12,10 @@
 // The recordset text that business methods return: the ADO persisted-XML rowset format
 // (xmlns:s="uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882", xmlns:dt="uuid:C2F41010-65B3-11d1-A29F-00AA00C14882",
 // xmlns:rs="urn:schemas-microsoft-com:rowset", xmlns:z="#RowsetSchema").
+// pugixml stays the parser beneath XmlDocument and the floor of the load: Qt's QXmlStreamReader,
+// reading the same 100,000-row list with its attributes, takes about 27 times as long (160 ms
+// against 6 ms), as it decodes to UTF-16 and resolves namespaces while it reads, where pugixml
+// parses the UTF-8 in place.
 
 // Malformed text, an unknown type, a value that does not fit its type: the message says which
 // row (from 1) and column, or where in the text.

@@ -55,6 +55,7 @@ Q_DECL_HIDDEN char16_t* decodeMalformed(std::string_view text, char16_t* out);
 // Decodes UTF-8 as Qt's stateless UTF-8 decoder does when it keeps an initial byte-order mark:
 // well-formed text code point by code point, and a text with malformed sequences as that decoder
 // does (U+FFFD in their place). Writes at most text.size() units at `out`; returns their end.
+// Values are short: called once for each, Qt's decoder takes four times as long (bench_recordset_xml).
 inline char16_t* utf8ToUtf16(std::string_view text, char16_t* out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());

@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 // VNC authentication is DES, which OpenSSL keeps among its older interfaces.
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -31,13 +30,8 @@ VncViewer::VncViewer(const char* address, quint16 port)
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     ::inet_pton(AF_INET, address, &peer.sin_addr);
-    waitAtMostTenSeconds(m_socket);
-    m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
-}
-
-VncViewer::~VncViewer()
-{
-    ::close(m_socket);
+    waitAtMostTenSeconds(m_socket.get());
+    m_connected = ::connect(m_socket.get(), reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
 }
 
 QByteArray VncViewer::read(qsizetype size)
@@ -46,7 +40,7 @@ QByteArray VncViewer::read(qsizetype size)
     while (m_connected && bytes.size() < size) {
         char buffer[256];
         const ssize_t got =
-            ::recv(m_socket, buffer, std::min<std::size_t>(sizeof buffer, size - bytes.size()), 0);
+            ::recv(m_socket.get(), buffer, std::min<std::size_t>(sizeof buffer, size - bytes.size()), 0);
         if (got <= 0)
             break;
         bytes.append(buffer, got);
@@ -57,7 +51,7 @@ QByteArray VncViewer::read(qsizetype size)
 void VncViewer::write(const QByteArray& bytes)
 {
     if (m_connected)
-        ::send(m_socket, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL);
+        ::send(m_socket.get(), bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL);
 }
 
 QByteArray VncViewer::greeting()
@@ -110,7 +104,8 @@ QString VncViewer::desktop()
 
 int xServerAnswerWithoutCookie(const QString& display)
 {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const FileDescriptor descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int socket = descriptor.get();
     sockaddr_un peer{};
     peer.sun_family = AF_UNIX;
     const QByteArray path = "/tmp/.X11-unix/X" + display.mid(1).toLatin1();
@@ -125,6 +120,5 @@ int xServerAnswerWithoutCookie(const QString& display)
             ::recv(socket, &status, 1, 0) == 1)
             answer = status == 1 ? 1 : 0; // 0 refused, 2 asks for more than nothing
     }
-    ::close(socket);
     return answer;
 }

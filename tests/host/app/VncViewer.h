@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,9 +10,6 @@
 class VncViewer {
 public:
     VncViewer(const char* address, quint16 port);
-    ~VncViewer();
-    VncViewer(const VncViewer&) = delete;
-    VncViewer& operator=(const VncViewer&) = delete;
 
     // The server's greeting ("RFB 003.008\n"); empty when nothing accepts at the address.
     QByteArray greeting();
@@ -26,7 +25,7 @@ private:
     QByteArray read(qsizetype size);
     void write(const QByteArray& bytes);
 
-    int m_socket;
+    FileDescriptor m_socket;
     bool m_connected = false;
 };
 

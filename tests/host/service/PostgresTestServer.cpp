@@ -1,5 +1,7 @@
 #include "PostgresTestServer.h"
 
+#include "core/FileDescriptor.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -58,7 +60,8 @@ std::unique_ptr<PostgresTestServer>& serverSlot()
 
 int freeLoopbackPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const FileDescriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+    const int fd = socket.get();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -66,9 +69,7 @@ int freeLoopbackPort()
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("no free loopback port");
-    const int port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
+    return ntohs(address.sin_port);
 }
 
 struct PostgresTestServer::Private {
