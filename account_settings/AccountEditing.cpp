@@ -90,7 +90,7 @@ void TFramZEPLO_PLUS_List::clickSwitches(TAccountTable table, const ClickedCell&
         const int xs = dataSet.FieldByName(u"XS")->AsInteger();
         const std::optional<SwitchChange> change = switchChange(title, xz, xs);
         if (change && runBusinessMethod(change->call->method,
-                                        changeParams(FFundID, code, change->recordType, tableFlag(table)),
+                                        changeParams(FFundID, code, change->recordType, stateOf(table).flag),
                                         change->call->failureCaption, MsgBoxFlags::IconStop))
             ItemsFrame(table)->RefreshData();
         // A direct change of the verified table is copied to the unverified one at once.

@@ -82,7 +82,7 @@ void TFramZEPLO_PLUS_List::LoadAccounts(TAccountTable table, const Variant& Curr
 RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetched)
 {
     const QString params = u"<Param FundID=\"%1\" vc_fhbz=\"%2\"/>"_s.arg(
-        xmlAttributeValue(FFundID), xmlAttributeValue(tableFlag(table)));
+        xmlAttributeValue(FFundID), xmlAttributeValue(stateOf(table).flag));
     const BusinessAnswer answer = callBusinessMethod(u"qeZEPLO_PLUS_CashAccount_List"_s, params,
                                                      u"获取会计科目"_s, MsgBoxFlags::IconWarning);
     fetched = answer.succeeded();
@@ -91,8 +91,8 @@ RecordsetPtr TFramZEPLO_PLUS_List::fetchAccounts(TAccountTable table, bool& fetc
 
 void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode)
 {
-    TADODataSet* dataSet = DataSetOf(table);
-    RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
+    TableState& state = stateOf(table);
+    TADODataSet* dataSet = state.dataSet;
     const DisableControlsScope suspended(dataSet);
     RecordsetPtr previous;
     if (dataSet->Recordset() && !dataSet->Recordset()->isEmpty())
@@ -100,7 +100,7 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
     dataSet->SetFiltered(false);
     dataSet->SetFilter(QString());
     if (!accounts) {
-        allRows.reset();
+        state.allRows.reset();
         dataSet->SetRecordset(nullptr);
         treeOf(table); // lets the tree of the previous rows go
         return;
@@ -110,16 +110,15 @@ void TFramZEPLO_PLUS_List::replaceData(TAccountTable table, RecordsetPtr account
         accounts->carryIndexesFrom(*previous);
     dataSet->SetRecordset(accounts);
     dataSet->SetSort(u"vc_code"_s);
-    allRows = accounts->clone(true);
+    state.allRows = accounts->clone(true);
     // The tree is written behind the dataset, which shows it once its filter is set at the end.
     AccountTree& tree = *treeOf(table);
     tree.setInitialState();
     if (!currentCode.isNull())
         tree.showAccount(currentCode.toString());
 
-    bool& loaded = loadedFlag(table);
-    if (!loaded)
-        loaded = true;
+    if (!state.loaded)
+        state.loaded = true;
     else if (previous && !accounts->isEmpty())
         restoreExpansion(*previous, accounts);
 

@@ -9,7 +9,7 @@
 #include "ui/TPageControl.h"
 #include "ui/TPopupMenu.h"
 
-#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -109,7 +109,8 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
     acReportPreview->SetImageIndex(PreviewImage);
 
     // The same items under a separator in the popup menu of each tab's grid.
-    for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
+    for (const TableState& table : m_tables) {
+        TBaseListFrame* items = table.items;
         auto* separator = new TMenuItem(items, u"Nac_SepReview"_s);
         separator->SetCaption(u"-"_s);
         items->PopupMenu1->Items()->Add(separator);
@@ -119,11 +120,6 @@ void TFramZEPLO_PLUS_List::buildReviewActions()
             items->PopupMenu1->Items()->Add(item);
         }
     }
-}
-
-CopyComparison TFramZEPLO_PLUS_List::Comparison() const
-{
-    return CopyComparison(m_allRows_yfh.get(), m_allRows_wfh.get());
 }
 
 void TFramZEPLO_PLUS_List::ReviewChanges()
@@ -140,7 +136,8 @@ void TFramZEPLO_PLUS_List::PreviewReport()
 
 TAccountTable TFramZEPLO_PLUS_List::ActiveTable() const
 {
-    return pagecontrol1->ActivePageIndex() != 0 ? TAccountTable::Unverified : TAccountTable::Verified;
+    return pagecontrol1->ActivePage() == stateOf(TAccountTable::Verified).sheet ? TAccountTable::Verified
+                                                                                : TAccountTable::Unverified;
 }
 
 bool TFramZEPLO_PLUS_List::MakeAccountCurrent(TAccountTable table, const QString& code)
@@ -148,7 +145,7 @@ bool TFramZEPLO_PLUS_List::MakeAccountCurrent(TAccountTable table, const QString
     TADODataSet* dataSet = DataSetOf(table);
     if (!hasRows(dataSet))
         return false;
-    pagecontrol1->SetActivePageIndex(table == TAccountTable::Verified ? 0 : 1);
+    pagecontrol1->SetActivePage(stateOf(table).sheet);
     const DisableControlsScope suspended(dataSet);
     CurrentAccountScope view(*dataSet);
     if (dataSet->Locate(CodeField, code, {})) {
@@ -167,18 +164,8 @@ void TFramZEPLO_PLUS_List::GoToDifference(bool forward)
     const TADODataSet* dataSet = DataSetOf(table);
     if (!hasRows(dataSet))
         return;
-    const std::vector<QString> codes =
-        CopyComparison::codesHeldBy(Differences(), table == TAccountTable::Verified);
-    if (codes.empty())
-        return;
-    const QString current = dataSet->FieldByName(CodeField)->AsString();
-    QString target;
-    if (forward) {
-        const auto next = std::upper_bound(codes.begin(), codes.end(), current);
-        target = next != codes.end() ? *next : codes.front();
-    } else {
-        const auto atOrAfter = std::lower_bound(codes.begin(), codes.end(), current);
-        target = atOrAfter != codes.begin() ? *std::prev(atOrAfter) : codes.back();
-    }
-    MakeAccountCurrent(table, target);
+    const std::optional<QString> target =
+        m_review.nextDifference(table, dataSet->FieldByName(CodeField)->AsString(), forward);
+    if (target)
+        MakeAccountCurrent(table, *target);
 }

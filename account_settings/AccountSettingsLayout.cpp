@@ -60,11 +60,9 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
     pagecontrol1->SetActivePageIndex(0);
 
     CrashAccountItems_yfh = new TBaseListFrame(this, u"CrashAccountItems_yfh"_s);
-    CrashAccountItems_yfh->SetParent(TabSheet1);
-    setUpItemsFrame(CrashAccountItems_yfh, TAccountTable::Verified);
+    setUpTable(TAccountTable::Verified, TabSheet1, CrashAccountItems_yfh, FDataSet_yfh, u"1"_s);
     CrashAccountItems_wfh = new TBaseListFrame(this, u"CrashAccountItems_wfh"_s);
-    CrashAccountItems_wfh->SetParent(TabSheet2);
-    setUpItemsFrame(CrashAccountItems_wfh, TAccountTable::Unverified);
+    setUpTable(TAccountTable::Unverified, TabSheet2, CrashAccountItems_wfh, FDataSet_wfh, u"0"_s);
 
     TDBGridEh* verified = CrashAccountItems_yfh->DBGridEh1;
     verified->OnDrawColumnCell = [this](QObject* sender, const QRect& rect, int dataCol, TColumnEh* column,
@@ -81,10 +79,17 @@ void TFramZEPLO_PLUS_List::buildAccountLayout()
     watchStatus();
 }
 
-void TFramZEPLO_PLUS_List::setUpItemsFrame(TBaseListFrame* frame, TAccountTable table)
+void TFramZEPLO_PLUS_List::setUpTable(TAccountTable table, TTabSheet* sheet, TBaseListFrame* frame,
+                                      TADODataSet* dataSet, const QString& flag)
 {
+    TableState& state = stateOf(table);
+    state.sheet = sheet;
+    state.items = frame;
+    state.dataSet = dataSet;
+    state.flag = flag;
+    frame->SetParent(sheet);
     frame->SetAlign(alClient);
-    frame->dsData->SetDataSet(DataSetOf(table));
+    frame->dsData->SetDataSet(dataSet);
     frame->NacAdd->SetVisible(false);
     frame->NacEdit->SetVisible(false);
     frame->NacDel->SetVisible(false);

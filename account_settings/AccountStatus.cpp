@@ -5,17 +5,15 @@
 
 WorkStatus TFramZEPLO_PLUS_List::status()
 {
-    const TAccountTable table =
-        pagecontrol1->ActivePageIndex() == 1 ? TAccountTable::Unverified : TAccountTable::Verified;
-    const RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-    const TADODataSet* shown = DataSetOf(table);
+    const TableState& table = stateOf(ActiveTable());
+    const TADODataSet* shown = table.dataSet;
     WorkStatus status;
     status.accountSetId = FFundID;
     status.grant = FGrant;
     status.tabCaption = pagecontrol1->ActivePage() ? pagecontrol1->ActivePage()->Caption() : QString();
     status.rowsShown = shown->Active() ? shown->RecordCount() : 0;
-    status.accountCount = allRows ? allRows->recordCount() : 0;
-    status.differingAccounts = m_differingAccounts;
+    status.accountCount = table.allRows ? table.allRows->recordCount() : 0;
+    status.differingAccounts = m_review.differingAccounts();
     status.lastRefresh = m_lastRefresh;
     return status;
 }
@@ -29,16 +27,15 @@ void TFramZEPLO_PLUS_List::watchStatus()
 {
     const auto notify = [this] { notifyStatus(); };
     m_statusConnections.add(connect(pagecontrol1, &QTabWidget::currentChanged, this, notify));
-    for (TBaseListFrame* items : {CrashAccountItems_yfh, CrashAccountItems_wfh}) {
-        m_statusConnections.add(connect(items->dsData, &TDataSource::dataSetChanged, this, notify));
-        m_statusConnections.add(connect(items->dsData, &TDataSource::activeChanged, this, notify));
+    for (const TableState& table : m_tables) {
+        m_statusConnections.add(connect(table.items->dsData, &TDataSource::dataSetChanged, this, notify));
+        m_statusConnections.add(connect(table.items->dsData, &TDataSource::activeChanged, this, notify));
     }
 }
 
 void TFramZEPLO_PLUS_List::noteLoad()
 {
-    m_differences = Comparison().differences();
-    m_differingAccounts = m_allRows_yfh && m_allRows_wfh ? static_cast<int>(m_differences.size()) : 0;
+    m_review = CopyReview(AllRows(TAccountTable::Verified), AllRows(TAccountTable::Unverified));
     markDifferences();
     m_lastRefresh = QDateTime::currentDateTime();
     notifyStatus();

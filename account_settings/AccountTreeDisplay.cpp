@@ -122,9 +122,8 @@ void TFramZEPLO_PLUS_List::drawAccountCell(TAccountTable table, const QRect& rec
 
 bool TFramZEPLO_PLUS_List::differsFromOther(TAccountTable table) const
 {
-    const RecordsetPtr& other = table == TAccountTable::Verified ? m_allRows_wfh : m_allRows_yfh;
     const TADODataSet& dataSet = *DataSetOf(table);
-    return CopyComparison::differs(other.get(), dataSet.FieldByName(u"VC_CODE")->Value(),
+    return CopyComparison::differs(AllRows(otherTable(table)), dataSet.FieldByName(u"VC_CODE")->Value(),
                                    dataSet.FieldByName(u"XZTMP")->Value(),
                                    dataSet.FieldByName(u"XSTMP")->Value());
 }
@@ -202,15 +201,16 @@ void TFramZEPLO_PLUS_List::SetChildrenVisible(TAccountTable table, const QString
 
 AccountTree* TFramZEPLO_PLUS_List::treeOf(TAccountTable table)
 {
-    const RecordsetPtr& rows = DataSetOf(table)->Recordset();
-    TableTree& cached = table == TAccountTable::Verified ? m_tree_yfh : m_tree_wfh;
+    TableState& state = stateOf(table);
+    const RecordsetPtr& rows = state.dataSet->Recordset();
     if (!rows) {
-        cached = {};
+        state.tree.reset();
+        state.treeRows.reset();
         return nullptr;
     }
-    if (cached.rows.lock() != rows) {
-        cached.tree.emplace(*rows);
-        cached.rows = rows;
+    if (state.treeRows.lock() != rows) {
+        state.tree.emplace(*rows);
+        state.treeRows = rows;
     }
-    return &*cached.tree;
+    return &*state.tree;
 }

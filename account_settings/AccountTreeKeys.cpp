@@ -119,8 +119,6 @@ bool TFramZEPLO_PLUS_List::switchTab(int key, Qt::KeyboardModifiers modifiers)
         return false;
     // As a click on the tab would: the page control's change event runs.
     pagecontrol1->setCurrentIndex((pagecontrol1->ActivePageIndex() + step + pages) % pages);
-    const TAccountTable shown =
-        pagecontrol1->ActivePage() == TabSheet1 ? TAccountTable::Verified : TAccountTable::Unverified;
-    ItemsFrame(shown)->DBGridEh1->setFocus(Qt::TabFocusReason);
+    ItemsFrame(ActiveTable())->DBGridEh1->setFocus(Qt::TabFocusReason);
     return true;
 }

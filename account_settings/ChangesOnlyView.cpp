@@ -11,26 +11,6 @@ const QString CodeField = u"vc_code"_s;
 const QString ChangesOnlyRows = u"B_DiffView=true"_s;
 const QString VisibleRows = u"B_Visible=true"_s;
 
-// Sets B_DiffView on the accounts given and on their ancestors, and clears it everywhere else, in
-// the recordset's (writable) rows: written through a clone, as the account tree writes, so that a
-// dataset over the rows shows the marks once its filter is set again. The walk up from an account
-// ends at the first account marked, so a loop of parents in the data ends too.
-void markChanges(const Recordset& rows, const std::vector<QString>& codes)
-{
-    const RecordsetPtr all = rows.clone(false);
-    const int code = all->requireField(CodeField);
-    const int parent = all->requireField(u"vc_parent");
-    std::vector<std::uint8_t> marks(std::size_t(all->recordCount()), 0);
-    for (const QString& account : codes) {
-        for (int position = all->find({code}, {account}, {}); position != 0 && marks[position - 1] == 0;) {
-            marks[position - 1] = 1;
-            const Variant parentCode = all->valueAt(position, parent);
-            position = parentCode.isNull() ? 0 : all->find({code}, {parentCode}, {});
-        }
-    }
-    all->setBooleans(all->requireField(u"B_DiffView"), marks);
-}
-
 // Sets the dataset's filter and goes back to the account current before, or, when the view does
 // not show it, to its nearest shown ancestor.
 void showRows(TADODataSet& dataSet, const Recordset& allRows, const QString& filter)
@@ -59,26 +39,24 @@ void TFramZEPLO_PLUS_List::SetChangesOnly(bool value)
         applyChangesOnly();
         return;
     }
-    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
-        const RecordsetPtr& allRows = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-        if (allRows && DataSetOf(table)->Active())
-            showRows(*DataSetOf(table), *allRows, VisibleRows);
+    for (const TableState& table : m_tables) {
+        if (table.allRows && table.dataSet->Active())
+            showRows(*table.dataSet, *table.allRows, VisibleRows);
     }
 }
 
 void TFramZEPLO_PLUS_List::markDifferences()
 {
-    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
+    for (const TAccountTable table : AccountTables) {
         if (const RecordsetPtr& rows = DataSetOf(table)->Recordset())
-            markChanges(*rows, CopyComparison::codesHeldBy(m_differences, table == TAccountTable::Verified));
+            m_review.markChanges(*rows, table);
     }
 }
 
 void TFramZEPLO_PLUS_List::applyChangesOnly()
 {
-    for (TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
-        const RecordsetPtr& own = table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh;
-        if (own && DataSetOf(table)->Active())
-            showRows(*DataSetOf(table), *own, ChangesOnlyRows);
+    for (const TableState& table : m_tables) {
+        if (table.allRows && table.dataSet->Active())
+            showRows(*table.dataSet, *table.allRows, ChangesOnlyRows);
     }
 }

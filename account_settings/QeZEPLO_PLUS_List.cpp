@@ -25,8 +25,8 @@ TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOw
         [this](TDataSet*& dataSet) { CrashAccountItems_yfhRefresh(dataSet); });
     CrashAccountItems_wfh->SetOnRefresh(
         [this](TDataSet*& dataSet) { CrashAccountItems_wfhRefresh(dataSet); });
-    FLoaded_yfh = false;
-    FLoaded_wfh = false;
+    for (TableState& table : m_tables)
+        table.loaded = false;
     CheckPendingEdit();
     NacUndo->SetCaption(u"拒绝复核"_s);
     NacFind->SetVisible(false);
@@ -39,32 +39,22 @@ TFramZEPLO_PLUS_List::~TFramZEPLO_PLUS_List() = default;
 
 bool TFramZEPLO_PLUS_List::Loaded(TAccountTable table) const
 {
-    return table == TAccountTable::Verified ? FLoaded_yfh : FLoaded_wfh;
-}
-
-bool& TFramZEPLO_PLUS_List::loadedFlag(TAccountTable table)
-{
-    return table == TAccountTable::Verified ? FLoaded_yfh : FLoaded_wfh;
-}
-
-QString TFramZEPLO_PLUS_List::tableFlag(TAccountTable table)
-{
-    return table == TAccountTable::Verified ? u"1"_s : u"0"_s;
+    return stateOf(table).loaded;
 }
 
 TBaseListFrame* TFramZEPLO_PLUS_List::ItemsFrame(TAccountTable table) const
 {
-    return table == TAccountTable::Verified ? CrashAccountItems_yfh : CrashAccountItems_wfh;
+    return stateOf(table).items;
 }
 
 TADODataSet* TFramZEPLO_PLUS_List::DataSetOf(TAccountTable table) const
 {
-    return table == TAccountTable::Verified ? FDataSet_yfh : FDataSet_wfh;
+    return stateOf(table).dataSet;
 }
 
 const Recordset* TFramZEPLO_PLUS_List::AllRows(TAccountTable table) const
 {
-    return (table == TAccountTable::Verified ? m_allRows_yfh : m_allRows_wfh).get();
+    return stateOf(table).allRows.get();
 }
 
 void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
@@ -96,11 +86,10 @@ void TFramZEPLO_PLUS_List::RefreshAll(TDataSet*&)
 
 void TFramZEPLO_PLUS_List::showFirstRows()
 {
-    for (const TAccountTable table : {TAccountTable::Verified, TAccountTable::Unverified}) {
-        TADODataSet* dataSet = DataSetOf(table);
-        if (dataSet->Active() && !dataSet->IsEmpty()) {
-            dataSet->First();
-            ItemsFrame(table)->DBGridEh1->scrollToTop();
+    for (const TableState& table : m_tables) {
+        if (table.dataSet->Active() && !table.dataSet->IsEmpty()) {
+            table.dataSet->First();
+            table.items->DBGridEh1->scrollToTop();
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "account_settings/AccountTable.h"
 #include "account_settings/AccountTree.h"
-#include "account_settings/CopyComparison.h"
+#include "account_settings/CopyReview.h"
 #include "contract/PlugInContract.h"
 #include "contract/WorkStatus.h"
 #include "core/ScopedConnections.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,9 +22,6 @@
 class TADODataSet;
 class TPageControl;
 class TTabSheet;
-
-// The two copies of an account set's settings that the frame shows side by side.
-enum class TAccountTable { Verified, Unverified };
 
 // The account-settings frame that SHOW_ZEPLO_PLUS_LIST creates in a control of its creator. It
 // holds no account set of its own: each refresh asks the creator's context callback which
@@ -118,10 +117,9 @@ public:
 
     // --- Reviewing the pending changes. The actions are the frame's, so that a window hosting
     // the frame can bind them to its toolbar; each embedded grid's popup menu offers them.
-    // The two copies as last loaded, compared account by account (the blue marking's comparison),
-    // and the differences found when a table was last loaded: worked out once per load.
-    CopyComparison Comparison() const;
-    const std::vector<CopyComparison::Difference>& Differences() const { return m_differences; }
+    // The differences between the two copies found when a table was last loaded (CopyReview,
+    // made once per load, also marks them and walks from one to the next).
+    const std::vector<CopyComparison::Difference>& Differences() const { return m_review.differences(); }
     // "查看变更": the review of the pending changes (TFrmReviewChanges), shown modally.
     TAction* acReviewChanges = nullptr;
     // "报表预览": what the report takes from either copy (TFrmReportPreview), shown modally.
@@ -225,7 +223,9 @@ private:
     // time and tells the listener.
     void noteLoad();
     void notifyStatus() const;
-    void setUpItemsFrame(TBaseListFrame* frame, TAccountTable table);
+    // Notes the table's components and vc_fhbz in its state and lays out its list frame.
+    void setUpTable(TAccountTable table, TTabSheet* sheet, TBaseListFrame* frame, TADODataSet* dataSet,
+                    const QString& flag);
     void refreshTable(TAccountTable table, TDataSet*& ADataSet);
     RecordsetPtr fetchAccounts(TAccountTable table, bool& fetched);
     void replaceData(TAccountTable table, RecordsetPtr accounts, const Variant& currentCode);
@@ -267,9 +267,25 @@ private:
     // for pending edits.
     void DoVerify();
     void DoReject();
-    bool& loadedFlag(TAccountTable table);
-    // The table's vc_fhbz in business calls: "1" verified, "0" unverified.
-    static QString tableFlag(TAccountTable table);
+    // What the frame holds once per table, indexed by the table: the layout's components of that
+    // table (TabSheet1, CrashAccountItems_yfh and FDataSet_yfh for the verified one, the _wfh ones
+    // and TabSheet2 for the unverified one), its vc_fhbz in business calls ("1", "0"), the loaded
+    // flag (FLoaded_yfh, FLoaded_wfh) and what each load renews.
+    struct TableState {
+        TTabSheet* sheet = nullptr;
+        TBaseListFrame* items = nullptr;
+        TADODataSet* dataSet = nullptr;
+        QString flag;
+        bool loaded = false;
+        // A read-only clone of the rows without a filter, for the difference marking: a lookup
+        // there notifies no grid.
+        RecordsetPtr allRows;
+        // The account tree, made once per recordset so that a click pays for no set-up.
+        std::weak_ptr<Recordset> treeRows;
+        std::optional<AccountTree> tree;
+    };
+    TableState& stateOf(TAccountTable table) { return m_tables[static_cast<std::size_t>(table)]; }
+    const TableState& stateOf(TAccountTable table) const { return m_tables[static_cast<std::size_t>(table)]; }
     // The table's account tree over the recordset its dataset holds; nullptr without one.
     AccountTree* treeOf(TAccountTable table);
 
@@ -281,19 +297,7 @@ private:
     bool FNoDifference = false;
     bool FPendingEdit = false;
     std::int32_t FEditorID = 0;
-    bool FLoaded_yfh = false;
-    bool FLoaded_wfh = false;
-    // Read-only clones of each table's rows without a filter, for the difference marking: a
-    // lookup there notifies no grid. Renewed on every load of that table.
-    RecordsetPtr m_allRows_yfh;
-    RecordsetPtr m_allRows_wfh;
-    // Each table's account tree, made once per recordset so that a click pays for no set-up.
-    struct TableTree {
-        std::weak_ptr<Recordset> rows;
-        std::optional<AccountTree> tree;
-    };
-    TableTree m_tree_yfh;
-    TableTree m_tree_wfh;
+    std::array<TableState, std::size(AccountTables)> m_tables;
 
     void buildReviewActions();
     // Marks in both tables what the changes-only view shows, from the last comparison: kept with
@@ -306,8 +310,7 @@ private:
     QString m_findText;
     QString m_findField;
     std::function<void()> m_statusListener;
-    int m_differingAccounts = 0;
-    std::vector<CopyComparison::Difference> m_differences;
+    CopyReview m_review;
     QDateTime m_lastRefresh;
     // While RefreshAll loads both tables, their loads are noted once, after the second.
     bool m_refreshingAll = false;

@@ -2,6 +2,7 @@
 
 #include "core/TextUtils.h"
 #include "grid/TDBGridEh.h"
+#include "list_frame/ListSelection.h"
 #include "ui/TActionList.h"
 #include "ui/TClipboard.h"
 #include "ui/TComponent.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class ListSelection;
 class Recordset;
 class TActionList;
 class TColumnEh;
@@ -179,7 +180,7 @@ public:
     // switching off drops the selection, the column and those handlers. Either starts afresh.
     virtual void SetMultiSelect(bool value);
     // The selected node ids in the order they were selected; none while MultiSelect is off.
-    const TVariantList* SelectedNodes() const { return FSelectedNodes.get(); }
+    const TVariantList* SelectedNodes() const;
     // Ticks the _Select box of a row whose id is selected.
     void SelectColumnGetCellParams(TColumnEh* Sender, bool EditMode, TColCellParamsEh& Params);
     // A click on the _Select title clears the selection or, when nothing is selected, selects
@@ -284,15 +285,14 @@ protected:
 private:
     void buildLayout();
 
-    // --- Multi-selection.
-    bool canSelect(const Variant& nodeID) const;
-    void toggleSelected(const Variant& nodeID);
+    // --- Multi-selection: the marks and their rules are ListSelection's; the frame reads the
+    // clicked rows and walks the records.
+    bool ownerAllows(const Variant& nodeID) const;
     // Appends the allowed ids of the records firstRecNo to lastRecNo (0: to the end), in the
     // dataset's order (select all: in the rows' own order under the filter).
     void selectRecords(int firstRecNo, int lastRecNo, bool inSortOrder);
     void selectRecordsOf(const Recordset& recordset, int firstRecNo, int lastRecNo, bool inSortOrder);
     void selectRecordsOf(TDataSet& dataSet, int firstRecNo, int lastRecNo);
-    void appendIfAllowed(const Variant& nodeID);
 
     TDataSet* openDataSet() const;
     void returnTo(TDataSet& dataSet, const Variant& target, int fallbackRecNo);
@@ -310,8 +310,8 @@ private:
     void showVerifyActions();
 
     QStringList FKeyFields;
-    std::unique_ptr<TVariantList> FSelectedNodes;
-    std::int32_t FAnchorRecNo = -1;
+    // FSelectedNodes and FAnchorRecNo, while MultiSelect is on.
+    std::unique_ptr<ListSelection> m_selection;
     TNotifyEvent FOldOnPopup;
     std::unique_ptr<TColCellParamsEh> FCellParams;
     bool FReadKeysFromRecordset = false;

@@ -2,6 +2,7 @@
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
+#include "list_frame/ListSelection.h"
 #include "ui/TForm.h"
 #include "ui/TMenuItem.h"
 
@@ -13,13 +14,13 @@ bool TBaseListFrame::hasOpenRows() const
 
 bool TBaseListFrame::selectionEmpty() const
 {
-    return !FSelectedNodes || FSelectedNodes->Count() == 0;
+    return !m_selection || m_selection->isEmpty();
 }
 
 Variant TBaseListFrame::currentRowNodeID() const
 {
     if (m_MultiSelect && !selectionEmpty())
-        return FSelectedNodes->Get(0);
+        return m_selection->nodes().Get(0);
     return GetCurrentNodeID();
 }
 
@@ -27,7 +28,7 @@ Variant TBaseListFrame::selectedRowNodeID() const
 {
     if (!m_MultiSelect)
         return GetCurrentNodeID();
-    return selectionEmpty() ? Variant() : FSelectedNodes->Get(0);
+    return selectionEmpty() ? Variant() : m_selection->nodes().Get(0);
 }
 
 bool TBaseListFrame::FindEnabled() const

@@ -2,6 +2,7 @@
 #include "grid/GridCellDrawing.h"
 #include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
+#include "list_frame/ListSelection.h"
 #include "shared/SharedSettings.h"
 
 #include <QPainter>
@@ -52,7 +53,7 @@ bool isSerialNumberColumn(const TColumnEh& column)
 bool TBaseListFrame::isPaintedRowHighlighted(TGridDrawState state) const
 {
     if (m_MultiSelect)
-        return FSelectedNodes && FSelectedNodes->Count() > 0 && FSelectedNodes->IndexOf(ActiveNodeID()) >= 0;
+        return m_selection && !m_selection->isEmpty() && m_selection->contains(ActiveNodeID());
     const TDataSet* dataSet = openDataSet();
     return state.testFlag(gdSelected) && dataSet != nullptr && !dataSet->IsEmpty();
 }

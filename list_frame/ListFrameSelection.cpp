@@ -1,10 +1,12 @@
-// Multi-selection: the _Select column, clicks that mark rows, ranges and all rows, and the
-// pruning of the marks after a reload. The marks are node ids, so they survive reloads and sorts.
+// Multi-selection: the _Select column, the clicks that mark rows, ranges and all rows, and the
+// pruning of the marks after a reload. The marks are node ids, so they survive reloads and sorts;
+// they and the rules of the clicks are ListSelection's, the grid and the records the frame's.
 #include "data/DataSetScopes.h"
 #include "data/TADODataSet.h"
 #include "data/TDataSource.h"
 #include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
+#include "list_frame/ListSelection.h"
 
 #include <algorithm>
 
@@ -14,9 +16,6 @@ namespace {
 
 constexpr QStringView SelectColumn = u"_Select";
 constexpr QStringView SerialColumn = u"_SerialNO";
-
-constexpr Qt::KeyboardModifiers KeysThatCount =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // The field name compared exactly: a column "_select" of the owner's is not ours.
 bool isSelectColumn(const TColumnEh* column)
@@ -59,9 +58,9 @@ void TBaseListFrame::SetMultiSelect(bool value)
     if (value == m_MultiSelect)
         return;
     m_MultiSelect = value;
-    FAnchorRecNo = -1;
     if (value) {
-        FSelectedNodes = std::make_unique<TVariantList>();
+        m_selection =
+            std::make_unique<ListSelection>([this](const Variant& nodeID) { return ownerAllows(nodeID); });
         TColumnEh* column = FindColumn(SelectColumn.toString(), true);
         const TColumnEh* serial = FindColumn(SerialColumn.toString(), false);
         const int position = serial ? serial->Index() + 1 : 0;
@@ -72,11 +71,9 @@ void TBaseListFrame::SetMultiSelect(bool value)
         DBGridEh1->OnTitleClick = SelectionTitleClick{this};
         DBGridEh1->OnMouseDown = SelectionMouseDown{this};
         DBGridEh1->SetFrozenCols(DBGridEh1->FrozenCols() + 1);
-        const Variant current = GetCurrentNodeID();
-        if (!current.isNull())
-            FSelectedNodes->Add(current);
+        m_selection->startWith(GetCurrentNodeID());
     } else {
-        FSelectedNodes.reset();
+        m_selection.reset();
         removeOwnHandler<SelectionTitleClick>(DBGridEh1->OnTitleClick, this);
         removeOwnHandler<SelectionMouseDown>(DBGridEh1->OnMouseDown, this);
         if (const TColumnEh* column = FindColumn(SelectColumn.toString(), false))
@@ -87,10 +84,15 @@ void TBaseListFrame::SetMultiSelect(bool value)
     DBGridEh1->Invalidate();
 }
 
+const TVariantList* TBaseListFrame::SelectedNodes() const
+{
+    return m_selection ? &m_selection->nodes() : nullptr;
+}
+
 void TBaseListFrame::SelectColumnGetCellParams(TColumnEh*, bool, TColCellParamsEh& Params)
 {
     if (m_MultiSelect)
-        Params.CheckState = FSelectedNodes->contains(ActiveNodeID()) ? cbChecked : cbUnchecked;
+        Params.CheckState = m_selection->contains(ActiveNodeID()) ? cbChecked : cbUnchecked;
 }
 
 void TBaseListFrame::GridMouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
@@ -103,47 +105,23 @@ void TBaseListFrame::GridMouseDown(QObject*, Qt::MouseButton Button, Qt::Keyboar
     const int indicator = DBGridEh1->IndicatorOffset();
     if (cell.X < indicator || cell.Y < DBGridEh1->TitleOffset())
         return;
-    const TColumnEh* column = DBGridEh1->Columns().Items(cell.X - indicator);
-    const int recNo = dataSet->RecNo();
-    const Qt::KeyboardModifiers keys = Shift & KeysThatCount;
-    const bool leftButton = Button == Qt::LeftButton;
+    const ListSelection::Click click{.recNo = dataSet->RecNo(),
+                                     .onSelectColumn =
+                                         isSelectColumn(DBGridEh1->Columns().Items(cell.X - indicator)),
+                                     .button = Button,
+                                     .keys = Shift};
     // Scheduled first: a veto that throws still leaves the boxes showing the selection.
     DBGridEh1->Invalidate();
-
-    if (isSelectColumn(column) || (leftButton && keys == Qt::ControlModifier)) {
-        if (!isSelectColumn(column))
-            FAnchorRecNo = recNo;
-        toggleSelected(GetCurrentNodeID());
-    } else if (leftButton && keys.testFlag(Qt::ShiftModifier)) {
-        if (FAnchorRecNo < 0) {
-            FAnchorRecNo = recNo;
-            return;
-        }
-        FSelectedNodes->Clear();
-        selectRecords(std::min(recNo, FAnchorRecNo), std::max(recNo, FAnchorRecNo), true);
-    } else if (!leftButton) {
-        FAnchorRecNo = -1;
-    } else {
-        FAnchorRecNo = recNo;
-        const Variant current = GetCurrentNodeID();
-        if (m_MultiSelectEx) {
-            toggleSelected(current);
-        } else if (canSelect(current)) {
-            FSelectedNodes->Clear();
-            FSelectedNodes->Add(current);
-        }
-    }
+    if (const auto range = m_selection->click(click, m_MultiSelectEx, [this] { return GetCurrentNodeID(); }))
+        selectRecords(range->first, range->last, true);
 }
 
 void TBaseListFrame::GridTitleClick(TColumnEh* Column)
 {
     if (!m_MultiSelect || !isSelectColumn(Column))
         return;
-    FAnchorRecNo = -1;
     DBGridEh1->Invalidate();
-    if (FSelectedNodes->Count() > 0)
-        FSelectedNodes->Clear();
-    else
+    if (m_selection->titleClick())
         selectRecords(1, 0, false);
 }
 
@@ -153,44 +131,22 @@ void TBaseListFrame::PruneSelection()
         return;
     TDataSet* dataSet = openDataSet();
     if (dataSet == nullptr || m_LookField.isEmpty()) {
-        FSelectedNodes->Clear();
+        m_selection->clear();
         return;
     }
     const QString keys = FKeyFields.join(u';');
     // An id of another key's shape (LookField changed) cannot be located: it goes too.
-    FSelectedNodes->removeIf([this, dataSet, &keys](const Variant& nodeID) {
-        return !fitsKeys(nodeID, FKeyFields.size()) || !dataSet->Locate(keys, nodeID, loCaseInsensitive) ||
-               !canSelect(nodeID);
+    m_selection->prune([this, dataSet, &keys](const Variant& nodeID) {
+        return fitsKeys(nodeID, FKeyFields.size()) && dataSet->Locate(keys, nodeID, loCaseInsensitive);
     });
 }
 
-// Null is no row (there is no key to read), so it is never selected.
-bool TBaseListFrame::canSelect(const Variant& nodeID) const
+bool TBaseListFrame::ownerAllows(const Variant& nodeID) const
 {
-    if (nodeID.isNull())
-        return false;
     bool allowed = true;
     if (m_OnCanSelect)
         m_OnCanSelect(nodeID, allowed);
     return allowed;
-}
-
-void TBaseListFrame::toggleSelected(const Variant& nodeID)
-{
-    if (!canSelect(nodeID))
-        return;
-    const int index = FSelectedNodes->IndexOf(nodeID);
-    if (index >= 0)
-        FSelectedNodes->Delete(index);
-    else
-        FSelectedNodes->Add(nodeID);
-}
-
-void TBaseListFrame::appendIfAllowed(const Variant& nodeID)
-{
-    // Rows sharing a key would otherwise list it twice, and a toggle would leave it selected.
-    if (canSelect(nodeID) && !FSelectedNodes->contains(nodeID))
-        FSelectedNodes->Add(nodeID);
 }
 
 void TBaseListFrame::selectRecords(int firstRecNo, int lastRecNo, bool inSortOrder)
@@ -220,7 +176,7 @@ void TBaseListFrame::selectRecordsOf(const Recordset& recordset, int firstRecNo,
     const std::vector<int> keyColumns = keyColumnsOf(*clone);
     const int last = lastRecNo > 0 ? std::min(lastRecNo, clone->recordCount()) : clone->recordCount();
     for (int position = std::max(firstRecNo, 1); position <= last; ++position)
-        appendIfAllowed(ReadNodeID(*clone, keyColumns, position));
+        m_selection->appendIfAllowed(ReadNodeID(*clone, keyColumns, position));
 }
 
 void TBaseListFrame::selectRecordsOf(TDataSet& dataSet, int firstRecNo, int lastRecNo)
@@ -232,7 +188,7 @@ void TBaseListFrame::selectRecordsOf(TDataSet& dataSet, int firstRecNo, int last
     const RecNoScope back(dataSet);
     dataSet.SetRecNo(std::clamp(firstRecNo, 1, dataSet.RecordCount()));
     while (!dataSet.Eof() && (lastRecNo <= 0 || dataSet.RecNo() <= lastRecNo)) {
-        appendIfAllowed(ReadNodeID(dataSet));
+        m_selection->appendIfAllowed(ReadNodeID(dataSet));
         dataSet.Next();
     }
 }

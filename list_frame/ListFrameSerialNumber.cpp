@@ -1,5 +1,6 @@
 #include "grid/TDBGridEh.h"
 #include "list_frame/Base_ListFrame.h"
+#include "list_frame/ListSelection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +14,8 @@ void TBaseListFrame::SetbShowSerialNO(bool value)
     if (value == m_bShowSerialNO)
         return;
     m_bShowSerialNO = value;
-    FAnchorRecNo = -1;
+    if (m_selection)
+        m_selection->forgetAnchor();
     if (value) {
         TColumnEh* column = FindColumn(SerialNumberField, true);
         ApplyColumnSpec(column, u"Width=30;Title=序号;Index=0"_s);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, ASan and UBSan into FUZZ_BUILD_DIR (default build-fuzz/)
-# and runs each for the given seconds (default 600), all side by side, from the seeds in fuzz/seeds/.
+# Builds the libFuzzer targets with clang, ASan and UBSan (the preset "fuzz" of CMakePresets.json)
+# into FUZZ_BUILD_DIR (default build-fuzz/) and runs each for the given seconds (default 600), all
+# side by side, from the seeds in fuzz/seeds/.
 # Findings land in FUZZ_BUILD_DIR/findings/<target>/; the corpora grow in FUZZ_BUILD_DIR/corpus/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,8 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQE_FUZZ=ON -DQE_SANITIZE=ON -DQE_BUILD_TESTS=OFF -DQE_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" --preset fuzz -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target fuzzers --parallel "${JOBS:-5}"
 
 export QT_QPA_PLATFORM=offscreen

@@ -46,11 +46,6 @@ inline QString oneValue(const char* name, AdoType type, const std::vector<Varian
     return recordsetText({field(name, type)}, rows);
 }
 
-inline TAccountTable otherTable(TAccountTable table)
-{
-    return table == TAccountTable::Verified ? TAccountTable::Unverified : TAccountTable::Verified;
-}
-
 // The grid row (1 for the first shown account) of an account; 0 when the table does not show it.
 inline int gridRowOf(TFramZEPLO_PLUS_List& frame, TAccountTable table, const QString& code)
 {

@@ -25,10 +25,7 @@ using namespace Qt::StringLiterals;
 
 inline void settle()
 {
-    for (int round = 0; round < 5; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    processPostedEvents();
     runActionUpdates();
 }
 
@@ -72,25 +69,6 @@ protected:
         const CallOutcome outcome =
             call(u"checker"_s, u"qeZEPLO_PLUS_CashAccount_Verify"_s, verifyParams(1, u"1"_s));
         ASSERT_GE(outcome.code, 0) << outcome.error.toStdString();
-    }
-
-    // Runs `open`, which opens a modal Dialog; `look` reads and works it, then it is closed.
-    // Other windows go on to the hooks installed before (the message box recorder).
-    template <typename Dialog>
-    void withDialog(const std::function<void()>& open, const std::function<void(Dialog&)>& look)
-    {
-        bool shown = false;
-        const ScopedModalHook hook([&](QDialog& modal) {
-            auto* dialog = qobject_cast<Dialog*>(&modal);
-            if (!dialog)
-                return hook.passOn(modal);
-            shown = true;
-            runActionUpdates();
-            look(*dialog);
-            return int(QDialog::Rejected);
-        });
-        open();
-        EXPECT_TRUE(shown);
     }
 
     // A right click on the account cell of the tab's first row, then a click on the item of the

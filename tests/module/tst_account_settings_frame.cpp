@@ -15,6 +15,7 @@
 #include "service/SqlBusinessService.h"
 #include "service/Transaction.h"
 #include "tests/host/service/TestDatabase.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/TMenuItem.h"
 #include "ui/TPageControl.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
@@ -745,16 +745,19 @@ protected:
     TestDatabase database{TestBackend::Sqlite};
     DemoCredentials credentials;
     std::unique_ptr<SqlBusinessService> service;
+    Screenshots screenshots;
 };
 
-// Renders the frame to account_settings_demo.png in the working folder, for a look by eye.
+// Renders the frame to account_settings_demo.png in the test's temporary folder (kept when the
+// test fails).
 TEST_F(DemoFrame, TheFirstTabShowsTheChartDownToLevelTwo)
 {
     refresh(u"101"_s);
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage();
-    const QString path = QDir::current().filePath(u"account_settings_demo.png"_s);
-    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    screenshots.save(shot, u"account_settings_demo.png"_s);
+    expectDrawn(shot, window,
+                {frame->pagecontrol1->tabBar(), frame->CrashAccountItems_yfh->DBGridEh1->viewport()});
 
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 2) {

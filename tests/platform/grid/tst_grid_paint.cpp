@@ -4,6 +4,7 @@
 #include "core/HandlerErrors.h"
 #include "data/DataSetScopes.h"
 #include "grid/GridCellDrawing.h"
+#include "tests/support/Screenshots.h"
 
 #include <QImage>
 #include <QPainter>
@@ -324,7 +325,9 @@ TEST(GridPaint, RendersLikeADataGrid)
     f.dataSet.SetRecNo(3);
     f.show(420, 260);
     const QImage image = f.grid->grab().toImage();
-    ASSERT_TRUE(image.save(QStringLiteral(GRID_PNG_PATH)));
+    Screenshots screenshots;
+    screenshots.save(image, QStringLiteral("grid.png"));
+    expectDrawn(image, *f.grid, {f.grid->viewport()});
 
     // Titles on button faces, a dark caption, an even row tinted, the current cell highlighted.
     const QRect title = f.grid->CellRect(2, 0);
