@@ -63,5 +63,8 @@ protected:
 
 inline constexpr QUuid IID_IPlugInForm{0x49ABFB68, 0x728E, 0x467A, 0x95, 0xFF, 0xFA,
                                        0x0C,       0x04,   0x2D,   0xD4, 0xB4};
+// The base of every reference-counted interface; QueryInterface answers it with IPlugInForm.
+inline constexpr QUuid IID_IUnknown{0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00,
+                                    0x00,       0x00,   0x00,   0x00, 0x46};
 #define IPlugInFormId "{49ABFB68-728E-467A-95FF-FA0C042DD4B4}"
 Q_DECLARE_INTERFACE(IPlugInForm, IPlugInFormId)

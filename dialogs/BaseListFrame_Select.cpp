@@ -86,8 +86,8 @@ void TSelectForm::FormCreate(QObject* Sender)
     TBaseDialogForm::FormCreate(Sender);
     PanelHead->Hide();
     RowCount = 1;
-    // Sized without being placed, so that it still opens centred.
-    SetClientSize(ClientWidth(), 150);
+    // The window's outer height; sized without being placed, so that it still opens centred.
+    SetHeight(150);
 }
 
 void TSelectForm::zd1Change(QObject*)
@@ -145,6 +145,5 @@ void TSelectForm::showRow(int n)
 
 void TSelectForm::growByRow()
 {
-    const QRect bounds = geometry();
-    setGeometry(bounds.x(), bounds.y() - 15, bounds.width(), bounds.height() + 30);
+    SetBounds(Left(), Top() - 15, Width(), Height() + 30);
 }

@@ -11,28 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The text without the characters at both ends for which strip holds.
-template <class Predicate> QString trimmedWhere(const QString& text, Predicate strip)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && strip(text.at(begin)))
-        ++begin;
-    while (end > begin && strip(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-// Blanks and control characters, as the platform trims them.
-bool isBlank(QChar c)
-{
-    return c <= u' ';
-}
-
-} // namespace
-
 TBaseListFrame::TBaseListFrame(QObject* AOwner, const QString& name) : TFrame(AOwner, name)
 {
     buildLayout();
@@ -52,13 +30,13 @@ void TBaseListFrame::SetLookField(const QString& value)
 {
     if (value == m_LookField)
         return;
-    QString text = trimmedWhere(value, isBlank);
+    QString text = trimBlanks(value).toString();
     m_LookField = text;
     if (text.isEmpty())
         return;
     text.replace(u',', u';').replace(u'|', u';');
     // All separators at the ends go, so that a text of separators only leaves no empty key names.
-    m_LookField = trimmedWhere(text, [](QChar c) { return c == u';'; });
+    m_LookField = trimmedWhere(text, [](QChar c) { return c == u';'; }).toString();
     FKeyFields = m_LookField.isEmpty() ? QStringList() : splitDelimited(m_LookField, u';');
 }
 

@@ -1,6 +1,7 @@
 #include "list_frame/FilterConditions.h"
 
 #include "core/NumberFormat.h"
+#include "core/TextUtils.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +52,8 @@ bool MatchCondition(const QString& A, const QString& B, const QString& code, boo
 
 bool MatchCondition(QStringView A, QStringView B, int code, bool isDate, const QLocale& locale)
 {
-    A = A.trimmed();
-    B = B.trimmed();
+    A = trimBlanks(A);
+    B = trimBlanks(B);
     if (isDate) {
         const QString a = A.toString().remove(u'-');
         const QString b = B.toString().remove(u'-');

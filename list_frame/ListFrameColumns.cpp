@@ -6,14 +6,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A number is true when not zero, the words true and false count in any case; anything else
-// keeps the current setting.
+// A number, decimals included, is true when not zero; the words true and false count in any
+// case; anything else keeps the current setting.
 bool readBoolean(const QString& value, bool current)
 {
-    bool isNumber = false;
-    const qlonglong number = value.toLongLong(&isNumber);
-    if (isNumber)
-        return number != 0;
+    if (const std::optional<double> number = parseDouble(value))
+        return *number != 0;
     if (value.compare(u"TRUE"_s, Qt::CaseInsensitive) == 0)
         return true;
     if (value.compare(u"FALSE"_s, Qt::CaseInsensitive) == 0)

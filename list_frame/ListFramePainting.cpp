@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The colours of one paint. They come from the host's shared block, read anew for every cell so
-// that a change by the host shows at the next repaint. Without the block the grid's own palette
-// stands in: an unwritten block would paint every cell black.
+// that a change by the host shows at the next repaint. Without the block's colours the grid's own
+// palette stands in: an unwritten block would paint every cell black.
 struct CellColors {
     QColor back;
     QColor evenRow;
@@ -26,7 +26,7 @@ struct CellColors {
 
 CellColors cellColors(const QPalette& palette)
 {
-    if (SharedSettings() != nullptr)
+    if (SharedSettingsHoldGridColors())
         return {GridBackColor(),   GridEvenRowColor(), GridSelectedColor(),
                 QColor(Qt::black), QColor(Qt::black),  GridPendingFontColor()};
     return {palette.color(QPalette::Base),

@@ -1,6 +1,7 @@
 #include "list_frame/TqeFindDialog.h"
 
 #include "Qectrls.h"
+#include "core/TextUtils.h"
 #include "shared/qePubUtils.h"
 #include "ui/TApplication.h"
 #include "ui/TButton.h"
@@ -128,13 +129,7 @@ void TqeFindDialog::Execute()
 QString TqeFindDialog::FindText() const
 {
     const QString text = FFindEdit->text();
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return trimmedWhere(text, isBlankOrControl).toString();
 }
 
 QString TqeFindDialog::FieldName() const

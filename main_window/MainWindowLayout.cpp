@@ -60,14 +60,15 @@ void TFrmZEPLO_PLUS::buildLayout()
     ToolBar1->SetImages(ImageList);
     ToolBar1->SetEdgeBorders(ebBottom);
     const ButtonLayout buttons[] = {
-        {&TFrmZEPLO_PLUS::btnReview, u"btnReview"_s, u"查看变更"_s, 21},
-        {&TFrmZEPLO_PLUS::btnPreview, u"btnPreview"_s, u"报表预览"_s, 22},
         {&TFrmZEPLO_PLUS::btnVerify, u"btnVerify"_s, u"复核"_s, 1},
         {&TFrmZEPLO_PLUS::btnUndo, u"btnUndo"_s, u"拒绝复核"_s, 2},
         {&TFrmZEPLO_PLUS::btn3, u"btn3"_s, QString(), -1},
         {&TFrmZEPLO_PLUS::btnRefresh, u"btnRefresh"_s, u"刷新"_s, 20},
         {&TFrmZEPLO_PLUS::btn4, u"btn4"_s, QString(), -1},
         {&TFrmZEPLO_PLUS::btnClose, u"btnClose"_s, u"关闭"_s, 3},
+        {&TFrmZEPLO_PLUS::btn5, u"btn5"_s, QString(), -1},
+        {&TFrmZEPLO_PLUS::btnReview, u"btnReview"_s, u"查看变更"_s, 21},
+        {&TFrmZEPLO_PLUS::btnPreview, u"btnPreview"_s, u"报表预览"_s, 22},
     };
     for (const ButtonLayout& layout : buttons) {
         auto* button = new TToolButton(ToolBar1, layout.name);

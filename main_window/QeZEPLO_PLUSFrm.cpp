@@ -48,7 +48,7 @@ int TFrmZEPLO_PLUS::QueryInterface(const QUuid& iid, void** object)
 {
     constexpr int ok = 0;
     constexpr int noInterface = int(0x80004002);
-    const bool known = iid == IID_IPlugInForm;
+    const bool known = iid == IID_IPlugInForm || iid == IID_IUnknown;
     *object = known ? static_cast<IPlugInForm*>(this) : nullptr;
     return known ? ok : noInterface;
 }

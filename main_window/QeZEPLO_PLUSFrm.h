@@ -44,10 +44,11 @@ public:
 // node holds a frame, and only for edits pending by another operator; its tooltip says who holds
 // them and since when, as far as the host tells.
 //
-// Layout (1104 x 529, font "宋体" 13 pixels), top to bottom: ToolBar1 (btnReview, btnPreview, btnVerify,
-// btnUndo, btn3, btnRefresh, btn4, btnClose; images of ImageList, 36 x 34), Panel2 (lblZTBH, cbztbh,
-// lblDesc), Panel1 on the left (Panel3 with Label1, tvYwlb over ilTreeView), tbHint at the bottom (the legend
-// Label11, Label31, Label32, Label8, Label2, Label5); the frame fills the rest.
+// Layout (1104 x 529, font "宋体" 13 pixels), top to bottom: ToolBar1 (btnVerify, btnUndo, btn3, btnRefresh,
+// btn4, btnClose, then after the separator btn5 the added btnReview and btnPreview; images of ImageList,
+// 36 x 34), Panel2 (lblZTBH, cbztbh, lblDesc), Panel1 on the left (Panel3 with Label1, tvYwlb over
+// ilTreeView), tbHint at the bottom (the legend Label11, Label31, Label32, Label8, Label2, Label5); the
+// frame fills the rest.
 //
 // btnReview, the frame's review of the pending changes, shows and hides with verify and reject and
 // is always enabled: reading the changes needs no right. btnPreview, the frame's preview of the
@@ -83,6 +84,7 @@ public:
     TToolButton* btnRefresh = nullptr;
     TToolButton* btn4 = nullptr;
     TToolButton* btnClose = nullptr;
+    TToolButton* btn5 = nullptr;
     TPanel* Panel2 = nullptr;
     TLabel* lblZTBH = nullptr;
     TqeComboBook* cbztbh = nullptr;

@@ -25,7 +25,15 @@ const std::uint8_t* SharedSettings();
 // nobody has written.
 std::uint32_t SharedSettingsColor(std::size_t offset);
 
-// A stored colour value (red in the low byte) as a Qt colour; the high byte is ignored.
+// Whether the attached block holds the grid colours: not while none is attached, nor while all
+// four are 0 (the block the module made when the host published none, or a host's that leaves
+// them out), which would paint black text on black cells.
+bool SharedSettingsHoldGridColors();
+
+// A stored colour value as a Qt colour: red in the low byte, then green and blue; with the high
+// byte 0xFF, the system colour numbered by the low byte (a Windows host's convention), taken from
+// the application's palette colour of the same use, and black for a number the system has no
+// colour for. Other high bytes carry no colour of their own.
 QColor colorFromColorRef(std::uint32_t value);
 
 inline QColor GridBackColor()

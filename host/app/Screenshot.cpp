@@ -1,5 +1,7 @@
 #include "app/Screenshot.h"
 
+#include "ui/ActionUpdates.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageWriter>
@@ -25,6 +27,10 @@ void settle()
 
 bool saveScreenshot(QWidget& window, const QString& filePath, QString& errorText)
 {
+    settle();
+    // What an idle application does before the operator sees the window: its actions are updated
+    // (enabled states, and what their handlers show or hide), which may queue more.
+    runActionUpdates();
     settle();
     QImageWriter writer(filePath, "png");
     if (!writer.write(window.grab().toImage())) {

@@ -55,8 +55,8 @@ std::vector<FieldDef> accountFields()
             integerField("VC_FHR", true)};
 }
 
-// What the list of a set needs besides the chart and the entries, once the operator's access is
-// checked: on PostgreSQL by the server's function.
+// What the list of a set needs besides the chart and the entries, and the versions the
+// comparison tells, once the operator's access is checked: on PostgreSQL by the server's function.
 struct ListedSet {
     std::optional<std::int64_t> pendingEditor;
     qint64 chartVersion = 0;
@@ -122,23 +122,24 @@ void listCashAccounts(MethodCall& call)
     call.result = resultText(writer);
 }
 
+// CC, and the versions of the set's chart and entries as they stand with it, so that a desktop
+// holding both copies can tell whether either has changed since it read it.
 void compareCopies(MethodCall& call)
 {
     const int fundId = call.params.fundId();
-    Transaction transaction(call.db, Transaction::Kind::Read);
-    bool equal = false;
-    if (call.db.backend() == Backend::Postgres) {
-        equal = call.db.scalar(u"SELECT qe_api.copies_differ(?)"_s, {fundId}).toInt() == 0;
-    } else {
-        loadAccountSet(call.db, fundId, false);
-        requireAccess(call.db, call.operatorId, fundId);
-        equal = copiesEqual(call.db, fundId);
-    }
+    Transaction transaction(call.db, Transaction::Kind::Snapshot);
+    const ListedSet set = listedSet(call, fundId);
+    const bool equal = call.db.backend() == Backend::Postgres
+                           ? call.db.scalar(u"SELECT qe_api.copies_differ(?)"_s, {fundId}).toInt() == 0
+                           : copiesEqual(call.db, fundId);
     transaction.commit();
 
-    RecordsetXmlWriter writer({integerField("CC")});
+    RecordsetXmlWriter writer(
+        {integerField("CC"), integerField("L_CHART_VERSION"), integerField("L_ENTRIES_VERSION")});
     writer.beginRow();
     writer.addInt64(equal ? 0 : 1);
+    writer.addInt64(set.chartVersion);
+    writer.addInt64(set.entriesVersion);
     writer.endRow();
     call.result = resultText(writer);
 }

@@ -18,7 +18,8 @@
 // Methods the module calls: "qeZEPLO_PLUS_CashAccount_List", "..._Add", "..._Del", "..._Edt",
 // "..._Verify", "..._changed_userid", "..._is_no_same", "Get_Account_SysParam"; and the host's own
 // "qeHost_BookList", "qeHost_Dictionary", "qeHost_DatabaseDate", "qeHost_PendingEdit"
-// (BusinessService.h).
+// (BusinessService.h). "..._is_no_same" answers CC and, beside it, the versions of the set's chart
+// and entries (L_CHART_VERSION, L_ENTRIES_VERSION), which every change of either copy moves.
 //
 // Every call acts as the logged-in operator (login()), never as an operator named in the
 // parameter text; without a login every method is refused. Each call is one transaction; a

@@ -162,6 +162,11 @@ std::optional<std::int32_t> parseInt32(QStringView text)
     return static_cast<std::int32_t>(*value);
 }
 
+QStringView trimBlanks(QStringView text)
+{
+    return trimmedWhere(text, isBlank);
+}
+
 std::optional<Decimal> parseDecimal(QStringView text)
 {
     return Decimal::parse(text);

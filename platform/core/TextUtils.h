@@ -22,6 +22,22 @@ QStringList splitDelimited(QStringView text, QChar delimiter);
 // {a, "b c", x"y} with ',' gives a,"b c","x""y".
 QString joinDelimited(const QStringList& items, QChar delimiter);
 
+// The text without the characters at both ends for which strip holds.
+template <class Predicate> QStringView trimmedWhere(QStringView text, Predicate strip)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && strip(text[begin]))
+        ++begin;
+    while (end > begin && strip(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The text without the characters up to and including the blank (control characters too) at
+// both ends, as the platform trims; other spaces, the ideographic one among them, stay.
+QStringView trimBlanks(QStringView text);
+
 // UTF-8 decoded as it stands: a leading U+FEFF stays a character of the text, where
 // QString::fromUtf8 takes it for a byte-order mark and drops it, so that a value would change on
 // its way. Malformed bytes become U+FFFD.

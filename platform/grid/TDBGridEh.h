@@ -24,6 +24,7 @@ class TField;
 // Cursor. The current row is the dataset's current record. A click on a data cell or on the
 // indicator makes its record current (RecNo) and its column SelectedIndex before OnMouseDown and
 // OnCellClick are raised; arrow, page and Tab keys move the record and the column after OnKeyDown.
+// A double click is one click and then OnDblClick: its second press and release raise nothing else.
 //
 // Painting, for each visible data cell only: the record is made the dataset's active record
 // (the cursor does not move), OnGetCellParams decides font and background, the column fills its
@@ -124,7 +125,7 @@ public:
     TGetCellEhParamsEvent OnGetCellParams;
     TDrawColumnEhCellEvent OnDrawColumnCell;
     TDBGridEhClickEvent OnCellClick;    // left button released on a data cell
-    TGridNotifyEvent OnDblClick;        // after the OnMouseDown of the second click
+    TGridNotifyEvent OnDblClick;        // the second press of a double click, and nothing else
     TDBGridEhClickEvent OnTitleClick;   // left button released on the title it was pressed on
     TTitleEhClickEvent OnTitleBtnClick; // the same, while TitleButtons is on
     TGridMouseEvent OnMouseDown;        // any button, on the cells or beside them (MouseCoord -1)

@@ -58,6 +58,17 @@ void TDBGridEhPrivate::mousePressed(QWidget& source, QMouseEvent& event, bool do
 {
     const QPoint at = source.mapTo(&q, event.position().toPoint());
     lastMousePos = at;
+    if (doubleClick) {
+        // The second press of a double click is the double click alone: neither it nor its
+        // release is a click of its own, so no mark toggles back and no title sorts twice.
+        pressCell = TGridCoord{};
+        pressedTitle = -1;
+        runHandler([&] {
+            if (q.OnDblClick)
+                q.OnDblClick(&q);
+        });
+        return;
+    }
     if (q.focusPolicy() != Qt::NoFocus)
         q.setFocus(Qt::MouseFocusReason);
     const TGridCoord cell = q.MouseCoord(at.x(), at.y());
@@ -72,8 +83,6 @@ void TDBGridEhPrivate::mousePressed(QWidget& source, QMouseEvent& event, bool do
             moveToCell(cell);
         if (q.OnMouseDown)
             q.OnMouseDown(&q, event.button(), event.modifiers(), at.x(), at.y());
-        if (doubleClick && q.OnDblClick)
-            q.OnDblClick(&q);
     });
 }
 
@@ -97,8 +106,8 @@ void TDBGridEhPrivate::mouseReleased(QWidget& source, QMouseEvent& event)
                 toggleCheckBox(*column);
             if (q.OnCellClick)
                 q.OnCellClick(column);
-        } else if (cell.Y == 0 && titleOffset() && cell.X - indicatorOffset() == pressedTitleIndex &&
-                   !titleResized) {
+        } else if (pressedTitleIndex >= 0 && cell.Y == 0 && titleOffset() &&
+                   cell.X - indicatorOffset() == pressedTitleIndex && !titleResized) {
             TColumnEh* column = columns[pressedTitleIndex];
             if (q.OnTitleClick)
                 q.OnTitleClick(column);

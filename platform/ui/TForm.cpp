@@ -9,17 +9,44 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace {
 QWidget* asWidget(QObject* object)
 {
     return object && object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
 }
+
+// The forms the application object owns. Its destructor takes the windows down before its
+// children would go, and widgets cannot be destroyed after that; the post routines run first.
+QList<QPointer<TForm>>& applicationForms()
+{
+    static QList<QPointer<TForm>> forms;
+    return forms;
+}
+
+void freeApplicationForms()
+{
+    for (const QPointer<TForm>& form : std::exchange(applicationForms(), {}))
+        delete form.data();
+}
+
+void freeWithApplication(TForm* form)
+{
+    QList<QPointer<TForm>>& forms = applicationForms();
+    forms.removeAll(nullptr);
+    forms.append(form);
+    // Once for each application object: its end runs the routines and forgets them.
+    qRemovePostRoutine(freeApplicationForms);
+    qAddPostRoutine(freeApplicationForms);
+}
 } // namespace
 
 TForm::TForm(QObject* owner, const QString& name) : TControlOf<QDialog>(asWidget(owner), name), m_owner(owner)
 {
-    if (owner && !owner->isWidgetType())
+    if (owner && owner == QCoreApplication::instance())
+        freeWithApplication(this);
+    else if (owner && !owner->isWidgetType())
         connect(owner, &QObject::destroyed, this, [this] { delete this; });
     WindowShortcuts::of(this);
     applyBorderStyle();
@@ -27,7 +54,51 @@ TForm::TForm(QObject* owner, const QString& name) : TControlOf<QDialog>(asWidget
 
 void TForm::SetClientSize(int width, int height)
 {
-    resize(width, height);
+    m_outerWidth.reset();
+    m_outerHeight.reset();
+    resizeClient({width, height});
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    if (!isWindow()) {
+        TControlOf<QDialog>::SetBounds(left, top, width, height);
+        return;
+    }
+    move(left, top);
+    setOuterSize(width, height);
+}
+
+void TForm::setOuterSize(std::optional<int> width, std::optional<int> height)
+{
+    if (!isWindow()) {
+        TControlOf<QDialog>::SetBounds(Left(), Top(), width.value_or(this->width()),
+                                       height.value_or(this->height()));
+        return;
+    }
+    m_outerWidth = width;
+    m_outerHeight = height;
+    fitOuterSize();
+}
+
+void TForm::fitOuterSize()
+{
+    if (!isWindow() || (!m_outerWidth && !m_outerHeight))
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize client(m_outerWidth ? *m_outerWidth - frame.width() : width(),
+                       m_outerHeight ? *m_outerHeight - frame.height() : height());
+    if (client != size())
+        resizeClient(client);
+}
+
+void TForm::resizeClient(QSize size)
+{
+    size = size.expandedTo({0, 0});
+    if (m_borderStyle == bsDialog)
+        setFixedSize(size);
+    else
+        resize(size);
     if (TAlignLayout* layout = TAlignLayout::of(this))
         layout->realign();
 }
@@ -36,6 +107,12 @@ void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
     applyBorderStyle();
+    if (style == bsDialog) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TForm::applyBorderStyle()
@@ -119,12 +196,22 @@ bool TForm::event(QEvent* event)
 
 void TForm::showEvent(QShowEvent* event)
 {
+    // The window exists by now, and with it the frame the platform draws around it.
+    fitOuterSize();
     TControlOf<QDialog>::showEvent(event);
-    if (OnShow)
+    // The system's own show events (the window back from the taskbar) are no showing.
+    if (OnShow && !event->spontaneous())
         runHandler([this] {
             const TNotifyEvent handler = OnShow;
             handler(this);
         });
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    // A window manager that frames the window after it was mapped moves it as it does.
+    fitOuterSize();
+    TControlOf<QDialog>::moveEvent(event);
 }
 
 TButton* TForm::dialogButton(bool cancel) const
@@ -161,5 +248,9 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 TForm* GetParentForm(const QWidget* control)
 {
-    return control ? qobject_cast<TForm*>(control->window()) : nullptr;
+    for (const QWidget* widget = control; widget; widget = widget->parentWidget()) {
+        if (auto* form = qobject_cast<TForm*>(const_cast<QWidget*>(widget)))
+            return form;
+    }
+    return nullptr;
 }

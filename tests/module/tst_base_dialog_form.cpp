@@ -2,8 +2,11 @@
 // handler and the key handler descendants may attach.
 #include "ModuleTestSupport.h"
 #include "Qectrls.h"
+#include "dialogs/BaseListFrame_Select.h"
 #include "dialogs/Base_DlgForm.h"
+#include "list_frame/TqeFindDialog.h"
 #include "shared/SharedSettings.h"
+#include "ui/ModalHook.h"
 #include "ui/TBevel.h"
 #include "ui/TButton.h"
 #include "ui/TEdit.h"
@@ -80,6 +83,53 @@ TEST(BaseDialogForm, HasItsLayout)
     EXPECT_EQ(dialog.lblSubTitleBottomLine->Color(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(dialog.font().family(), u"宋体");
     EXPECT_EQ(dialog.font().pixelSize(), 12);
+}
+
+// A fixed dialog window: the program sizes it (the filter dialog grows with its rows), the
+// operator cannot, shown or not.
+TEST(BaseDialogForm, DialogWindowsAreFixedForTheOperator)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::function<void(TForm&)>)> open; // runs the check on the window
+    };
+    const Case cases[] = {
+        {"base dialog, shown",
+         [](const std::function<void(TForm&)>& check) {
+             TBaseDialogForm dialog(nullptr);
+             showWith(dialog, [&](TBaseDialogForm& d) {
+                 check(d);
+                 return int(mrCancel);
+             });
+         }},
+        {"filter dialog grown by a row",
+         [](const std::function<void(TForm&)>& check) {
+             TSelectForm dialog(nullptr);
+             dialog.AddField(u"代码"_s, u"vc_code"_s, u"string"_s);
+             dialog.zd1Change(nullptr);
+             const ScopedModalHook hook([&](QDialog&) {
+                 dialog.ToolButton1Click(nullptr);
+                 check(dialog);
+                 return int(mrCancel);
+             });
+             dialog.ShowModal();
+         }},
+        {"find window",
+         [](const std::function<void(TForm&)>& check) { check(*TqeFindDialog(nullptr).Window()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool checked = false;
+        c.open([&](TForm& window) {
+            checked = true;
+            const QSize size = window.size();
+            EXPECT_EQ(window.minimumSize(), size);
+            EXPECT_EQ(window.maximumSize(), size);
+            window.resize(size + QSize(120, 80));
+            EXPECT_EQ(window.size(), size);
+        });
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST(BaseDialogForm, TheToolPictureGoesOnlyIntoAnEmptyImage)

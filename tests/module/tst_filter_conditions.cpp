@@ -20,7 +20,14 @@ TEST(FilterConditions, MatchCondition)
 {
     const ConditionCase cases[] = {
         {" ab ", "ab\t", "0", false, true}, // blanks trimmed from both
-        {"Ab", "ab", "0", false, false},    // letter case counts
+        {"\x01"
+         "ab\x1f",
+         "\rab\x7f", "0", false, false}, // control characters up to the blank go; DEL stays
+        {"\x01"
+         "ab\x1f",
+         "\rab\n", "0", false, true},
+        {"ab\u3000", "ab", "0", false, false}, // an ideographic space is no blank of the platform
+        {"Ab", "ab", "0", false, false},       // letter case counts
         {"", "", "0", false, true},
         {"a", "b", "1", false, true},
         {"a", " a", "1", false, false},

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/HandlerErrors.h"
 #include "data/TDataSource.h"
+#include "tests/support/MouseInput.h"
 #include "tests/support/ScriptedBusinessService.h"
 #include "ui/TAction.h"
 #include "ui/TActionList.h"
@@ -65,7 +66,7 @@ protected:
         const QPoint point = grid()->CellRect(column, row).center();
         QWidget* target = grid()->childAt(point);
         ASSERT_NE(target, nullptr);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(grid(), point));
+        doubleClickAsAPerson(*target, target->mapFrom(grid(), point));
     }
     void pressKey(Qt::Key key)
     {

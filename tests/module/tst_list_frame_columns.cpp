@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                    u"w=50 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
         LayoutCase{"UnreadableBooleanKeepsTheSetting", u"AutoWidth=yes;WordWrap=2"_s,
                    u"w=64 t=vc_name a=left wrap=1 box=0 auto=1 i=1"_s},
+        LayoutCase{"BooleansWrittenAsDecimals", u"AutoWidth=0.0;WordWrap=0.5"_s,
+                   u"w=64 t=vc_name a=left wrap=1 box=0 auto=0 i=1"_s},
         LayoutCase{"UnknownKeysAndBlanks", u" Colour=red ; Width = 45 ;;"_s,
                    u"w=64 t=vc_name a=left wrap=0 box=0 auto=1 i=1"_s},
         LayoutCase{"QuotedTitleStaysWhole", u"\"Title=a b\";Width=20"_s,

@@ -24,17 +24,19 @@ class PaintedFrame : public ListFrameTest {
 protected:
     PaintedFrame()
     {
-        // Negative, so that no host's handle (a process id) is met.
-        const std::int32_t handle = -4 * std::int32_t(QCoreApplication::applicationPid()) - 3;
-        host.emplace(SharedMemoryBlock::openOrCreate(sharedSettingsBlockName(handle), SharedSettingsSize));
+        host.emplace(
+            SharedMemoryBlock::openOrCreate(sharedSettingsBlockName(hostHandle()), SharedSettingsSize));
         setColor(GridBackColorOffset, BackColor);
         setColor(GridEvenRowColorOffset, EvenRowColor);
         setColor(GridSelectedColorOffset, SelectedColor);
         setColor(GridPendingFontColorOffset, PendingFontColor);
-        AttachSharedSettings(handle);
+        AttachSharedSettings(hostHandle());
         frame->SetLookField(u"vc_code"_s);
     }
     ~PaintedFrame() override { ReleaseSharedSettings(); }
+
+    // Negative, so that no host's handle (a process id) is met.
+    static std::int32_t hostHandle() { return -4 * std::int32_t(QCoreApplication::applicationPid()) - 3; }
 
     void setColor(std::size_t offset, const QColor& color)
     {
@@ -114,18 +116,30 @@ TEST_F(PaintedFrame, RowsTakeTheHostsColoursAtEveryPaint)
     EXPECT_EQ(backgroundAt(shot(), cell(u"vc_name", 3)), changed);
 }
 
-TEST_F(PaintedFrame, WithoutTheHostsBlockTheGridsPaletteStandsIn)
+// Without the host's block, or with a block of no colours (the one the module makes when the
+// host publishes none, or a host's without them), the grid's palette stands in.
+TEST_F(PaintedFrame, WithoutTheHostsColoursTheGridsPaletteStandsIn)
 {
-    ReleaseSharedSettings();
     load(fourRows());
     show();
     moveTo(u"B"_s);
-    const QPalette& palette = grid()->palette();
-    const QImage image = shot();
-    EXPECT_EQ(backgroundAt(image, cell(u"vc_name", 1)), palette.color(QPalette::Base));
-    EXPECT_EQ(backgroundAt(image, cell(u"vc_name", 2)), palette.color(QPalette::Highlight));
-    EXPECT_EQ(backgroundAt(image, cell(u"vc_name", 4)), palette.color(QPalette::AlternateBase));
-    EXPECT_TRUE(hasPixelOf(image, cell(u"vc_name", 2), palette.color(QPalette::HighlightedText)));
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached ? "a block of zeros" : "no block");
+        ReleaseSharedSettings();
+        if (attached) {
+            for (std::size_t offset : {GridBackColorOffset, GridEvenRowColorOffset, GridSelectedColorOffset,
+                                       GridPendingFontColorOffset})
+                setColor(offset, QColor(Qt::black));
+            AttachSharedSettings(hostHandle());
+            ASSERT_NE(SharedSettings(), nullptr);
+        }
+        const QPalette& palette = grid()->palette();
+        const QImage image = shot();
+        EXPECT_EQ(backgroundAt(image, cell(u"vc_name", 1)), palette.color(QPalette::Base));
+        EXPECT_EQ(backgroundAt(image, cell(u"vc_name", 2)), palette.color(QPalette::Highlight));
+        EXPECT_EQ(backgroundAt(image, cell(u"vc_name", 4)), palette.color(QPalette::AlternateBase));
+        EXPECT_TRUE(hasPixelOf(image, cell(u"vc_name", 2), palette.color(QPalette::HighlightedText)));
+    }
 }
 
 TEST_F(PaintedFrame, CheckBoxesAreThirteenPixelsCentredOrAsWideAsANarrowerCell)

@@ -1,7 +1,8 @@
 // The main window's frame: made after the first showing, bound to the toolbar, made again after
-// a second showing, kept bound through a rebuild and a failed load or change; the navigation tree
-// and the order of the keyboard focus. On the scripted host, and on the demo data for a database
-// file that went away.
+// a second showing but kept as it was when the window comes back from the taskbar, kept bound
+// through a rebuild and a failed load or change; the toolbar's order, the navigation tree and the
+// order of the keyboard focus. On the scripted host, and on the demo data for a database file that
+// went away.
 #include "AccountFrameSupport.h"
 #include "DemoMainWindow.h"
 #include "ui/TLabel.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +85,29 @@ TEST_F(ScriptedWindow, ShowingTheWindowAgainReplacesItsFrameInsteadOfPilingFrame
     EXPECT_EQ(frame()->FundID(), u"101"_s);
 }
 
+// Coming back from the taskbar is no new show: the frame stays as the operator left it, and
+// nothing is asked of the host.
+TEST_F(ScriptedWindow, RestoringTheMinimisedWindowKeepsItsFrameAndCallsNothing)
+{
+    open({});
+    const QPointer<TFramZEPLO_PLUS_List> shown = frame();
+    ASSERT_FALSE(shown.isNull());
+    shown->pagecontrol1->SetActivePageIndex(1);
+    service.clearCalls();
+
+    window->showMinimized();
+    processPostedEvents();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    processPostedEvents();
+    ASSERT_FALSE(window->isMinimized());
+    ASSERT_EQ(frame(), shown.data());
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(shown->pagecontrol1->ActivePageIndex(), 1);
+    EXPECT_EQ(window->btnRefresh->Action(), shown->acRefresh);
+    EXPECT_EQ(methods(service.calls()), QStringList());
+}
+
 TEST_F(ScriptedWindow, RebuildRefillsTheTreeWithoutSelectingAndKeepsTheFrameOnScreenBound)
 {
     HostState host;
@@ -124,6 +149,46 @@ TEST_F(ScriptedWindow, AFailedLoadIsReportedByTheFrameAloneAndTheFrameStaysBound
     for (const MessageBoxRecorder::Shown& box : boxes.shown())
         EXPECT_EQ(box.text, u"列表失败"_s);
     EXPECT_EQ(window->btnRefresh->Action(), frame()->acRefresh);
+}
+
+// The bar's buttons as they stand on screen, left to right; "|" for a separator.
+QStringList toolbarOnScreen(const TToolBar& bar)
+{
+    QList<TToolButton*> shown;
+    for (int i = 0; i < bar.ButtonCount(); ++i) {
+        if (bar.Buttons(i)->isVisible())
+            shown.append(bar.Buttons(i));
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const TToolButton* a, const TToolButton* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (const TToolButton* button : shown)
+        texts << (button->IsSeparator() ? u"|"_s : button->text());
+    return texts;
+}
+
+TEST_F(ScriptedWindow, TheToolbarStartsWithVerifyRejectRefreshAndCloseAndEndsWithTheAddedButtons)
+{
+    struct Case {
+        const char* name;
+        QString parameter;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"verification in force",
+         u"2"_s,
+         {u"复核"_s, u"拒绝复核"_s, u"|"_s, u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"查看变更"_s,
+          u"报表预览"_s}},
+        {"verification off", u"3"_s, {u"刷新"_s, u"|"_s, u"关闭"_s, u"|"_s, u"报表预览"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostState host;
+        host.parameter = c.parameter;
+        open(host);
+        EXPECT_EQ(toolbarOnScreen(*window->ToolBar1), c.buttons);
+        delete std::exchange(window, nullptr);
+    }
 }
 
 TEST_F(ScriptedWindow, GroupNodesCannotBeSelectedAndNothingCollapses)

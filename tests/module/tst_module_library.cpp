@@ -154,9 +154,14 @@ TEST(ModuleLibrary, TheMainWindowEntryPointGivesAHiddenWindowWithItsInterface)
     auto* plugIn = qobject_cast<IPlugInForm*>(window.get());
     ASSERT_NE(plugIn, nullptr);
     EXPECT_EQ(plugIn->PlugInStatus(), 0);
+    // Its own interface and the base of every interface, IUnknown, both give the window's.
+    for (const QUuid& iid : {IID_IPlugInForm, QUuid(u"{00000000-0000-0000-C000-000000000046}")}) {
+        SCOPED_TRACE(iid.toString().toStdString());
+        void* found = nullptr;
+        EXPECT_EQ(plugIn->QueryInterface(iid, &found), 0);
+        EXPECT_EQ(found, plugIn);
+    }
     void* found = nullptr;
-    EXPECT_EQ(plugIn->QueryInterface(IID_IPlugInForm, &found), 0);
-    EXPECT_EQ(found, plugIn);
     // Every other interface is refused, also one that differs from it in its last byte alone.
     constexpr int NoInterface = int(0x80004002);
     const QUuid unknown[] = {QUuid(), QUuid(u"{49ABFB68-728E-467A-95FF-FA0C042DD4B5}"),
@@ -176,6 +181,20 @@ TEST(ModuleLibrary, TheMainWindowEntryPointGivesAHiddenWindowWithItsInterface)
     EXPECT_NE(second, nullptr);
     window.reset(); // before the library's code is unloaded
     second.reset();
+}
+
+// A host may leave the main window to the application object, which frees it while widgets can
+// still be taken down: the host's process ends normally, the window freed.
+TEST(ModuleLibrary, AHostThatLeavesTheMainWindowToTheApplicationExitsCleanly)
+{
+    QProcess host;
+    host.start(QCoreApplication::applicationDirPath() + u"/qe_window_leaving_host"_s, QStringList());
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(QString::fromLatin1(host.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"frame loaded"_s, u"window freed"_s}));
 }
 
 } // namespace

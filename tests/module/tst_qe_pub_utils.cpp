@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <map>
@@ -300,19 +302,40 @@ TEST_F(SharedSettingsBlock, ReadsTheHostsColoursAtEachReadAndLeavesItsBlock)
     SharedMemoryBlock host = SharedMemoryBlock::openOrCreate(blockName(handle(2)), SharedSettingsSize);
     writeColor(host, GridBackColorOffset, 0x00FFFFFF);
     writeColor(host, GridEvenRowColorOffset, 0x00F0E0D0);
-    writeColor(host, GridSelectedColorOffset, 0xFF8040C0);
+    writeColor(host, GridSelectedColorOffset, 0xFF00000D); // the system's highlight
     writeColor(host, GridPendingFontColorOffset, 0x000000FF);
     AttachSharedSettings(handle(2));
 
     EXPECT_EQ(GridBackColor(), QColor(255, 255, 255));
     EXPECT_EQ(GridEvenRowColor(), QColor(0xD0, 0xE0, 0xF0));
-    EXPECT_EQ(GridSelectedColor(), QColor(0xC0, 0x40, 0x80)) << "the high byte is no colour";
+    EXPECT_EQ(GridSelectedColor(), QGuiApplication::palette().color(QPalette::Highlight));
     EXPECT_EQ(GridPendingFontColor(), QColor(Qt::red));
     writeColor(host, GridBackColorOffset, 0x00FF0000);
     EXPECT_EQ(GridBackColor(), QColor(Qt::blue));
 
     ReleaseSharedSettings();
     EXPECT_TRUE(SharedMemoryBlock::open(blockName(handle(2))).has_value()) << "the host's block stays";
+}
+
+// A Windows host writes the system's colours as their number with the high byte set; they are
+// the palette's colours of the same use.
+TEST(ColorRef, SystemColoursAreThePalettesOfTheSameUse)
+{
+    const QPalette palette = QGuiApplication::palette();
+    const std::pair<std::uint32_t, QColor> cases[] = {
+        {0xFF000005, palette.color(QPalette::Base)}, // window background
+        {0xFF000008, palette.color(QPalette::Text)}, // window text
+        {0xFF00000D, palette.color(QPalette::Highlight)},
+        {0xFF00000E, palette.color(QPalette::HighlightedText)},
+        {0xFF00000F, palette.color(QPalette::Button)}, // button face
+        {0xFF000012, palette.color(QPalette::ButtonText)},
+        {0xFF000018, palette.color(QPalette::ToolTipBase)},
+        {0xFF0000C0, QColor(Qt::black)}, // no such system colour: black, as the system answers
+        {0x00C08040, QColor(0x40, 0x80, 0xC0)},
+        {0x02C08040, QColor(0x40, 0x80, 0xC0)}, // a palette-relative colour is its red, green and blue
+    };
+    for (const auto& [value, colour] : cases)
+        EXPECT_EQ(colorFromColorRef(value), colour) << std::hex << value;
 }
 
 TEST_F(SharedSettingsBlock, DialogsAreSkinnedOnlyWhileTheBlockIsAttached)

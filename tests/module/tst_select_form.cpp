@@ -133,6 +133,7 @@ TEST_F(SelectForm, AtFirstUseOneRowIsShownAndTheWindowIs150High)
     show(*dialog, [](TSelectForm& d) {
         EXPECT_EQ(d.RowCount, 1);
         EXPECT_EQ(d.Height(), 150);
+        EXPECT_EQ(d.frameGeometry().height(), 150) << "the outer height, frame included";
         EXPECT_EQ(d.ClientWidth(), 397);
         EXPECT_FALSE(d.PanelHead->isVisible());
         EXPECT_EQ(d.PanelMiddle->y(), 0) << "the middle panel starts at the top";
@@ -194,6 +195,7 @@ TEST_F(SelectForm, RowsAreAddedUpToTenAndTheWindowGrowsHalfUpwards)
             QTest::mouseClick(d.ToolButton1, Qt::LeftButton);
             EXPECT_EQ(d.RowCount, 1 + added);
             EXPECT_EQ(d.geometry(), first.adjusted(0, -15 * added, 0, 15 * added));
+            EXPECT_EQ(d.frameGeometry().height(), 150 + 30 * added);
             EXPECT_EQ(d.ToolButton1->isEnabled(), added < 9);
         }
         const QStringList rows = visibleRows(d);

@@ -1,7 +1,5 @@
 #include "tests/support/ScreenshotChecks.h"
 
-#include <QColor>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -10,14 +8,8 @@ namespace {
 // bars (whose legend holds a blue field of its own).
 int blueTextPixels(const QImage& image, int bottomBarsHeight)
 {
-    int count = 0;
-    for (int y = 0; y < image.height() - bottomBarsHeight; ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            count += colour.blue() > 180 && colour.red() < 90 && colour.green() < 90 ? 1 : 0;
-        }
-    }
-    return count;
+    return pixelsIn(image, QRect(0, 0, image.width(), image.height() - bottomBarsHeight),
+                    [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The host's window around the real module's main window: its title and status bar for the demo
 // operators, and Qt's Chinese button texts.
 #include "app/ChineseTranslations.h"
+#include "app/EmbedWindow.h"
 #include "app/HostDatabase.h"
 #include "app/HostPresentation.h"
 #include "app/HostWindow.h"
@@ -10,7 +11,9 @@
 #include "service/Database.h"
 #include "service/DemoDatabase.h"
 #include "service/SqlBusinessService.h"
+#include "ui/TAction.h"
 #include "ui/TApplication.h"
+#include "ui/TComponent.h"
 #include "ui/WindowMessages.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -74,6 +79,24 @@ protected:
     // The module's main window inside the host's, shown and loaded, with the operator logged in.
     void open(const QString& operatorName, bool titleInside = false)
     {
+        logIn(operatorName);
+        std::int32_t status = -1;
+        QWidget* content = s_module->showMainWindow()(u"", 0, &status);
+        ASSERT_NE(content, nullptr);
+        showInHostWindow(content, operatorName, titleInside);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !field(u"lblRefreshed"_s).startsWith(u"尚未"_s); }));
+    }
+    // The host's own window around the module's frame, inside the host's window.
+    void openEmbedded(const QString& operatorName)
+    {
+        logIn(operatorName);
+        auto* embed = new EmbedWindow(s_module->showList(), true);
+        showInHostWindow(embed, operatorName);
+        embed->refreshFrame();
+    }
+
+    void logIn(const QString& operatorName)
+    {
         service.emplace(std::make_unique<Database>(s_location));
         QString error;
         for (const DemoOperator& op : s_credentials->operators) {
@@ -84,13 +107,12 @@ protected:
         ASSERT_TRUE(service->operatorId());
         setCurrentUserID(*service->operatorId());
         registerBusinessService(&*service);
-        std::int32_t status = -1;
-        QWidget* content = s_module->showMainWindow()(u"", 0, &status);
-        ASSERT_NE(content, nullptr);
+    }
+    void showInHostWindow(QWidget* content, const QString& operatorName, bool titleInside = false)
+    {
         window = std::make_unique<HostWindow>(content, operatorName, s_location.displayName(), titleInside);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !field(u"lblRefreshed"_s).startsWith(u"尚未"_s); }));
     }
 
     void TearDown() override { close(); }
@@ -166,6 +188,34 @@ TEST_F(HostWindowTest, TheStatusBarFollowsTheTabTheTreeAndTheAccountSet)
     PostMessage(window->content(), AccountSetChangedMessage, SelectAccountSetCommand, 102);
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->windowTitle().contains(u"账套 102_"_s); }));
     EXPECT_EQ(field(u"lblDifferences"_s), u"两表一致"_s);
+}
+
+// "关闭" closes the window it stands in: the host's, where the host puts the module's window or
+// frame inside a window of its own.
+TEST_F(HostWindowTest, CloseClosesTheHostsWindowAroundTheModule)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(HostWindow&)> close;
+    };
+    const Case cases[] = {
+        {"the main window's toolbar", [this] { open(u"checker"_s); },
+         [](HostWindow& w) { QTest::mouseClick(w.findChild<QToolButton*>(u"btnClose"_s), Qt::LeftButton); }},
+        {"the embedded frame's action", [this] { openEmbedded(u"checker"_s); },
+         [](HostWindow& w) {
+             auto* frame = static_cast<EmbedWindow*>(w.content())->frame();
+             findComponent<TAction>(frame, u"acClose")->Execute();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_TRUE(window->isVisible());
+        c.close(*window);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }));
+        close();
+    }
 }
 
 // A VNC view has no title bar: there the window shows its title in a line of its own, and keeps

@@ -276,6 +276,28 @@ TEST_F(QeHostProcess, TheRealModuleOnANewDemoDatabaseGivesAScreenshotWithThePend
     EXPECT_TRUE(QFileInfo::exists(path(u"config/qe-host/user.ini"_s))) << "the operator's settings file";
 }
 
+// The screenshot shows the window as the operator sees it once the application has gone idle and
+// updated its actions: for the checker, with the maker's edits of the demo pending, "复核" and
+// "拒绝复核" enabled and the warning shown.
+TEST_F(QeHostProcess, TheScreenshotShowsTheActionsAndTheWarningAsTheOperatorSeesThem)
+{
+    const QString database = demoDatabase();
+    const QString shot = path(u"checker.png"_s);
+    const HostResult result = run({u"--database"_s, database, u"--user"_s, u"checker"_s, u"--password-file"_s,
+                                   demoPasswordOf(database, u"checker"_s), u"--screenshot"_s, shot});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    // The toolbar's first two buttons, 59 by 54 pixels: an enabled one draws its picture and
+    // caption dark, a disabled one greyed.
+    auto dark = [](const QColor& c) { return qGray(c.rgb()) < 80; };
+    EXPECT_GT(pixelsIn(image, QRect(0, 0, 59, 54), dark), 30) << "复核";
+    EXPECT_GT(pixelsIn(image, QRect(59, 0, 59, 54), dark), 30) << "拒绝复核";
+    // The red warning right of the account-set selector, in the strip below the toolbar.
+    auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    EXPECT_GT(pixelsIn(image, QRect(260, 56, 600, 42), red), 50);
+}
+
 TEST_F(QeHostProcess, TheFrameGetsTheSelectorsContextAndTheBlockHoldsTheIniColours)
 {
     const QString database = demoDatabase();

@@ -198,6 +198,36 @@ TEST_P(CashAccountMethods, PendingEditorFollowsTheCopies)
     EXPECT_EQ(pendingEditor(), u"2"_s);
 }
 
+// The comparison's answer carries the set's chart and entries versions beside CC, read with it:
+// every change of either copy moves the entries version, a read or a refusal moves nothing.
+TEST_P(CashAccountMethods, TheComparisonTellsTheVersionsOfTheSet)
+{
+    auto versions = [this] {
+        return recordsetRows(call(u"viewer"_s, IsNoSame, fundParams(1)).text,
+                             {u"CC"_s, u"L_CHART_VERSION"_s, u"L_ENTRIES_VERSION"_s})
+            .join(u',');
+    };
+    const QString first = versions();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(versions(), first);
+    expectOk(call(u"viewer"_s, List, listParams(1, u"1"_s)));
+    EXPECT_EQ(versions(), first) << "a list moves nothing";
+
+    expectOk(call(u"maker"_s, Add, changeParams(1, Account, u"1"_s, u"0"_s)));
+    const QStringList changed = versions().split(u'|');
+    const QStringList before = first.split(u'|');
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[0], u"1"_s);
+    EXPECT_EQ(changed[1], before[1]) << "the chart stays";
+    EXPECT_GT(changed[2].toLongLong(), before[2].toLongLong());
+
+    EXPECT_LT(call(u"checker"_s, Add, changeParams(1, Account, u"2"_s, u"0"_s)).code, 0)
+        << "another's edits pend";
+    EXPECT_EQ(versions(), changed.join(u'|'));
+    expectOk(call(u"checker"_s, Verify, verifyParams(1, u"1"_s)));
+    EXPECT_GT(versions().split(u'|').value(2).toLongLong(), changed[2].toLongLong());
+}
+
 TEST_P(CashAccountMethods, VerifyAndRejectSettleThePendingEdits)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "data/TField.h"
 #include "grid/TDBGridEh.h"
 #include "tests/platform/data/RecordsetFixture.h"
+#include "tests/support/MouseInput.h"
 
 #include <QAbstractItemModel>
 #include <QString>
@@ -143,7 +144,7 @@ inline void mouseAt(TDBGridEh& grid, QPoint at, Qt::MouseButton button = Qt::Lef
     ASSERT_NE(target, nullptr) << "no widget at " << at.x() << "," << at.y();
     const QPoint local = target->mapFrom(&grid, at);
     if (doubleClick)
-        QTest::mouseDClick(target, button, modifiers, local);
+        doubleClickAsAPerson(*target, local, button, modifiers);
     else
         QTest::mouseClick(target, button, modifiers, local);
 }

@@ -196,15 +196,17 @@ TEST(GridInput, TitleClicksNeedPressAndReleaseOnTheSameTitle)
     }
 }
 
-TEST(GridInput, DoubleClickFollowsTheMouseDownOfTheSecondClick)
+// A double click is one click and then the double click: its second press and release raise
+// nothing else, on a cell as on a title.
+TEST(GridInput, ADoubleClickIsOneClickAndTheDoubleClick)
 {
     LoggedGrid f;
+    f.grid->SetTitleButtons(true);
     f.show();
     mouseAt(*f.grid, f.grid->CellRect(2, 5).center(), Qt::LeftButton, {}, true);
-    const QStringList log = f.log;
-    const qsizetype dbl = log.indexOf(u"dbl rec 5"_s);
-    ASSERT_GE(dbl, 1) << f.take().toStdString();
-    EXPECT_EQ(log[dbl - 1], u"down L rec 5 col 1 at (2,5)"_s);
+    EXPECT_EQ(f.take(), u"down L rec 5 col 1 at (2,5); click VC_Name rec 5; dbl rec 5"_s);
+    mouseAt(*f.grid, f.grid->CellRect(2, 0).center(), Qt::LeftButton, {}, true);
+    EXPECT_EQ(f.take(), u"down L rec 5 col 1 at (2,0); title 名称; btn 1 名称; dbl rec 5"_s);
 }
 
 struct KeyCase {
