@@ -1,7 +1,8 @@
-// Column specification texts, applied to the columns of a list frame in a shown window (the
-// serial-number and selection columns on or off as the first byte says), each text to the column
-// the byte before it picks. A text never adds or drops a column, leaves every width within its
-// column's bounds, and applied twice in a row does what it did once; the grid then paints.
+// Column layout texts ("Width=30;Title=序号;Index=0"), applied to the columns of a list frame in
+// a shown window (the serial-number and selection columns on or off as the first byte says), each
+// text to the column the byte before it picks. A text never adds or drops a column, leaves every
+// width within its column's bounds, and applied twice in a row does what it did once; the grid
+// then paints.
 #include "FuzzCheck.h"
 #include "FuzzWidgets.h"
 #include "core/Decimal.h"
@@ -95,10 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = grid.Columns().Count();
     while (input.remaining_bytes() > 0) {
         TColumnEh* column = grid.Columns()[input.ConsumeIntegral<std::uint8_t>() % count];
-        const QString spec = utf8(input.ConsumeRandomLengthString(128));
-        frame->ApplyColumnSpec(column, spec);
+        const QString layout = utf8(input.ConsumeRandomLengthString(128));
+        frame->ApplyColumnSpec(column, layout);
         const QString once = columnsText(grid);
-        frame->ApplyColumnSpec(column, spec);
+        frame->ApplyColumnSpec(column, layout);
         QE_FUZZ_CHECK(columnsText(grid) == once);
         QE_FUZZ_CHECK(grid.Columns().Count() == count);
     }

@@ -10,8 +10,8 @@ class QWidget;
 
 // Drives the windows of the process it is loaded into as a person does, for a test in another
 // process: mouse clicks and keys through QTest on the widgets, texts read from them. Requests and
-// answers are JSON objects, one per line, on a local socket listening at the path the plugin's
-// specification gives ("qewindowdriver:/tmp/x.sock").
+// answers are JSON objects, one per line, on a local socket listening at the path given after the
+// plugin's name in QT_QPA_GENERIC_PLUGINS ("qewindowdriver:/tmp/x.sock").
 //
 // Every request {"id": N, "do": COMMAND, ...} is answered {"id": N, "ok": true, "value": ...} or
 // {"id": N, "ok": false, "error": TEXT}. A request runs from the event loop once it is read, so a

@@ -2,9 +2,9 @@
 
 #include "WindowDriver.h"
 
-QObject* WindowDriverPlugin::create(const QString& key, const QString& specification)
+QObject* WindowDriverPlugin::create(const QString& key, const QString& socketPath)
 {
     return key.compare(QLatin1StringView("qewindowdriver"), Qt::CaseInsensitive) == 0
-               ? new WindowDriver(specification)
+               ? new WindowDriver(socketPath)
                : nullptr;
 }
