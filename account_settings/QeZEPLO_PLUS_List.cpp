@@ -25,8 +25,6 @@ TFramZEPLO_PLUS_List::TFramZEPLO_PLUS_List(QObject* AOwner) : TBaseListFrame(AOw
         [this](TDataSet*& dataSet) { CrashAccountItems_yfhRefresh(dataSet); });
     CrashAccountItems_wfh->SetOnRefresh(
         [this](TDataSet*& dataSet) { CrashAccountItems_wfhRefresh(dataSet); });
-    for (TableState& table : m_tables)
-        table.loaded = false;
     CheckPendingEdit();
     NacUndo->SetCaption(u"拒绝复核"_s);
     NacFind->SetVisible(false);

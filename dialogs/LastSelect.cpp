@@ -16,11 +16,10 @@ QString lastSelectKey(const QString& name, int i)
 std::vector<RememberedCondition> readLastSelect(const TqeIniFile& ini, const QStringList& offeredFields,
                                                 int limit)
 {
-    const int count = ini.ReadInteger(LastSelectSection, u"iCount"_s, 0);
     // Keys match without regard to case; the first of equal keys counts, as reading finds it.
     QHash<QString, QString> values;
     const QString namePrefix = u"fieldname"_s;
-    std::vector<int> entries;
+    std::vector<std::pair<int, QString>> entries; // number and field name
     for (const auto& [key, value] : ini.ReadSectionValues(LastSelectSection)) {
         const QString folded = key.toCaseFolded();
         if (values.contains(folded))
@@ -32,15 +31,17 @@ std::vector<RememberedCondition> readLastSelect(const TqeIniFile& ini, const QSt
         const QString number = folded.sliced(namePrefix.size());
         bool isNumber = false;
         const int i = number.toInt(&isNumber);
-        if (isNumber && i >= 1 && i <= count && QString::number(i) == number)
-            entries.push_back(i);
+        if (isNumber && i >= 1 && QString::number(i) == number)
+            entries.emplace_back(i, value);
     }
-    std::sort(entries.begin(), entries.end());
+    const int count = parseInt32(values.value(u"icount"_s)).value_or(0);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const QString offeredText = u","_s + joinDelimited(offeredFields, u',') + u","_s;
     std::vector<RememberedCondition> conditions;
-    for (const int i : entries) {
-        const QString name = values.value(lastSelectKey(u"fieldname"_s, i));
+    for (const auto& [i, name] : entries) {
+        if (i > count)
+            break;
         if (name.isEmpty() || !offeredText.contains(u","_s + name + u","_s) || !offeredFields.contains(name))
             continue;
         if (int(conditions.size()) == limit)

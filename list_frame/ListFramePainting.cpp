@@ -84,9 +84,7 @@ bool TBaseListFrame::isPaintedCheckBoxEnabled(const TColumnEh& column) const
 {
     if (column.FieldName() != u"_Select" || !m_MultiSelect || !m_OnCanSelect)
         return true;
-    bool canSelect = true;
-    m_OnCanSelect(ActiveNodeID(), canSelect);
-    return canSelect;
+    return ownerAllows(ActiveNodeID());
 }
 
 void TBaseListFrame::DBGridEh1DrawColumnCell(QObject*, const QRect& Rect, int, TColumnEh* Column,
